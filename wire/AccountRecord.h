@@ -1,0 +1,48 @@
+#pragma once
+// The account JSON of the service messages: the record the game uploads (encrypted), the
+// service's account reply and each leaderboard row. One reader and one writer for both sides.
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wire {
+
+struct AccountRecord {
+    int id = 0;
+    std::string uid;
+    std::string name;
+    std::string cardId;
+    std::string cardName;
+    int isCheck = 0;
+    int goldNum = 0;
+    int len = 0;
+    int breakNum = 0;
+    int bestBreakNum = 0;
+    std::string bestBreakTime;
+    int onLine = 0;
+    int haveAd = 0;  // JSON key "haveAD"
+    std::vector<int> propList;
+
+    // Which members a writer emits. The upload leaves out "id" (the service numbers accounts);
+    // replies carry it first; board rows may leave out the prop list, which the game ignores there.
+    enum class Form { UPLOAD, REPLY, BOARD_ROW };
+
+    // Compact JSON, members in the order the game writes them.
+    std::string toJson(Form form) const;
+    void write(rapidjson::Writer<rapidjson::StringBuffer>& writer, Form form) const;
+
+    // Fills the members found with the expected JSON type; members missing or of another type keep
+    // their defaults, so a hostile document never crashes a reader. False when value is no object.
+    // readProps: the prop list is read element by element (integers only) when it is an array.
+    static bool read(const rapidjson::Value& value, AccountRecord& out, bool readProps = true);
+
+    // Parses text whole; none when it is not JSON or not an object.
+    static std::optional<AccountRecord> parse(const std::string& text, bool readProps = true);
+};
+
+}  // namespace wire
