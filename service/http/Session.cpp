@@ -25,7 +25,7 @@ void Session::run() {
 void Session::readHeader() {
     parser.emplace();
     parser->header_limit(kHeaderLimitBytes);
-    parser->body_limit(settings.uploadLimitBytes);
+    parser->body_limit(boost::none);  // the path decides the limit once the head is read
     stream.expires_after(std::chrono::seconds(settings.idleTimeoutSeconds));
     http::async_read_header(
         stream, buffer, *parser,
