@@ -23,10 +23,10 @@
 // A static create() for a class with a default constructor and a virtual init():
 // null when init() fails.
 #define ENG_CREATE_FUNC(Type)                   \
-    static ::eng::RefPtr<Type> create() {        \
-        ::eng::RefPtr<Type> object(new Type());  \
-        if (!object->init()) return nullptr;     \
-        return object;                           \
+    static ::eng::RefPtr<Type> create() {       \
+        ::eng::RefPtr<Type> object(new Type()); \
+        if (!object->init()) return nullptr;    \
+        return object;                          \
     }
 
 namespace eng {
