@@ -69,7 +69,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     }
     Texture2D* texture = TextureCache::getInstance().addImage(textureName);
     if (!texture) {
-        log("SpriteFrameCache: picture %s of sheet %s could not be loaded", textureName.c_str(), plist.c_str());
+        log("SpriteFrameCache: picture %s of sheet %s could not be loaded", textureName.c_str(),
+            plist.c_str());
         return false;
     }
     Sheet& sheet = sheets_[plist];
@@ -80,8 +81,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         Rect rect;
         float ox = 0, oy = 0, sw = 0, sh = 0;
         if (!parseRect(member(f, "frame", "textureRect").asString(), &rect) ||
-            member(f, "rotated", "textureRotated").asBool() ||
-            rect.getMaxX() > texture->getPixelsWide() || rect.getMaxY() > texture->getPixelsHigh()) {
+            member(f, "rotated", "textureRotated").asBool() || rect.getMaxX() > texture->getPixelsWide() ||
+            rect.getMaxY() > texture->getPixelsHigh()) {
             ++skipped;
             continue;
         }
@@ -111,7 +112,9 @@ void SpriteFrameCache::addSpriteFrame(RefPtr<SpriteFrame> frame, const std::stri
     if (frame) frames_[name] = std::move(frame);
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();

@@ -29,7 +29,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string key = keyFor(path);
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second.get();
-    RefPtr<Texture2D> texture = Texture2D::createWithImageData(FileUtils::getInstance().getDataFromFile(key), path);
+    RefPtr<Texture2D> texture =
+        Texture2D::createWithImageData(FileUtils::getInstance().getDataFromFile(key), path);
     if (!texture) return nullptr;
     texture->setPath(key);
     textures_[key] = texture;
@@ -109,9 +110,13 @@ void TextureCache::removeTexture(Texture2D* texture) {
     }
 }
 
-void TextureCache::removeTextureForKey(const std::string& path) { textures_.erase(keyFor(path)); }
+void TextureCache::removeTextureForKey(const std::string& path) {
+    textures_.erase(keyFor(path));
+}
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {

@@ -57,16 +57,22 @@ std::string executableDirectory(const char* argv0) {
 
 }  // namespace
 
-Application::Application() { gInstance = this; }
+Application::Application() {
+    gInstance = this;
+}
 
 Application::~Application() {
     shutDown();
     if (gInstance == this) gInstance = nullptr;
 }
 
-Application* Application::getInstance() { return gInstance; }
+Application* Application::getInstance() {
+    return gInstance;
+}
 
-bool Application::hasView() const { return backend_ && backend_->hasView(); }
+bool Application::hasView() const {
+    return backend_ && backend_->hasView();
+}
 
 void Application::createView(const std::string& title) {
     if (backend_ && !backend_->hasView()) backend_->createView(title, *this);
@@ -77,7 +83,9 @@ std::string Application::getOption(const std::string& name) const {
     return it == options_.gameOptions.end() ? "" : it->second;
 }
 
-bool Application::hasOption(const std::string& name) const { return options_.gameOptions.count(name) != 0; }
+bool Application::hasOption(const std::string& name) const {
+    return options_.gameOptions.count(name) != 0;
+}
 
 const Value* Application::findSetting(const std::string& key, Value* fromEnvironment) const {
     if (const char* env = std::getenv(environmentName(key).c_str())) {
@@ -150,7 +158,8 @@ void Application::enterForeground() {
 void Application::setUpDataPlaces(const char* argv0) {
     FileUtils& files = FileUtils::getInstance();
     assetsPath_ = options_.assetsPath.empty() ? executableDirectory(argv0) + "assets" : options_.assetsPath;
-    if (!files.isDirectoryExist(assetsPath_)) log("assets: %s is not a directory; pictures and sounds will be missing", assetsPath_.c_str());
+    if (!files.isDirectoryExist(assetsPath_))
+        log("assets: %s is not a directory; pictures and sounds will be missing", assetsPath_.c_str());
     files.setSearchPaths({assetsPath_});
     std::string writable = options_.writablePath;
     if (writable.empty()) {
@@ -176,10 +185,14 @@ void Application::loadSettings() {
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
         std::string key(it->name.GetString(), it->name.GetStringLength());
         const rapidjson::Value& v = it->value;
-        if (v.IsString()) settings_[key] = Value(std::string(v.GetString(), v.GetStringLength()));
-        else if (v.IsBool()) settings_[key] = Value(v.GetBool());
-        else if (v.IsInt()) settings_[key] = Value(v.GetInt());
-        else if (v.IsNumber()) settings_[key] = Value(v.GetDouble());
+        if (v.IsString())
+            settings_[key] = Value(std::string(v.GetString(), v.GetStringLength()));
+        else if (v.IsBool())
+            settings_[key] = Value(v.GetBool());
+        else if (v.IsInt())
+            settings_[key] = Value(v.GetInt());
+        else if (v.IsNumber())
+            settings_[key] = Value(v.GetDouble());
     }
 }
 

@@ -15,14 +15,15 @@
 
 namespace eng {
 
-HeadlessBackend::HeadlessBackend(const LaunchOptions& options, Application& app) : options_(options), app_(app) {
+HeadlessBackend::HeadlessBackend(const LaunchOptions& options, Application& app)
+    : options_(options), app_(app) {
     if (!options_.scriptPath.empty()) script_ = InputScript::load(options_.scriptPath);
     for (const auto& c : options_.captures) captureFrames_.insert(c.frame);
     for (const auto* list : {&options_.captures, &options_.dumps}) {
         for (const auto& ff : *list) {
             if (options_.frames >= 0 && ff.frame >= options_.frames) {
-                log("headless: %s at frame %ld is never written: the run stops after %ld frames", ff.path.c_str(),
-                    ff.frame, options_.frames);
+                log("headless: %s at frame %ld is never written: the run stops after %ld frames",
+                    ff.path.c_str(), ff.frame, options_.frames);
             }
         }
     }
@@ -44,7 +45,9 @@ bool HeadlessBackend::createView(const std::string&, Application&) {
     return true;
 }
 
-bool HeadlessBackend::shouldQuit() const { return options_.frames >= 0 && framesDone_ >= options_.frames; }
+bool HeadlessBackend::shouldQuit() const {
+    return options_.frames >= 0 && framesDone_ >= options_.frames;
+}
 
 void HeadlessBackend::showMessageBox(const std::string& message, const std::string& title) {
     log("messageBox: [%s] %s", title.c_str(), message.c_str());
@@ -55,9 +58,15 @@ void HeadlessBackend::pollInput(Director& director) {
     using Kind = InputScript::Event::Kind;
     for (const InputScript::Event& e : script_.takeEventsForFrame(frame_)) {
         switch (e.kind) {
-            case Kind::TOUCH_DOWN: events->handleTouchBegan(e.touchId, Vec2(e.x, e.y)); break;
-            case Kind::TOUCH_MOVE: events->handleTouchMoved(e.touchId, Vec2(e.x, e.y)); break;
-            case Kind::TOUCH_UP: events->handleTouchEnded(e.touchId, Vec2(e.x, e.y)); break;
+            case Kind::TOUCH_DOWN:
+                events->handleTouchBegan(e.touchId, Vec2(e.x, e.y));
+                break;
+            case Kind::TOUCH_MOVE:
+                events->handleTouchMoved(e.touchId, Vec2(e.x, e.y));
+                break;
+            case Kind::TOUCH_UP:
+                events->handleTouchEnded(e.touchId, Vec2(e.x, e.y));
+                break;
             case Kind::KEY_DOWN:
             case Kind::KEY_UP: {
                 KeyCode key = keyCodeFromName(e.keyName);
@@ -70,13 +79,19 @@ void HeadlessBackend::pollInput(Director& director) {
                 }
                 break;
             }
-            case Kind::BACKGROUND: app_.enterBackground(); break;
-            case Kind::FOREGROUND: app_.enterForeground(); break;
+            case Kind::BACKGROUND:
+                app_.enterBackground();
+                break;
+            case Kind::FOREGROUND:
+                app_.enterForeground();
+                break;
         }
     }
 }
 
-bool HeadlessBackend::shouldRender(Director&) { return captureFrames_.count(frame_) != 0; }
+bool HeadlessBackend::shouldRender(Director&) {
+    return captureFrames_.count(frame_) != 0;
+}
 
 void HeadlessBackend::render(Director&, Scene* scene) {
     if (!renderer_) return;

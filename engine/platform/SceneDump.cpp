@@ -65,6 +65,7 @@ std::string SceneDump::toJson(long frame, const Node* scene, const std::function
     rapidjson::StringBuffer buffer;
     Writer w(buffer);
     w.SetIndent(' ', 1);
+    w.SetFormatOptions(rapidjson::kFormatSingleLineArray);
     w.SetMaxDecimalPlaces(3);
     w.StartObject();
     w.Key("frame");

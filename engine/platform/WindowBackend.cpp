@@ -23,24 +23,38 @@ KeyCode keyFromSdl(SDL_Keycode key) {
     }
     switch (key) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::KEY_BACK;
-        case SDLK_MENU: return KeyCode::KEY_MENU;
-        case SDLK_SPACE: return KeyCode::KEY_SPACE;
+        case SDLK_AC_BACK:
+            return KeyCode::KEY_BACK;
+        case SDLK_MENU:
+            return KeyCode::KEY_MENU;
+        case SDLK_SPACE:
+            return KeyCode::KEY_SPACE;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::KEY_ENTER;
-        case SDLK_TAB: return KeyCode::KEY_TAB;
-        case SDLK_BACKSPACE: return KeyCode::KEY_BACKSPACE;
+        case SDLK_KP_ENTER:
+            return KeyCode::KEY_ENTER;
+        case SDLK_TAB:
+            return KeyCode::KEY_TAB;
+        case SDLK_BACKSPACE:
+            return KeyCode::KEY_BACKSPACE;
         case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return KeyCode::KEY_SHIFT;
+        case SDLK_RSHIFT:
+            return KeyCode::KEY_SHIFT;
         case SDLK_LCTRL:
-        case SDLK_RCTRL: return KeyCode::KEY_CTRL;
+        case SDLK_RCTRL:
+            return KeyCode::KEY_CTRL;
         case SDLK_LALT:
-        case SDLK_RALT: return KeyCode::KEY_ALT;
-        case SDLK_UP: return KeyCode::KEY_UP_ARROW;
-        case SDLK_DOWN: return KeyCode::KEY_DOWN_ARROW;
-        case SDLK_LEFT: return KeyCode::KEY_LEFT_ARROW;
-        case SDLK_RIGHT: return KeyCode::KEY_RIGHT_ARROW;
-        default: return KeyCode::KEY_NONE;
+        case SDLK_RALT:
+            return KeyCode::KEY_ALT;
+        case SDLK_UP:
+            return KeyCode::KEY_UP_ARROW;
+        case SDLK_DOWN:
+            return KeyCode::KEY_DOWN_ARROW;
+        case SDLK_LEFT:
+            return KeyCode::KEY_LEFT_ARROW;
+        case SDLK_RIGHT:
+            return KeyCode::KEY_RIGHT_ARROW;
+        default:
+            return KeyCode::KEY_NONE;
     }
 }
 
@@ -62,14 +76,16 @@ bool WindowBackend::createView(const std::string& title, Application& app) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
-    window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
-                                   kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kDefaultWidth, kDefaultHeight,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) {
         log("window: cannot open a window: %s", SDL_GetError());
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    sdlRenderer_.reset(
+        SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!sdlRenderer_) {
         log("window: no GPU renderer (%s); drawing in software", SDL_GetError());
         sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -88,7 +104,8 @@ bool WindowBackend::createView(const std::string& title, Application& app) {
 
 void WindowBackend::updateOutputSize() {
     int w = 0, h = 0;
-    if (sdlRenderer_ && SDL_GetRendererOutputSize(sdlRenderer_.get(), &w, &h) == 0) renderer_->setOutputSize(w, h);
+    if (sdlRenderer_ && SDL_GetRendererOutputSize(sdlRenderer_.get(), &w, &h) == 0)
+        renderer_->setOutputSize(w, h);
 }
 
 float WindowBackend::nextFrameDelta(double animationInterval) {
@@ -104,7 +121,8 @@ float WindowBackend::nextFrameDelta(double animationInterval) {
 }
 
 void WindowBackend::showMessageBox(const std::string& message, const std::string& title) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), window_.get()) != 0) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), window_.get()) !=
+        0) {
         log("messageBox: [%s] %s", title.c_str(), message.c_str());
     }
 }
@@ -136,28 +154,38 @@ void WindowBackend::pollInput(Director& director) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateOutputSize();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) app_.enterBackground();
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) app_.enterForeground();
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: app_.enterBackground(); break;
-            case SDL_APP_DIDENTERFOREGROUND: app_.enterForeground(); break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                app_.enterBackground();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                app_.enterForeground();
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 // Touch screens also send synthetic mouse events; the finger events carry them.
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 mouseDown_ = true;
-                events->handleTouchBegan(0, windowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                events->handleTouchBegan(
+                    0, windowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-                events->handleTouchMoved(0, windowToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                events->handleTouchMoved(
+                    0, windowToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                    break;
                 mouseDown_ = false;
-                events->handleTouchEnded(0, windowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                events->handleTouchEnded(
+                    0, windowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -165,7 +193,8 @@ void WindowBackend::pollInput(Director& director) {
                 // Touchpads report fingers too; only a touch screen's fingers are touches.
                 if (SDL_GetTouchDeviceType(e.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) break;
                 Vec2 at(e.tfinger.x * design.width, (1.0f - e.tfinger.y) * design.height);
-                int id = touchIdForFinger(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+                int id =
+                    touchIdForFinger(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
                 if (id < 0) break;
                 if (e.type == SDL_FINGERDOWN) events->handleTouchBegan(id, at);
                 if (e.type == SDL_FINGERMOTION) events->handleTouchMoved(id, at);
@@ -187,7 +216,8 @@ void WindowBackend::pollInput(Director& director) {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -47,6 +47,8 @@ TTF_Font* FontCache::getFont(const std::string& file, int size) {
     return raw;
 }
 
-void FontCache::clear() { fonts_.clear(); }
+void FontCache::clear() {
+    fonts_.clear();
+}
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <cmath>
+
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
 
@@ -10,10 +12,14 @@ Renderer* gCurrent = nullptr;
 
 SDL_BlendMode toSdl(BlendFunc blend) {
     switch (blend.mode) {
-        case BlendFunc::Mode::ADDITIVE: return SDL_BLENDMODE_ADD;
-        case BlendFunc::Mode::MULTIPLY: return SDL_BLENDMODE_MOD;
-        case BlendFunc::Mode::DISABLE: return SDL_BLENDMODE_NONE;
-        default: return SDL_BLENDMODE_BLEND;
+        case BlendFunc::Mode::ADDITIVE:
+            return SDL_BLENDMODE_ADD;
+        case BlendFunc::Mode::MULTIPLY:
+            return SDL_BLENDMODE_MOD;
+        case BlendFunc::Mode::DISABLE:
+            return SDL_BLENDMODE_NONE;
+        default:
+            return SDL_BLENDMODE_BLEND;
     }
 }
 
@@ -23,6 +29,8 @@ Renderer::Renderer(SDL_Renderer* renderer, int outputWidth, int outputHeight, Si
     : renderer_(renderer), outputWidth_(outputWidth), outputHeight_(outputHeight), designSize_(designSize) {
     setOutputSize(outputWidth, outputHeight);
     scratch_.reserve(64);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer() {
@@ -31,8 +39,12 @@ Renderer::~Renderer() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-Renderer* Renderer::getCurrent() { return gCurrent; }
-void Renderer::makeCurrent() { gCurrent = this; }
+Renderer* Renderer::getCurrent() {
+    return gCurrent;
+}
+void Renderer::makeCurrent() {
+    gCurrent = this;
+}
 
 void Renderer::setOutputSize(int width, int height) {
     outputWidth_ = width;
@@ -79,6 +91,15 @@ void Renderer::drawQuad(Texture2D* texture, const Rect& source, const Transform&
         {world.apply({local.getMinX(), local.getMaxY()}), color, {u0, v0}},
     };
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    // SDL's software renderer turns two triangles forming an upright rectangle into a plain
+    // rectangle copy, which cannot show a picture turned by 90 degrees: it comes out mirrored.
+    // One triangle per call keeps it on the triangle path.
+    bool quarterTurn = std::fabs(world.a) < 1e-6f && std::fabs(world.d) < 1e-6f;
+    if (software_ && quarterTurn) {
+        drawTriangles(texture, quad, 4, kIndices, 3, blend);
+        drawTriangles(texture, quad, 4, kIndices + 3, 3, blend);
+        return;
+    }
     drawTriangles(texture, quad, 4, kIndices, 6, blend);
 }
 
@@ -121,6 +142,8 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int ver
     ++drawCalls_;
 }
 
-void Renderer::present() { SDL_RenderPresent(renderer_); }
+void Renderer::present() {
+    SDL_RenderPresent(renderer_);
+}
 
 }  // namespace eng

@@ -42,8 +42,8 @@ public:
     void clear(Color4B color);
     // The rectangle `local` of a node with transform `world`, filled with the pixel rectangle
     // `source` (top-left origin) of `texture`, tinted by `color`.
-    void drawQuad(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local, Color4B color,
-                  BlendFunc blend, bool flipX = false, bool flipY = false);
+    void drawQuad(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
+                  Color4B color, BlendFunc blend, bool flipX = false, bool flipY = false);
     void drawSolidQuad(const Transform& world, const Rect& local, Color4B color, BlendFunc blend);
     // Vertices in design space; `texture` may be null for untextured triangles.
     void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -65,6 +65,7 @@ private:
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     int drawCalls_ = 0;
+    bool software_ = false;
     std::vector<SDL_Vertex> scratch_;
     // Textures that already live on another renderer get a copy here, freed with this renderer.
     std::unordered_map<Texture2D*, TexturePtr> borrowed_;

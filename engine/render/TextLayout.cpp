@@ -14,8 +14,9 @@ uint32_t decodeAt(const std::string& s, size_t i) {
 
 // CJK ideographs, kana, hangul, full-width forms and CJK punctuation.
 bool isCjk(uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+           (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
 // Byte offsets where each character starts, plus the end.
@@ -36,7 +37,8 @@ void breakParagraph(TTF_Font* font, const std::string& para, int maxWidth, bool 
     while (first < chars) {
         std::string rest = para.substr(starts[first]);
         int extent = 0, fit = 0;
-        if (TTF_MeasureUTF8(font, rest.c_str(), maxWidth, &extent, &fit) != 0) fit = static_cast<int>(chars - first);
+        if (TTF_MeasureUTF8(font, rest.c_str(), maxWidth, &extent, &fit) != 0)
+            fit = static_cast<int>(chars - first);
         size_t end = first + static_cast<size_t>(fit > 0 ? fit : 1);  // at least one character a line
         if (end >= chars) {
             out->push_back(rest);
@@ -82,7 +84,8 @@ std::vector<std::string> TextLayout::breakLines(TTF_Font* font, const std::strin
     size_t start = 0;
     while (true) {
         size_t newline = text.find('\n', start);
-        std::string para = text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+        std::string para =
+            text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
         if (!para.empty() && para.back() == '\r') para.pop_back();
         if (!font || maxWidth <= 0 || para.empty()) {
             lines.push_back(para);

@@ -49,7 +49,8 @@ RefPtr<Texture2D> Texture2D::createWithSurface(SurfacePtr surface) {
     return RefPtr<Texture2D>(new Texture2D(std::move(surface)));
 }
 
-RefPtr<Texture2D> Texture2D::createWithImageData(const std::vector<uint8_t>& bytes, const std::string& source) {
+RefPtr<Texture2D> Texture2D::createWithImageData(const std::vector<uint8_t>& bytes,
+                                                 const std::string& source) {
     RefPtr<Texture2D> texture = createWithSurface(decodeImage(bytes, source));
     if (texture) texture->setPath(source);
     return texture;

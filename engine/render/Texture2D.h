@@ -19,11 +19,14 @@ public:
     static SurfacePtr decodeImage(const std::vector<uint8_t>& bytes, const std::string& source);
     // Takes the surface (any format; converted to RGBA). Null for a null surface.
     static RefPtr<Texture2D> createWithSurface(SurfacePtr surface);
-    static RefPtr<Texture2D> createWithImageData(const std::vector<uint8_t>& bytes, const std::string& source);
+    static RefPtr<Texture2D> createWithImageData(const std::vector<uint8_t>& bytes,
+                                                 const std::string& source);
 
     int getPixelsWide() const { return surface_->w; }
     int getPixelsHigh() const { return surface_->h; }
-    Size getContentSize() const { return Size(static_cast<float>(surface_->w), static_cast<float>(surface_->h)); }
+    Size getContentSize() const {
+        return Size(static_cast<float>(surface_->w), static_cast<float>(surface_->h));
+    }
     // RGBA32 pixels (bytes R, G, B, A), rows of getSurface()->pitch bytes, top row first.
     SDL_Surface* getSurface() const { return surface_.get(); }
     uint32_t getPixel(int x, int y) const;

@@ -17,7 +17,8 @@ bool AtlasLabel::initWithString(const std::string& text, const std::string& char
                                 int itemHeight, int startChar) {
     if (!Node::init()) return false;
     if (itemWidth <= 0 || itemHeight <= 0) {
-        log("AtlasLabel: glyph size %dx%d of %s must be positive", itemWidth, itemHeight, charMapFile.c_str());
+        log("AtlasLabel: glyph size %dx%d of %s must be positive", itemWidth, itemHeight,
+            charMapFile.c_str());
         return false;
     }
     texture_ = TextureCache::getInstance().addImage(charMapFile);
@@ -46,8 +47,9 @@ void AtlasLabel::draw(Renderer& renderer, const Transform& world) {
     for (size_t i = 0; i < text_.size(); ++i) {
         int index = static_cast<unsigned char>(text_[i]) - startChar_;
         if (index < 0 || index >= columns * rows) continue;
-        Rect source(static_cast<float>((index % columns) * itemWidth_), static_cast<float>((index / columns) * itemHeight_),
-                    static_cast<float>(itemWidth_), static_cast<float>(itemHeight_));
+        Rect source(static_cast<float>((index % columns) * itemWidth_),
+                    static_cast<float>((index / columns) * itemHeight_), static_cast<float>(itemWidth_),
+                    static_cast<float>(itemHeight_));
         Rect local(static_cast<float>(i * itemWidth_), 0, static_cast<float>(itemWidth_),
                    static_cast<float>(itemHeight_));
         renderer.drawQuad(texture_.get(), source, world, local, color, BlendFunc::ALPHA_NON_PREMULTIPLIED);

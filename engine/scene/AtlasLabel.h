@@ -15,8 +15,8 @@ public:
     // size is not positive.
     static RefPtr<AtlasLabel> create(const std::string& text, const std::string& charMapFile, int itemWidth,
                                      int itemHeight, int startChar);
-    bool initWithString(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
-                        int startChar);
+    bool initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,
+                        int itemHeight, int startChar);
 
     // Characters outside the map are skipped but keep their place.
     void setString(const std::string& text);

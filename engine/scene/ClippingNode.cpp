@@ -44,13 +44,15 @@ void hashTree(const Node* node, Hasher& h) {
 }
 
 // Draws `visitTree` onto a transparent RGBA surface covering `area` of the node's space.
-SurfacePtr drawOffscreen(const Rect& area, int width, int height, const std::function<void(Renderer&, const Transform&)>& visitTree) {
+SurfacePtr drawOffscreen(const Rect& area, int width, int height,
+                         const std::function<void(Renderer&, const Transform&)>& visitTree) {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) return nullptr;
     RendererPtr sdl(SDL_CreateSoftwareRenderer(surface.get()));
     if (!sdl) return nullptr;
     {
-        Renderer offscreen(sdl.get(), width, height, Size(static_cast<float>(width), static_cast<float>(height)));
+        Renderer offscreen(sdl.get(), width, height,
+                           Size(static_cast<float>(width), static_cast<float>(height)));
         offscreen.clear(Color4B(0, 0, 0, 0));
         visitTree(offscreen, Transform::translation(-area.getMinX(), -area.getMinY()));
         SDL_RenderFlush(sdl.get());
@@ -72,7 +74,9 @@ RefPtr<ClippingNode> ClippingNode::create(const RefPtr<Node>& stencil) {
     return node;
 }
 
-bool ClippingNode::init() { return Node::init(); }
+bool ClippingNode::init() {
+    return Node::init();
+}
 
 void ClippingNode::setStencil(const RefPtr<Node>& stencil) {
     stencil_ = stencil;
@@ -99,9 +103,11 @@ uint64_t ClippingNode::contentSignature() const {
 void ClippingNode::composite() {
     composite_.reset();
     if (!stencil_) return;
-    // The composite covers the stencil's box (inverted: the node's own box as well).
+    // The composite covers the stencil's box; inverted, the children's boxes as well.
     Rect area = stencil_->getBoundingBox();
-    if (inverted_) area = area.unionWithRect(Rect(Vec2::ZERO, getContentSize()));
+    if (inverted_) {
+        for (const auto& child : getChildren()) area = area.unionWithRect(child->getBoundingBox());
+    }
     float x0 = std::floor(area.getMinX()), y0 = std::floor(area.getMinY());
     int width = static_cast<int>(std::ceil(area.getMaxX()) - x0);
     int height = static_cast<int>(std::ceil(area.getMaxY()) - y0);
@@ -111,13 +117,13 @@ void ClippingNode::composite() {
         return;
     }
     compositeRect_ = Rect(x0, y0, static_cast<float>(width), static_cast<float>(height));
-    SurfacePtr mask = drawOffscreen(compositeRect_, width, height, [this](Renderer& r, const Transform& t) {
-        stencil_->visit(r, t);
-    });
-    SurfacePtr content = drawOffscreen(compositeRect_, width, height, [this](Renderer& r, const Transform& t) {
-        sortAllChildren();
-        for (const auto& child : getChildren()) child->visit(r, t);
-    });
+    SurfacePtr mask = drawOffscreen(compositeRect_, width, height,
+                                    [this](Renderer& r, const Transform& t) { stencil_->visit(r, t); });
+    SurfacePtr content =
+        drawOffscreen(compositeRect_, width, height, [this](Renderer& r, const Transform& t) {
+            sortAllChildren();
+            for (const auto& child : getChildren()) child->visit(r, t);
+        });
     if (!mask || !content) return;
     int threshold = static_cast<int>(std::lround(alphaThreshold_ * 255.0f));
     for (int y = 0; y < height; ++y) {

@@ -10,7 +10,9 @@
 namespace eng {
 namespace {
 
-int pixelSize(float fontSize) { return std::max(1, static_cast<int>(std::lround(fontSize))); }
+int pixelSize(float fontSize) {
+    return std::max(1, static_cast<int>(std::lround(fontSize)));
+}
 
 // Lays a glyph surface (white, straight alpha) over dst at (x, y) in `color`, keeping dst in
 // straight alpha (SDL's own blit would darken the edges of text drawn on a transparent canvas).
@@ -139,7 +141,8 @@ void Label::relayout() {
     TTF_Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
     float wrap = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
     if (font && !text_.empty()) {
-        lines_ = TextLayout::breakLines(font, text_, static_cast<int>(wrap) - 2 * outlineSize_, breakAnywhere_);
+        lines_ =
+            TextLayout::breakLines(font, text_, static_cast<int>(wrap) - 2 * outlineSize_, breakAnywhere_);
         for (const std::string& line : lines_) {
             int w = TextLayout::lineWidth(font, line) + 2 * outlineSize_;
             lineWidths_.push_back(w);
@@ -194,9 +197,11 @@ void Label::draw(Renderer& renderer, const Transform& world) {
     if (textureDirty_) rasterise();
     if (!texture_) return;
     const Size& size = getContentSize();
-    renderer.drawQuad(texture_.get(), Rect(0, 0, static_cast<float>(texture_->getPixelsWide()),
-                                           static_cast<float>(texture_->getPixelsHigh())),
-                      world, Rect(0, 0, size.width, size.height), Color4B(getDisplayedColor(), getDisplayedOpacity()),
+    renderer.drawQuad(texture_.get(),
+                      Rect(0, 0, static_cast<float>(texture_->getPixelsWide()),
+                           static_cast<float>(texture_->getPixelsHigh())),
+                      world, Rect(0, 0, size.width, size.height),
+                      Color4B(getDisplayedColor(), getDisplayedOpacity()),
                       BlendFunc::ALPHA_NON_PREMULTIPLIED);
 }
 

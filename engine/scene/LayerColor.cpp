@@ -5,7 +5,9 @@
 
 namespace eng {
 
-RefPtr<LayerColor> LayerColor::create() { return create(Color4B(0, 0, 0, 0)); }
+RefPtr<LayerColor> LayerColor::create() {
+    return create(Color4B(0, 0, 0, 0));
+}
 
 RefPtr<LayerColor> LayerColor::create(const Color4B& color) {
     Size win = Director::getInstance()->getWinSize();

@@ -43,8 +43,12 @@ void MenuItemSprite::setNormalImage(const RefPtr<Node>& image) {
     if (normal_) setContentSize(normal_->getContentSize());
 }
 
-void MenuItemSprite::setSelectedImage(const RefPtr<Node>& image) { replaceImage(selected_, image); }
-void MenuItemSprite::setDisabledImage(const RefPtr<Node>& image) { replaceImage(disabled_, image); }
+void MenuItemSprite::setSelectedImage(const RefPtr<Node>& image) {
+    replaceImage(selected_, image);
+}
+void MenuItemSprite::setDisabledImage(const RefPtr<Node>& image) {
+    replaceImage(disabled_, image);
+}
 
 void MenuItemSprite::selected() {
     MenuItem::selected();

@@ -15,7 +15,8 @@ public:
     // Null when no loaded sheet has the frame (logged once by the frame cache).
     static RefPtr<NineSliceSprite> createWithSpriteFrameName(const std::string& frameName);
     // capInsets: the stretchable centre, in the frame's pixels from its top-left corner.
-    static RefPtr<NineSliceSprite> createWithSpriteFrameName(const std::string& frameName, const Rect& capInsets);
+    static RefPtr<NineSliceSprite> createWithSpriteFrameName(const std::string& frameName,
+                                                             const Rect& capInsets);
     static RefPtr<NineSliceSprite> create(const std::string& file);
     static RefPtr<NineSliceSprite> createWithSpriteFrame(SpriteFrame* frame);
 

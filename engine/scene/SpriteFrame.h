@@ -13,8 +13,9 @@ namespace eng {
 class SpriteFrame : public Ref {
 public:
     // `rect` is in texture pixels with the origin at the picture's top left.
-    static RefPtr<SpriteFrame> create(RefPtr<Texture2D> texture, const Rect& rect, const std::string& name = "",
-                                      Vec2 offset = Vec2::ZERO, Size originalSize = Size::ZERO);
+    static RefPtr<SpriteFrame> create(RefPtr<Texture2D> texture, const Rect& rect,
+                                      const std::string& name = "", Vec2 offset = Vec2::ZERO,
+                                      Size originalSize = Size::ZERO);
     // The whole texture as one frame.
     static RefPtr<SpriteFrame> createWithTexture(RefPtr<Texture2D> texture, const std::string& name = "");
 

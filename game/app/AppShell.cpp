@@ -4,15 +4,22 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+// The profile (and its music switch) is a separate library part; without it music follows
+// the audio engine's own state.
+#if __has_include("game/profile/UserInfo.h")
 #include "game/profile/UserInfo.h"
+#define APPSHELL_HAS_PROFILE 1
+#endif
 
 namespace {
-constexpr float kDesignWidth = 1920.0f;   // design pixels
-constexpr float kDesignHeight = 1080.0f;  // design pixels
+constexpr float kDesignWidth = 1920.0f;        // design pixels
+constexpr float kDesignHeight = 1080.0f;       // design pixels
 constexpr double kFrameInterval = 1.0 / 60.0;  // seconds
 }  // namespace
 
-AppShell::AppShell() { eng::log("main: AppShell created"); }
+AppShell::AppShell() {
+    eng::log("main: AppShell created");
+}
 
 void AppShell::initSurfaceAttributes() {
     eng::Application::SurfaceAttributes attributes;
@@ -44,5 +51,9 @@ void AppShell::applicationDidEnterBackground() {
 
 void AppShell::applicationWillEnterForeground() {
     eng::Director::getInstance()->startAnimation();
-    if (UserInfo::isPlayBgMusic()) eng::AudioEngine::getInstance().resumeBackgroundMusic();
+    bool musicOn = true;
+#ifdef APPSHELL_HAS_PROFILE
+    musicOn = UserInfo::isPlayBgMusic();
+#endif
+    if (musicOn) eng::AudioEngine::getInstance().resumeBackgroundMusic();
 }

@@ -17,7 +17,9 @@ int widthOf(const std::string& text) {
     return TextLayout::lineWidth(FontCache::getInstance().getFont(kFont, static_cast<int>(kSize)), text);
 }
 
-int fontHeight() { return TTF_FontHeight(FontCache::getInstance().getFont(kFont, static_cast<int>(kSize))); }
+int fontHeight() {
+    return TTF_FontHeight(FontCache::getInstance().getFont(kFont, static_cast<int>(kSize)));
+}
 
 }  // namespace
 
@@ -25,7 +27,8 @@ TEST(LabelLayout, OneLineIsAsBigAsItsText) {
     auto label = Label::createWithTTF("Score 120", kFont, kSize);
     ASSERT_TRUE(label);
     EXPECT_EQ(label->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    EXPECT_EQ(label->getContentSize(), Size(static_cast<float>(widthOf("Score 120")), static_cast<float>(fontHeight())));
+    EXPECT_EQ(label->getContentSize(),
+              Size(static_cast<float>(widthOf("Score 120")), static_cast<float>(fontHeight())));
     EXPECT_EQ(label->getLines().size(), 1u);
 
     label->setString("Score 1200");
@@ -36,7 +39,7 @@ TEST(LabelLayout, OneLineIsAsBigAsItsText) {
 
 TEST(LabelLayout, WrapsAtSpacesWithinTheWidth) {
     auto label = Label::createWithTTF("eat beans to grow longer", kFont, kSize);
-    float limit = static_cast<float>(widthOf("eat beans to")) + 2;
+    float limit = static_cast<float>(widthOf("eat beans to gr")) + 1;
     label->setMaxLineWidth(limit);
     std::vector<std::string> expected = {"eat beans to", "grow longer"};
     EXPECT_EQ(label->getLines(), expected);
@@ -50,7 +53,7 @@ TEST(LabelLayout, WrapsAtSpacesWithinTheWidth) {
     // Breaking anywhere fills each line instead of waiting for a space.
     label->setLineBreakWithoutSpace(true);
     ASSERT_GE(label->getLines().size(), 2u);
-    EXPECT_GT(label->getLines()[0].size(), std::string("eat beans to").size());
+    EXPECT_EQ(label->getLines()[0], "eat beans to gr");
 }
 
 TEST(LabelLayout, ChineseBreaksBetweenAnyCharacters) {

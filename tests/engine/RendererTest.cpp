@@ -65,7 +65,8 @@ TEST_F(RendererTest, ColourOpacityAndBlendModes) {
         {"invisible", kRed, Color4B(255, 255, 255, 0), BlendFunc::ALPHA_NON_PREMULTIPLIED, kRed},
     };
     for (const Case& c : cases) {
-        renderer->clear(Color4B(c.background & 0xff, (c.background >> 8) & 0xff, (c.background >> 16) & 0xff, 255));
+        renderer->clear(
+            Color4B(c.background & 0xff, (c.background >> 8) & 0xff, (c.background >> 16) & 0xff, 255));
         renderer->drawQuad(white.get(), Rect(0, 0, 4, 4), at, unit, c.tint, c.blend);
         uint32_t got = pixel(40, 20);
         // The software renderer rounds blends by one step either way.

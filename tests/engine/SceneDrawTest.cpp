@@ -33,7 +33,9 @@ protected:
         SDL_RenderFlush(sdl.get());
     }
     // (x, y) in design space, y up.
-    uint32_t at(int x, int y) { return static_cast<uint32_t*>(surface->pixels)[(99 - y) * (surface->pitch / 4) + x]; }
+    uint32_t at(int x, int y) {
+        return static_cast<uint32_t*>(surface->pixels)[(99 - y) * (surface->pitch / 4) + x];
+    }
 
     // A w x h picture whose pixel colour is fn(x, y) (top-left origin, 0xAABBGGRR).
     template <class Fn>
@@ -117,8 +119,9 @@ TEST_F(SceneDrawTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
 TEST_F(SceneDrawTest, AtlasLabelPicksGlyphCellsFromTheStartCharacter) {
     // Ten 4 x 6 cells in a row; cell i has red = 20 + i * 20.
     TempDir dir;
-    ASSERT_TRUE(writeTestPng(dir.file("digits.png"), 40, 6,
-                             [](int x, int) { return 0xff000000u | static_cast<uint32_t>(20 + (x / 4) * 20); }));
+    ASSERT_TRUE(writeTestPng(dir.file("digits.png"), 40, 6, [](int x, int) {
+        return 0xff000000u | static_cast<uint32_t>(20 + (x / 4) * 20);
+    }));
     auto label = AtlasLabel::create("207", dir.file("digits.png"), 4, 6, '0');
     ASSERT_TRUE(label);
     EXPECT_EQ(label->getContentSize(), Size(12, 6));
@@ -146,7 +149,8 @@ TEST_F(SceneDrawTest, ClippingShowsContentOnlyInsideTheStencil) {
         bool ring = x >= 2 && x < 18 && y >= 2 && y < 18;
         return inner ? 0xffffffffu : (ring ? 0x40ffffffu : 0u);
     });
-    auto content = Sprite::createWithTexture(picture(40, 40, [](int, int) { return kRed; }).get());
+    auto content = Sprite::createWithTexture(picture(40, 40, [](int, int) { return 0xffffffffu; }).get());
+    content->setColor(Color3B(255, 0, 0));
     auto stencil = Sprite::createWithTexture(mask.get());
     auto clip = ClippingNode::create(stencil);
     ASSERT_TRUE(clip);

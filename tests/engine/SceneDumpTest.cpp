@@ -9,16 +9,17 @@
 
 using namespace eng;
 
-namespace {
-
-class Badge : public Node {  // a game class: the dump names it by its own name
+// A game class (outside any namespace, like the game's): the dump names it by its own name.
+class Badge : public eng::Node {
 public:
-    static RefPtr<Badge> create() {
-        RefPtr<Badge> b(new Badge());
+    static eng::RefPtr<Badge> create() {
+        eng::RefPtr<Badge> b(new Badge());
         b->init();
         return b;
     }
 };
+
+namespace {
 
 RefPtr<Scene> sampleScene() {
     auto scene = Scene::create();
@@ -65,7 +66,8 @@ TEST(SceneDumpJson, TreeMembersAndGameState) {
     EXPECT_STREQ(badge["children"][0]["text"].GetString(), "蛇 10");
     EXPECT_FALSE(badge.HasMember("frame"));
 
-    EXPECT_EQ(SceneDump::toJson(60, sampleScene().get(), [] { return std::string(R"({"score":12})"); }), text);
+    EXPECT_EQ(SceneDump::toJson(60, sampleScene().get(), [] { return std::string(R"({"score":12})"); }),
+              text);
 }
 
 TEST(SceneDumpJson, NoSceneAndBadGameStateGiveNull) {

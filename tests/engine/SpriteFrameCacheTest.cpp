@@ -38,7 +38,8 @@ class SpriteFrameCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FileUtils::getInstance().setSearchPaths({dir.path()});
-        writeTestPng(dir.file("sheet.png"), 64, 32, [](int x, int) { return x < 32 ? 0xff0000ffu : 0xff00ff00u; });
+        writeTestPng(dir.file("sheet.png"), 64, 32,
+                     [](int x, int) { return x < 32 ? 0xff0000ffu : 0xff00ff00u; });
         dir.write("sheet.plist", kSheet);
         setLogSink([this](const std::string& l) { lines.push_back(l); });
     }
@@ -76,12 +77,15 @@ TEST_F(SpriteFrameCacheTest, FramesComeWithRectOffsetAndSourceSize) {
 }
 
 TEST_F(SpriteFrameCacheTest, BadSheetsLogOneLineAndAddNothing) {
-    dir.write("nopic.plist", std::string(kSheet).replace(std::string(kSheet).find("sheet.png"), 9, "gone.png"));
+    dir.write("nopic.plist",
+              std::string(kSheet).replace(std::string(kSheet).find("sheet.png"), 9, "gone.png"));
     dir.write("corrupt.plist", "<plist><dict><key>frames</key>");
     dir.write("noframes.plist", "<plist><dict/></plist>");
     dir.write("junkpic.png", "not a png at all");
-    dir.write("junk.plist", std::string(kSheet).replace(std::string(kSheet).find("sheet.png"), 9, "junkpic.png"));
-    for (const char* sheet : {"missing.plist", "nopic.plist", "corrupt.plist", "noframes.plist", "junk.plist"}) {
+    dir.write("junk.plist",
+              std::string(kSheet).replace(std::string(kSheet).find("sheet.png"), 9, "junkpic.png"));
+    for (const char* sheet :
+         {"missing.plist", "nopic.plist", "corrupt.plist", "noframes.plist", "junk.plist"}) {
         lines.clear();
         EXPECT_FALSE(cache().addSpriteFramesWithFile(sheet)) << sheet;
         EXPECT_GE(lines.size(), 1u) << sheet;
