@@ -4,12 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-// The profile (and its music switch) is a separate library part; without it music follows
-// the audio engine's own state.
-#if __has_include("game/profile/UserInfo.h")
 #include "game/profile/UserInfo.h"
-#define APPSHELL_HAS_PROFILE 1
-#endif
 
 namespace {
 constexpr float kDesignWidth = 1920.0f;        // design pixels
@@ -51,9 +46,5 @@ void AppShell::applicationDidEnterBackground() {
 
 void AppShell::applicationWillEnterForeground() {
     eng::Director::getInstance()->startAnimation();
-    bool musicOn = true;
-#ifdef APPSHELL_HAS_PROFILE
-    musicOn = UserInfo::isPlayBgMusic();
-#endif
-    if (musicOn) eng::AudioEngine::getInstance().resumeBackgroundMusic();
+    if (UserInfo::isPlayBgMusic()) eng::AudioEngine::getInstance().resumeBackgroundMusic();
 }
