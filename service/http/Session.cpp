@@ -15,31 +15,53 @@ constexpr size_t kHeaderLimitBytes = 16 * 1024;
 }
 
 Session::Session(boost::asio::ip::tcp::socket socket, const Settings& settings, Api& api)
-    : stream(std::move(socket)), settings(settings), api(api) {}
+    : stream(std::move(socket)), idleTimer(stream.get_executor()), settings(settings), api(api) {
+    // Room for a whole state message, so one read takes in a request.
+    buffer.reserve(16 * 1024);
+}
 
 void Session::run() {
-    stream.socket().set_option(boost::asio::ip::tcp::no_delay(true));
+    beast::error_code ignored;
+    stream.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
+    watchIdle();
     readHeader();
+}
+
+// One timer per connection rather than one per read: re-arming a timer for every request of
+// every player costs more than the rest of a state relay.
+void Session::watchIdle() {
+    idleTimer.expires_after(std::chrono::seconds(settings.idleTimeoutSeconds));
+    idleTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
+        if (ec) return;
+        if (!self->active) return self->close();
+        self->active = false;
+        self->watchIdle();
+    });
+}
+
+void Session::close() {
+    beast::error_code ignored;
+    idleTimer.cancel();
+    stream.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+    stream.close(ignored);
 }
 
 void Session::readHeader() {
     parser.emplace();
     parser->header_limit(kHeaderLimitBytes);
     parser->body_limit(boost::none);  // the path decides the limit once the head is read
-    stream.expires_after(std::chrono::seconds(settings.idleTimeoutSeconds));
     http::async_read_header(
         stream, buffer, *parser,
         [self = shared_from_this()](beast::error_code ec, size_t) { self->onHeader(ec); });
 }
 
 void Session::onHeader(beast::error_code ec) {
-    if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == boost::asio::error::eof ||
-        ec == boost::asio::error::connection_reset || ec == boost::asio::error::operation_aborted) {
-        beast::error_code ignored;
-        stream.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
-        return;
-    }
+    if (ec == http::error::end_of_stream || ec == boost::asio::error::eof ||
+        ec == boost::asio::error::connection_reset || ec == boost::asio::error::operation_aborted ||
+        ec == boost::asio::error::bad_descriptor)
+        return close();
     if (ec) return fail(http::status::bad_request);
+    active = true;
 
     auto& head = parser->get();
     std::string_view target(head.target().data(), head.target().size());
@@ -111,11 +133,7 @@ void Session::fail(http::status status) {
 
 void Session::send(std::shared_ptr<Response> response) {
     http::async_write(stream, *response, [self = shared_from_this(), response](beast::error_code ec, size_t) {
-        if (ec || !response->keep_alive()) {
-            beast::error_code ignored;
-            self->stream.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
-            return;
-        }
+        if (ec || !response->keep_alive()) return self->close();
         self->readHeader();
     });
 }

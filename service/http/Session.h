@@ -3,6 +3,7 @@
 // within the path's limit, hands it to the Api and writes the reply; repeats while kept alive.
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <memory>
@@ -28,8 +29,13 @@ private:
     // Refuses the request and closes the connection after the reply.
     void fail(boost::beast::http::status status);
     void send(std::shared_ptr<Response> response);
+    // A connection that began no request for a whole idle period is closed.
+    void watchIdle();
+    void close();
 
-    boost::beast::tcp_stream stream;
+    boost::asio::ip::tcp::socket stream;
+    boost::asio::steady_timer idleTimer;
+    bool active = true;
     boost::beast::flat_buffer buffer;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser;
     const Settings& settings;
