@@ -1,0 +1,66 @@
+// Spawn: actions side by side, each on its own share of the time line.
+
+#include "engine/actions/Spawn.h"
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+// Slack on the time line: float frame sums land a hair short of round boundaries.
+constexpr float kSlack = 1e-6f;
+}  // namespace
+
+RefPtr<Spawn> Spawn::createWithVector(std::vector<RefPtr<FiniteTimeAction>> actions) {
+    std::vector<RefPtr<FiniteTimeAction>> kept;
+    float duration = 0.0f;
+    for (auto& action : actions) {
+        if (!action) continue;
+        duration = std::max(duration, action->getDuration());
+        kept.push_back(std::move(action));
+    }
+    return RefPtr<Spawn>(new Spawn(std::move(kept), duration));
+}
+
+Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> actions, float duration)
+    : ActionInterval(duration), actions_(std::move(actions)), finished_(actions_.size(), false) {}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    for (size_t i = 0; i < actions_.size(); ++i) {
+        finished_[i] = false;
+        actions_[i]->startWithTarget(target);
+    }
+}
+
+void Spawn::update(float t) {
+    float now = t * duration_;
+    for (size_t i = 0; i < actions_.size(); ++i) {
+        if (!target_) return;  // stopped from inside a child
+        if (finished_[i]) continue;
+        FiniteTimeAction* action = actions_[i].get();
+        float d = action->getDuration();
+        bool done = t >= 1.0f || now + kSlack >= d;
+        action->update(done || d <= 0.0f ? 1.0f : now / d);
+        if (done && target_) {
+            finished_[i] = true;
+            action->stop();
+        }
+    }
+}
+
+void Spawn::stop() {
+    for (size_t i = 0; i < actions_.size(); ++i) {
+        if (!finished_[i]) actions_[i]->stop();
+        finished_[i] = true;
+    }
+    ActionInterval::stop();
+}
+
+RefPtr<Action> Spawn::clone() const {
+    std::vector<RefPtr<FiniteTimeAction>> copies;
+    copies.reserve(actions_.size());
+    for (auto& action : actions_) copies.push_back(action->cloneFinite());
+    return createWithVector(std::move(copies));
+}
+
+}  // namespace eng

@@ -1,0 +1,265 @@
+// HttpClient: the worker thread that drives libcurl's multi handle, and the hand-over of each
+// finished transfer to the main-thread queue.
+
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/MainThreadQueue.h"
+
+namespace eng {
+namespace {
+
+// A reply body larger than this is refused rather than exhausting memory.
+constexpr size_t kMaxReplyBytes = 64u * 1024u * 1024u;
+constexpr long kMaxRedirects = 5;
+constexpr int kIdleWaitMs = 1000;  // the worker wakes at least this often
+
+HttpClient* gInstance = nullptr;
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// One request on its way: the curl handle and everything it points into.
+struct Transfer {
+    std::shared_ptr<HttpResponse> response;
+    int connectTimeout = 30;  // seconds
+    int readTimeout = 60;     // seconds without a byte moving
+    std::unique_ptr<CURL, EasyDeleter> easy;
+    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    bool tooLarge = false;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    size_t bytes = size * count;
+    auto& body = transfer->response->responseData();
+    if (body.size() + bytes > kMaxReplyBytes) {
+        transfer->tooLarge = true;
+        return 0;  // makes curl abort the transfer
+    }
+    body.insert(body.end(), data, data + bytes);
+    return bytes;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    size_t bytes = size * count;
+    std::string& header = transfer->response->responseHeader();
+    // After a redirect only the final reply's headers are kept.
+    if (bytes >= 5 && std::string(data, 5) == "HTTP/") header.clear();
+    if (header.size() + bytes <= kMaxReplyBytes) header.append(data, bytes);
+    return bytes;
+}
+
+bool setUp(Transfer& t) {
+    t.easy.reset(curl_easy_init());
+    if (!t.easy) return false;
+    CURL* e = t.easy.get();
+    const HttpRequest& request = t.response->getHttpRequest();
+    curl_easy_setopt(e, CURLOPT_URL, request.getUrl().c_str());
+    // Addresses may come from outside (head picture links): never file:// or other schemes.
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);         // signals and threads do not mix
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // every encoding curl can decode
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(t.connectTimeout));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(t.readTimeout));
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+
+    curl_slist* list = nullptr;
+    for (const auto& line : request.getHeaders()) list = curl_slist_append(list, line.c_str());
+    // Uploads go straight out: waiting for "100 Continue" would stall each one for a second.
+    list = curl_slist_append(list, "Expect:");
+    t.headers.reset(list);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+
+    if (request.getRequestType() == HttpRequest::Type::POST) {
+        const auto& body = request.getRequestData();
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
+    } else {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    }
+    return true;
+}
+
+void finish(Transfer& t, CURLcode result) {
+    HttpResponse& response = *t.response;
+    long code = 0;
+    if (t.easy) curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &code);
+    response.setResponseCode(code);
+    if (result != CURLE_OK) {
+        std::string error = t.tooLarge ? "reply larger than the client accepts"
+                                       : (t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result));
+        response.setErrorBuffer(error);
+        response.setSucceed(false);
+    } else if (code < 200 || code > 299) {
+        response.setErrorBuffer("HTTP status " + std::to_string(code));
+        response.setSucceed(false);
+    } else {
+        response.setSucceed(true);
+    }
+}
+
+}  // namespace
+
+// ---- worker thread
+
+struct HttpClient::Worker {
+    using Deliver = std::function<void(std::shared_ptr<HttpResponse>)>;
+
+    explicit Worker(Deliver deliverFn) : deliver(std::move(deliverFn)) {
+        multi = curl_multi_init();
+        thread = std::thread([this] { run(); });
+    }
+
+    ~Worker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        curl_multi_wakeup(multi);
+        thread.join();
+        curl_multi_cleanup(multi);
+    }
+
+    void add(std::unique_ptr<Transfer> transfer) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            incoming.push_back(std::move(transfer));
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void run() {
+        std::map<CURL*, std::unique_ptr<Transfer>> active;
+        std::vector<std::unique_ptr<Transfer>> taken;
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (stopping) break;
+                taken.swap(incoming);
+            }
+            for (auto& t : taken) start(std::move(t), active);
+            taken.clear();
+
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                auto it = active.find(msg->easy_handle);
+                if (it == active.end()) continue;
+                std::unique_ptr<Transfer> t = std::move(it->second);
+                active.erase(it);
+                finish(*t, msg->data.result);
+                curl_multi_remove_handle(multi, t->easy.get());
+                deliver(t->response);
+            }
+            curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
+        }
+        for (auto& [easy, t] : active) curl_multi_remove_handle(multi, easy);
+    }
+
+    void start(std::unique_ptr<Transfer> t, std::map<CURL*, std::unique_ptr<Transfer>>& active) {
+        if (!setUp(*t) || curl_multi_add_handle(multi, t->easy.get()) != CURLM_OK) {
+            t->response->setErrorBuffer("could not start the transfer");
+            deliver(t->response);
+            return;
+        }
+        CURL* easy = t->easy.get();
+        active[easy] = std::move(t);
+    }
+
+    Deliver deliver;
+    CURLM* multi = nullptr;
+    std::mutex mutex;
+    bool stopping = false;
+    std::vector<std::unique_ptr<Transfer>> incoming;
+    std::thread thread;  // last: starts once everything above exists
+};
+
+// ---- main thread
+
+HttpClient* HttpClient::getInstance() {
+    if (!gInstance) gInstance = new HttpClient();
+    return gInstance;
+}
+
+void HttpClient::destroyInstance() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+HttpClient::HttpClient() : alive_(std::make_shared<bool>(true)) {
+    initCurlOnce();
+    std::weak_ptr<bool> alive = alive_;
+    worker_ = std::make_unique<Worker>([this, alive](std::shared_ptr<HttpResponse> response) {
+        // Worker thread: only hand over; the callback itself runs on the main thread.
+        MainThreadQueue::getInstance().post([this, alive, response] {
+            auto token = alive.lock();
+            if (!token || !*token) return;
+            --pending_;
+            const auto& callback = response->getHttpRequest().getResponseCallback();
+            if (callback) callback(this, response.get());
+        });
+    });
+}
+
+HttpClient::~HttpClient() {
+    *alive_ = false;
+    worker_.reset();
+}
+
+void HttpClient::send(HttpRequest request) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->response = std::make_shared<HttpResponse>(std::move(request));
+    transfer->connectTimeout = connectTimeout_;
+    transfer->readTimeout = readTimeout_;
+    ++pending_;
+    worker_->add(std::move(transfer));
+}
+
+void HttpClient::setTimeoutForConnect(int seconds) {
+    connectTimeout_ = seconds;
+}
+int HttpClient::getTimeoutForConnect() const {
+    return connectTimeout_;
+}
+void HttpClient::setTimeoutForRead(int seconds) {
+    readTimeout_ = seconds;
+}
+int HttpClient::getTimeoutForRead() const {
+    return readTimeout_;
+}
+size_t HttpClient::getPendingCount() const {
+    return pending_;
+}
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+// Timed input for headless runs, one event a line:
+//   FRAME down|move|up ID X Y     (design pixels, origin bottom left)
+//   FRAME key NAME down|up
+//   FRAME background | FRAME foreground
+// Blank lines and lines starting with '#' are skipped.
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class InputScript {
+public:
+    struct Event {
+        enum class Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY_DOWN, KEY_UP, BACKGROUND, FOREGROUND };
+        long frame = 0;
+        Kind kind = Kind::TOUCH_DOWN;
+        int touchId = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+        std::string keyName;  // lower case, as written
+    };
+
+    // A malformed line logs one line naming its number and is skipped.
+    static InputScript parse(const std::string& text, const std::string& source);
+    static InputScript load(const std::string& path);
+
+    // Events of one frame, in file order. Frames must be asked for in increasing order.
+    std::vector<Event> takeEventsForFrame(long frame);
+
+    const std::vector<Event>& getEvents() const { return events_; }
+
+private:
+    std::vector<Event> events_;  // sorted by frame, file order kept within a frame
+    size_t next_ = 0;
+};
+
+}  // namespace eng

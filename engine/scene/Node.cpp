@@ -1,0 +1,484 @@
+// Node: children and their drawing order, geometry and transforms, colour cascading, and the
+// node's side of actions, timers, listeners and the enter/exit life cycle.
+
+#include "engine/scene/Node.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/core/ActionManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Touch.h"
+
+namespace eng {
+namespace {
+// Arrival order across all nodes: equal z draws in the order children were added.
+unsigned nextOrderOfArrival = 1;
+
+bool drawsBefore(const RefPtr<Node>& a, const RefPtr<Node>& b, unsigned arrivalA, unsigned arrivalB) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return arrivalA < arrivalB;
+}
+
+Scheduler* scheduler() {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* actionManager() {
+    return Director::getInstance()->getActionManager();
+}
+EventDispatcher* eventDispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    for (auto& child : children_) child->parent_ = nullptr;
+    // A node dropped without cleanup must not leave callbacks pointing at it.
+    actionManager()->removeAllActionsFromTarget(this);
+    scheduler()->unscheduleAllForTarget(this);
+    if (listenerCount_ > 0) eventDispatcher()->removeEventListenersForTarget(this);
+}
+
+RefPtr<Node> Node::create() {
+    RefPtr<Node> node(new Node());
+    if (!node->init()) return nullptr;
+    return node;
+}
+
+bool Node::init() {
+    return true;
+}
+
+// ---------------------------------------------------------------- children
+
+void Node::addChild(const RefPtr<Node>& child) {
+    if (child) addChild(child, child->localZOrder_, child->tag_);
+}
+
+void Node::addChild(const RefPtr<Node>& child, int localZOrder) {
+    if (child) addChild(child, localZOrder, child->tag_);
+}
+
+void Node::addChild(const RefPtr<Node>& child, int localZOrder, int tag) {
+    if (!child) {
+        log("Node::addChild: null child ignored");
+        return;
+    }
+    if (child->parent_ || child.get() == this) {
+        log("Node::addChild: %s already has a parent; remove it first", child->getClassName().c_str());
+        return;
+    }
+    child->tag_ = tag;
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(const RefPtr<Node>& child, int localZOrder, const std::string& name) {
+    if (!child) return;
+    child->name_ = name;
+    addChild(child, localZOrder, child->tag_);
+}
+
+void Node::insertChild(const RefPtr<Node>& child, int localZOrder) {
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = nextOrderOfArrival++;
+    // Appending keeps the order sorted unless the new child's z is lower than the last one's.
+    if (!children_.empty() && children_.back()->localZOrder_ > localZOrder) reorderDirty_ = true;
+    children_.push_back(child);
+    child->parent_ = this;
+    child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
+    child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this) return;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].get() == child) {
+            detachChild(i, cleanup);
+            return;
+        }
+    }
+}
+
+void Node::detachChild(size_t index, bool cleanup) {
+    // Hold the child: exit hooks may remove other children (or this one) meanwhile.
+    RefPtr<Node> child = children_[index];
+    if (child->running_) child->onExit();
+    if (cleanup) child->cleanup();
+    // The hooks may have moved it; find it again.
+    if (index >= children_.size() || children_[index] != child) {
+        auto it = std::find(children_.begin(), children_.end(), child);
+        if (it == children_.end()) return;
+        index = static_cast<size_t>(it - children_.begin());
+    }
+    child->parent_ = nullptr;
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) {
+        removeChild(child, cleanup);
+    } else {
+        log("Node::removeChildByTag: no child with tag %d", tag);
+    }
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (const auto& child : children_) {
+        if (child->tag_ == tag) return child.get();
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (const auto& child : children_) {
+        if (child->name_ == name) return child.get();
+    }
+    return nullptr;
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->parent_ != this) return;
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = nextOrderOfArrival++;
+    reorderDirty_ = true;
+}
+
+void Node::setLocalZOrder(int localZOrder) {
+    if (parent_) {
+        parent_->reorderChild(this, localZOrder);
+    } else {
+        localZOrder_ = localZOrder;
+    }
+}
+
+void Node::sortAllChildren() {
+    if (!reorderDirty_) return;
+    // Insertion sort: children are nearly always in order already, and it allocates nothing.
+    for (size_t i = 1; i < children_.size(); ++i) {
+        size_t j = i;
+        while (j > 0 && drawsBefore(children_[j], children_[j - 1], children_[j]->orderOfArrival_,
+                                    children_[j - 1]->orderOfArrival_)) {
+            children_[j].swap(children_[j - 1]);
+            --j;
+        }
+    }
+    reorderDirty_ = false;
+}
+
+// ---------------------------------------------------------------- identity
+
+std::string Node::getClassName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : mangled;
+    std::free(demangled);
+    const std::string prefix = "eng::";
+    for (size_t at = name.find(prefix); at != std::string::npos; at = name.find(prefix, at)) {
+        name.erase(at, prefix.size());
+    }
+    return name;
+}
+
+// ---------------------------------------------------------------- geometry
+
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchorPoint_ = anchor;
+    markTransformDirty();
+}
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+    markTransformDirty();
+}
+
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+    markTransformDirty();
+}
+
+void Node::setScale(float scaleX, float scaleY) {
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+    markTransformDirty();
+}
+
+void Node::setRotation(float degreesClockwise) {
+    rotation_ = degreesClockwise;
+    markTransformDirty();
+}
+
+const Transform& Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return transform_;
+    float cs = 1.0f, sn = 0.0f;
+    if (rotation_ != 0.0f) {
+        float rad = degreesToRadians(rotation_);
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
+    // scale, then turn clockwise (y up), about the anchor; the anchor lands on the position.
+    Transform t{cs * scaleX_, -sn * scaleX_, sn * scaleY_, cs * scaleY_, 0.0f, 0.0f};
+    Vec2 anchor = getAnchorPointInPoints();
+    Vec2 pivot = t.applyToVector(anchor);
+    Vec2 origin = ignoreAnchor_ ? position_ + anchor - pivot : position_ - pivot;
+    t.tx = origin.x;
+    t.ty = origin.y;
+    transform_ = t;
+    transformDirty_ = false;
+    return transform_;
+}
+
+Transform Node::getNodeToWorldTransform() const {
+    Transform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyToRect(Rect(Vec2::ZERO, contentSize_));
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+    return convertToNodeSpaceAR(touch->getLocation());
+}
+
+// ---------------------------------------------------------------- colour and opacity
+
+void Node::setColor(const Color3B& color) {
+    color_ = color;
+    Color3B parentColor = (parent_ && parent_->cascadeColor_) ? parent_->displayedColor_ : Color3B::WHITE;
+    updateDisplayedColor(parentColor);
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    opacity_ = opacity;
+    uint8_t parentOpacity = (parent_ && parent_->cascadeOpacity_) ? parent_->displayedOpacity_ : 255;
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    displayedColor_ = Color3B(static_cast<uint8_t>(color_.r * parentColor.r / 255),
+                              static_cast<uint8_t>(color_.g * parentColor.g / 255),
+                              static_cast<uint8_t>(color_.b * parentColor.b / 255));
+    if (cascadeColor_) {
+        for (auto& child : children_) child->updateDisplayedColor(displayedColor_);
+    }
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
+    if (cascadeOpacity_) {
+        for (auto& child : children_) child->updateDisplayedOpacity(displayedOpacity_);
+    }
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (cascadeColor_ == enabled) return;
+    cascadeColor_ = enabled;
+    for (auto& child : children_) child->updateDisplayedColor(enabled ? displayedColor_ : Color3B::WHITE);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (cascadeOpacity_ == enabled) return;
+    cascadeOpacity_ = enabled;
+    for (auto& child : children_) child->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
+}
+
+// ---------------------------------------------------------------- actions
+
+Action* Node::runAction(const RefPtr<Action>& action) {
+    if (!action) return nullptr;
+    actionManager()->addAction(action, this, !running_ || paused_);
+    return action.get();
+}
+
+void Node::stopAction(Action* action) {
+    if (action && action->getOriginalTarget() == this) actionManager()->removeAction(action);
+}
+
+void Node::stopAllActions() {
+    actionManager()->removeAllActionsFromTarget(this);
+}
+
+void Node::stopActionByTag(int tag) {
+    actionManager()->removeActionByTag(tag, this);
+}
+
+void Node::stopAllActionsByTag(int tag) {
+    actionManager()->removeAllActionsByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    return actionManager()->getActionByTag(tag, this);
+}
+
+size_t Node::getNumberOfRunningActions() const {
+    return actionManager()->getNumberOfRunningActionsInTarget(this);
+}
+
+// ---------------------------------------------------------------- timers
+
+void Node::scheduleUpdate() {
+    scheduler()->scheduleUpdate(this, !running_ || paused_);
+}
+
+void Node::unscheduleUpdate() {
+    scheduler()->unscheduleUpdate(this);
+}
+
+void Node::update(float) {}
+
+void Node::schedule(std::function<void(float)> callback, const std::string& key) {
+    schedule(std::move(callback), 0.0f, Scheduler::kRepeatForever, 0.0f, key);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+    schedule(std::move(callback), interval, Scheduler::kRepeatForever, 0.0f, key);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    scheduler()->schedule(std::move(callback), this, interval, repeat, delay, !running_ || paused_, key);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    schedule(std::move(callback), 0.0f, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) {
+    scheduler()->unschedule(key, this);
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler()->isScheduled(key, const_cast<Node*>(this));
+}
+
+void Node::unscheduleAllCallbacks() {
+    scheduler()->unscheduleAllForTarget(this);
+}
+
+void Node::pause() {
+    paused_ = true;
+    scheduler()->pauseTarget(this);
+    actionManager()->pauseTarget(this);
+    if (listenerCount_ > 0) eventDispatcher()->pauseEventListenersForTarget(this);
+}
+
+void Node::resume() {
+    paused_ = false;
+    scheduler()->resumeTarget(this);
+    actionManager()->resumeTarget(this);
+    if (listenerCount_ > 0) eventDispatcher()->resumeEventListenersForTarget(this);
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void Node::onEnter() {
+    running_ = true;
+    resume();
+    // A snapshot: an enter hook may add or remove siblings.
+    if (children_.empty()) return;
+    std::vector<RefPtr<Node>> snapshot = children_;
+    for (auto& child : snapshot) {
+        if (child->parent_ == this && !child->running_) child->onEnter();
+    }
+}
+
+void Node::onEnterTransitionDidFinish() {
+    if (children_.empty()) return;
+    std::vector<RefPtr<Node>> snapshot = children_;
+    for (auto& child : snapshot) {
+        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::onExit() {
+    pause();
+    running_ = false;
+    if (children_.empty()) return;
+    std::vector<RefPtr<Node>> snapshot = children_;
+    for (auto& child : snapshot) {
+        if (child->parent_ == this && child->running_) child->onExit();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    if (listenerCount_ > 0) eventDispatcher()->removeEventListenersForTarget(this);
+    if (children_.empty()) return;
+    std::vector<RefPtr<Node>> snapshot = children_;
+    for (auto& child : snapshot) child->cleanup();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Node::visit(Renderer& renderer, const Transform& parentToWorld) {
+    if (!visible_) return;
+    sortAllChildren();
+    Transform world = parentToWorld * getNodeToParentTransform();
+    // Index walk, re-checking the size: a draw that changes the tree must not crash the walk.
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, world);
+    draw(renderer, world);
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+}
+
+void Node::draw(Renderer&, const Transform&) {}
+
+}  // namespace eng

@@ -1,0 +1,251 @@
+#pragma once
+// The scene-graph node: a place in its parent (position of the anchor point, scale, clockwise
+// rotation), a content rectangle, colour and opacity (optionally cascading to children),
+// children drawn in z order (equal z: insertion order), and the node's actions, timers and
+// listeners, which run only while the node is in the running scene and not paused.
+//
+// Children may be added or removed at any time, also while the tree is walked or updated:
+// removed nodes stay alive until the end of the frame (see RefFreeScope).
+//
+// For renderers and subclasses: visit() walks children with z < 0, draw(), then z >= 0. The
+// headless dump names each node by getClassName() (the dynamic C++ class, "eng::" stripped)
+// and asks getDumpFrameName() / getDumpText() for the "frame" and "text" members; Sprite and
+// Label override those two (an empty string leaves the member out).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Transform.h"
+#include "engine/base/Types.h"
+
+// A static create() for a class with a default constructor and a virtual init():
+// null when init() fails.
+#define ENG_CREATE_FUNC(Type)                   \
+    static ::eng::RefPtr<Type> create() {       \
+        ::eng::RefPtr<Type> object(new Type()); \
+        if (!object->init()) return nullptr;    \
+        return object;                          \
+    }
+
+namespace eng {
+
+class Action;
+class Renderer;
+class Touch;
+
+class Node : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    static RefPtr<Node> create();
+    virtual bool init();
+
+    // --- children
+    // Keeps the child's own z order and tag. A child that already has a parent is refused (logged).
+    void addChild(const RefPtr<Node>& child);
+    void addChild(const RefPtr<Node>& child, int localZOrder);
+    void addChild(const RefPtr<Node>& child, int localZOrder, int tag);
+    void addChild(const RefPtr<Node>& child, int localZOrder, const std::string& name);
+    // cleanup: also stop the child's actions, timers and listeners (the whole subtree).
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeChildByName(const std::string& name, bool cleanup = true);
+    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    void removeAllChildrenWithCleanup(bool cleanup);
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+
+    // First child with the tag (null if none).
+    Node* getChildByTag(int tag) const;
+    template <class T>
+    T* getChildByTag(int tag) const {
+        return dynamic_cast<T*>(getChildByTag(tag));
+    }
+    Node* getChildByName(const std::string& name) const;
+    const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
+    size_t getChildrenCount() const { return children_.size(); }
+    Node* getParent() const { return parent_; }
+    // Puts the child at the end of the children with that z.
+    void reorderChild(Node* child, int localZOrder);
+    // Children in drawing order (done lazily before each visit otherwise).
+    void sortAllChildren();
+
+    // --- identity
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    const std::string& getName() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
+    void* getUserData() const { return userData_; }
+    void setUserData(void* data) { userData_ = data; }
+    Ref* getUserObject() const { return userObject_.get(); }
+    void setUserObject(const RefPtr<Ref>& object) { userObject_ = object; }
+    // The dynamic C++ class name without "eng::" (e.g. "Sprite", "GameLayer").
+    std::string getClassName() const;
+    virtual std::string getDumpFrameName() const { return ""; }
+    virtual std::string getDumpText() const { return ""; }
+
+    // --- geometry (positions in the parent's space; rotation in degrees, clockwise)
+    int getLocalZOrder() const { return localZOrder_; }
+    void setLocalZOrder(int localZOrder);
+    const Vec2& getPosition() const { return position_; }
+    virtual void setPosition(const Vec2& position);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    // Fractions of the content size; (0, 0) for plain nodes.
+    const Vec2& getAnchorPoint() const { return anchorPoint_; }
+    virtual void setAnchorPoint(const Vec2& anchor);
+    Vec2 getAnchorPointInPoints() const;
+    // When set, the node's origin (not its anchor) sits at the position; scale and rotation
+    // still turn about the anchor.
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+    const Size& getContentSize() const { return contentSize_; }
+    virtual void setContentSize(const Size& size);
+    // getScale() is scale x (both are expected to match).
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    virtual void setScale(float scale) { setScale(scale, scale); }
+    virtual void setScale(float scaleX, float scaleY);
+    void setScaleX(float scaleX) { setScale(scaleX, scaleY_); }
+    void setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
+    float getRotation() const { return rotation_; }
+    virtual void setRotation(float degreesClockwise);
+
+    // Axis-aligned box, in the parent's space, of the content rectangle after anchor, scale
+    // and rotation.
+    Rect getBoundingBox() const;
+    const Transform& getNodeToParentTransform() const;
+    Transform getParentToNodeTransform() const { return getNodeToParentTransform().getInverse(); }
+    Transform getNodeToWorldTransform() const;
+    Transform getWorldToNodeTransform() const { return getNodeToWorldTransform().getInverse(); }
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    // The same, measured from the anchor point instead of the content's bottom-left corner.
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
+
+    // --- look
+    bool isVisible() const { return visible_; }
+    virtual void setVisible(bool visible) { visible_ = visible; }
+    const Color3B& getColor() const { return color_; }
+    virtual void setColor(const Color3B& color);
+    uint8_t getOpacity() const { return opacity_; }
+    virtual void setOpacity(uint8_t opacity);
+    // What the renderer uses: own value times the parent's displayed value when the parent
+    // cascades (Menu, MenuItem do by default; plain nodes do not).
+    const Color3B& getDisplayedColor() const { return displayedColor_; }
+    uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
+    void setCascadeColorEnabled(bool enabled);
+    void setCascadeOpacityEnabled(bool enabled);
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+
+    // --- actions (they run while the node is in the running scene and not paused)
+    Action* runAction(const RefPtr<Action>& action);
+    void stopAction(Action* action);
+    void stopAllActions();
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+
+    // --- timers
+    // update(dt) every frame.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float dt);
+    // Every frame.
+    void schedule(std::function<void(float)> callback, const std::string& key);
+    // Every interval seconds (0: every frame), first after one interval.
+    void schedule(std::function<void(float)> callback, float interval, const std::string& key);
+    // After delay, then every interval, repeat + 1 times in all (Scheduler::kRepeatForever).
+    void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
+    void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    // Every timer and the per-frame update.
+    void unscheduleAllCallbacks();
+
+    // Actions, timers and listeners of this node (not its children) stop and go on.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+
+    // --- life cycle
+    bool isRunning() const { return running_; }
+    // Joined a running scene (recursively, parent first). Overrides must call the base.
+    virtual void onEnter();
+    // The scene change that brought it in is complete.
+    virtual void onEnterTransitionDidFinish();
+    // Left the running scene (recursively). Overrides must call the base.
+    virtual void onExit();
+    // Stops actions, timers and listeners of the whole subtree.
+    virtual void cleanup();
+
+    // --- drawing
+    // Skips invisible subtrees; children with z < 0, then draw(), then the rest.
+    virtual void visit(Renderer& renderer, const Transform& parentToWorld);
+    // Draws this node alone; the base draws nothing. world maps content space to design space.
+    virtual void draw(Renderer& renderer, const Transform& world);
+
+protected:
+    Node();
+    ~Node() override;
+
+private:
+    friend class EventDispatcher;
+
+    void insertChild(const RefPtr<Node>& child, int localZOrder);
+    void detachChild(size_t index, bool cleanup);
+    void markTransformDirty() { transformDirty_ = true; }
+    void updateDisplayedColor(const Color3B& parentColor);
+    void updateDisplayedOpacity(uint8_t parentOpacity);
+
+    Node* parent_ = nullptr;
+    std::vector<RefPtr<Node>> children_;
+    int tag_ = kInvalidTag;
+    std::string name_;
+    void* userData_ = nullptr;
+    RefPtr<Ref> userObject_;
+
+    int localZOrder_ = 0;
+    unsigned orderOfArrival_ = 0;
+    bool reorderDirty_ = false;
+
+    Vec2 position_;
+    Vec2 anchorPoint_;
+    Size contentSize_;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    float rotation_ = 0.0f;
+    bool ignoreAnchor_ = false;
+    mutable Transform transform_;
+    mutable bool transformDirty_ = true;
+
+    bool visible_ = true;
+    Color3B color_;
+    Color3B displayedColor_;
+    uint8_t opacity_ = 255;
+    uint8_t displayedOpacity_ = 255;
+    bool cascadeColor_ = false;
+    bool cascadeOpacity_ = false;
+
+    bool running_ = false;
+    bool paused_ = false;
+
+    // Drawing order stamps the EventDispatcher writes when it orders listeners.
+    unsigned eventStamp_ = 0;
+    unsigned eventOrder_ = 0;
+    int listenerCount_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+#pragma once
+// The game's only client of the game service: queues every request with its tag, and routes each
+// reply (or failure) by that tag to the profile, the database or whichever screen is showing.
+
+#include <string>
+
+#include "game/profile/UserInfo.h"
+
+namespace eng {
+class HttpClient;
+class HttpResponse;
+}  // namespace eng
+struct ServiceRequest;
+
+class NetworkUtil {
+public:
+    // Created on first use; null if it cannot be allocated. Lives until destroyInstance().
+    static NetworkUtil* getInstance();
+    static void destroyInstance();
+
+    // "http://HOST:PORT", without a trailing slash. Taken from the settings (serviceHost,
+    // servicePort) or the --service HOST:PORT option when the instance is made.
+    void setServiceUrl(const std::string& url) { serviceUrl = url; }
+    const std::string& getServiceUrl() const { return serviceUrl; }
+
+    // Requests: each only queues; the reply comes back to onHttpRequestCompleted.
+    void getUserById(std::string uid);
+    void wxCallBack(std::string uid, std::string name, std::string headUrl);
+    void getHead(std::string headFile);
+    void getHeadZip();
+    void getVersion();
+    void saveUserPrize(std::string uid, int prizeId);
+    void getPrizeHistory(std::string uid);
+    void activityInfo();
+    void userTop(std::string type, std::string startPos);
+    void userTopPos(std::string type, std::string uid);
+    void checkNet();
+    void topBest();
+    void battle(std::string uid);
+    void sendInfo(std::string info);
+    void uploadHead(std::string fileName, const char* bytes, size_t length);
+    void saveUser(UserInfo::UserData userData);
+    // The share reward sends nothing; it comes with the share screen.
+    void shareReward();
+
+    // Every reply, successful or not, arrives here on the main thread.
+    void onHttpRequestCompleted(eng::HttpClient* client, eng::HttpResponse* response);
+
+    // Per-tag fallback after a failed request, and the connection-failure tip.
+    void connectFail(const std::string& tag);
+    void connectFail();
+
+    // Reply handlers, given the reply text.
+    void getUserByIdBack(const std::string& text);
+    void getPrizeHistoryBack(const std::string& text);
+    void activityInfoBack(const std::string& text);
+    void lenBack(const std::string& text);
+    void breakNumBack(const std::string& text);
+    // The PK state relay; its handling comes with PK battles.
+    void receiveInfo(const std::string& text);
+
+    std::string pendingUid;
+    std::string pendingName;
+
+private:
+    NetworkUtil();
+    void send(ServiceRequest request);
+    void postForm(const std::string& body, const std::string& tag);
+    void handleReply(const std::string& tag, const std::string& reply, const eng::HttpResponse& response);
+    void boardBack(const std::string& text, bool lengthBoard);
+    void boardPlaceBack(const std::string& reply, bool lengthBoard);
+    void setBestLine(const std::string& reply);
+
+    static NetworkUtil* netUtil;
+    std::string serviceUrl;
+};

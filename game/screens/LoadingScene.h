@@ -1,0 +1,26 @@
+#pragma once
+// The short waiting screen between screens: a snake, a caption and a growing row of dots, then
+// the main menu (START) or a battle (GAME). The first one of a run asks for all head pictures.
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Scene.h"
+#include "game/screens/DotRow.h"
+
+class LoadingScene : public eng::Scene {
+public:
+    enum class LOAD_TYPE { START = 0, GAME = 1 };
+
+    static eng::RefPtr<LoadingScene> create(LOAD_TYPE type);
+    bool init(LOAD_TYPE type);
+
+    void pointUpdate(float dt);
+    void start(float dt);
+    void game(float dt);
+
+    LOAD_TYPE getLoadType() const { return loadType; }
+
+private:
+    LOAD_TYPE loadType = LOAD_TYPE::START;
+    int tick = 1;
+    DotRow dots{eng::Vec2(1150, 390), 40};
+};

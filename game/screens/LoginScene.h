@@ -1,0 +1,41 @@
+#pragma once
+// The login screen: in as a visitor (an account made on this device) or with WeChat, over a rain
+// of falling beans; on the first login of a run it waits for the service's version check first.
+
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+class LoginScene : public eng::Scene {
+public:
+    static eng::RefPtr<LoginScene> create();
+    bool init() override;
+    ~LoginScene() override;
+
+    void visitorLogin();
+    void weixinLogin();
+    void loginMoveOut();
+    // Removes the waiting tip (child tag 1000).
+    void removeWaiting();
+    static std::string createVisitorName();
+
+    void setLoginMenuEnabled(bool enabled);
+    bool isLoginMenuEnabled() const;
+    void setNewVersion(bool value) { newVersion = value; }
+    bool isNewVersion() const { return newVersion; }
+
+    void visitorCallback(eng::Ref* sender);
+    void weixinCallback(eng::Ref* sender);
+    void changeBallPos(eng::Sprite* ball);
+
+private:
+    void addBalls();
+    void showVisitorDialog();
+
+    eng::Node* loginNode = nullptr;
+    eng::Menu* loginMenu = nullptr;
+    bool newVersion = false;
+};

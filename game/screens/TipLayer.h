@@ -1,0 +1,52 @@
+#pragma once
+// The modal message dialog: a panel that slides down over the screen with a message and one or
+// two buttons; its type picks the message and the buttons' actions. createWithGold confirms a
+// gold package bought with real money and starts the payment in the platform half.
+
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
+#include "game/screens/DotRow.h"
+
+class TipLayer : public eng::Layer {
+public:
+    // Types: 1 confirm a skin purchase, 2 connection failed, 3 gold short, 4 name empty,
+    // 5 identity number empty, 7 waiting (animated dots, no button), 8 taken out of the PK room.
+    static eng::RefPtr<TipLayer> create(int type, eng::Node* node, int price, int itemId, int currency);
+    static eng::RefPtr<TipLayer> createWithGold(int index);
+
+    bool init(int type, eng::Node* node, int price, int itemId, int currency);
+    bool initWithGold(int index);
+
+    // Pauses every other child of the parent (tag other than 1000); they resume when the dialog
+    // leaves the scene. Call after adding the dialog.
+    void pause();
+    void moveIn();
+    void moveOut();
+
+    void yesCallback(eng::Ref* sender);
+    void noCallback(eng::Ref* sender);
+    void sureCallback(eng::Ref* sender);
+    void buyGoldCallback(int index);
+    void pointUpdate(float dt);
+
+    void onExit() override;
+
+    int getType() const { return type; }
+
+private:
+    void addPanel(int messageText, int messageSize);
+    void addButtons(const std::vector<std::pair<int, std::function<void(eng::Ref*)>>>& buttons);
+
+    eng::Node* container = nullptr;
+    int type = 0;
+    eng::Node* node = nullptr;  // the shop card of a purchase; not owned
+    int price = 0;
+    int itemId = 0;
+    int currency = 0;
+    int dotCount = 1;
+    DotRow dots{eng::Vec2(1000, 510), 40, eng::Color3B(166, 166, 166)};  // H/2 - 30 of the design height
+    eng::Node* pausedParent = nullptr;
+};

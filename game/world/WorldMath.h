@@ -1,0 +1,43 @@
+#pragma once
+// Small geometry shared by the battle: safe normalising, turning a heading, circle-box contact.
+
+#include <cmath>
+
+#include "engine/base/Types.h"
+
+namespace world {
+
+// A zero vector stays zero (a joystick released on its centre stops the snake).
+inline eng::Vec2 unit(eng::Vec2 v) {
+    float len = std::sqrt(v.x * v.x + v.y * v.y);
+    if (len == 0.0f) return eng::Vec2(0.0f, 0.0f);
+    return eng::Vec2(v.x / len, v.y / len);
+}
+
+// Signed angle from b to a in radians, of the normalised vectors; 0 below float epsilon.
+inline float signedAngle(eng::Vec2 a, eng::Vec2 b) {
+    eng::Vec2 u = unit(a), w = unit(b);
+    float angle = std::atan2(u.x * w.y - u.y * w.x, u.x * w.x + u.y * w.y);
+    return std::fabs(angle) < 1.1920929e-7f ? 0.0f : angle;
+}
+
+// v turned counter-clockwise by `radians` about the origin.
+inline eng::Vec2 rotated(eng::Vec2 v, float radians) {
+    float c = std::cos(radians), s = std::sin(radians);
+    return eng::Vec2(v.x * c - v.y * s, v.x * s + v.y * c);
+}
+
+inline float distance(eng::Vec2 a, eng::Vec2 b) {
+    float dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// True when the circle touches or overlaps the axis-aligned box (touching counts).
+inline bool circleHitsRect(eng::Vec2 centre, float radius, const eng::Rect& box) {
+    float nx = std::fmax(box.origin.x, std::fmin(centre.x, box.origin.x + box.size.width));
+    float ny = std::fmax(box.origin.y, std::fmin(centre.y, box.origin.y + box.size.height));
+    float dx = centre.x - nx, dy = centre.y - ny;
+    return dx * dx + dy * dy <= radius * radius;
+}
+
+}  // namespace world

@@ -1,0 +1,223 @@
+// Command-line parsing, settings precedence (defaults < config file < environment < options)
+// and the operator commands.
+#include "service/Commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "service/Service.h"
+
+namespace svc {
+namespace {
+
+const char* kUsage = R"(snake-service: the game service of the snake battle game
+
+usage: snake-service [COMMAND] [OPTIONS]
+
+commands:
+  serve                     answer the game on HTTP (the default command)
+  activity-add OPTIONS      add an activity: --type N --desc TEXT --start TIME --end TIME
+                            [--rate N] [--promptly 0|1] [--prop-type N] [--id N]
+                            (TIME is "YYYY-MM-DD HH:MM:SS")
+  activity-list             list every activity with all its members
+  version-set TEXT          set the version text answered to "getVersion" (v1.1 = current)
+  version-show              show the version text
+  account-list              list the accounts (id, uid, name, len, breakNum, goldNum)
+  --help                    this text
+
+options of every command:
+  --listen HOST:PORT        listen address (default 127.0.0.1:8090)
+  --data DIR                data directory (default $XDG_DATA_HOME/snake-service or
+                            ~/.local/share/snake-service)
+  --config FILE             settings file of "key = value" lines (default: $SNAKE_SERVICE_CONFIG,
+                            else ~/.config/snake-service/service.conf when it exists)
+
+settings (file key / environment variable SNAKE_SERVICE_<KEY in capitals>):
+  listen, data, des_key (8 characters, shared with the game), room_size (10), room_timeout
+  (seconds, 10), form_limit (bytes, 1048576), upload_limit (bytes, 4194304), page_size (20),
+  threads (2), idle_timeout (seconds, 60)
+)";
+
+struct Options {
+    std::string command = "serve";
+    std::vector<std::string> words;            // positional arguments after the command
+    std::map<std::string, std::string> named;  // --key value
+};
+
+bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
+    int i = 1;
+    if (i < argc && argv[i][0] != '-') out.command = argv[i++];
+    for (; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            out.command = "help";
+            continue;
+        }
+        if (arg.rfind("--", 0) == 0) {
+            if (i + 1 >= argc) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            out.named[arg.substr(2)] = argv[++i];
+        } else {
+            out.words.push_back(arg);
+        }
+    }
+    return true;
+}
+
+bool loadSettings(Options& options, Settings& settings, std::string& error) {
+    std::string config;
+    if (auto it = options.named.find("config"); it != options.named.end()) {
+        config = it->second;
+        options.named.erase(it);
+    } else if (const char* env = std::getenv("SNAKE_SERVICE_CONFIG"); env && *env) {
+        config = env;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        std::string fallback = std::string(home) + "/.config/snake-service/service.conf";
+        if (std::filesystem::exists(fallback)) config = fallback;
+    }
+    if (!config.empty() && !settings.loadFile(config, error)) return false;
+    if (!settings.loadEnvironment(error)) return false;
+    for (const char* key : {"listen", "data"}) {
+        auto it = options.named.find(key);
+        if (it == options.named.end()) continue;
+        if (!settings.set(key, it->second, error)) return false;
+        options.named.erase(it);
+    }
+    if (settings.dataDir.empty()) settings.dataDir = Settings::defaultDataDir();
+    error = settings.validate();
+    return error.empty();
+}
+
+int serve(const Settings& settings) {
+    Service service(settings);
+    std::string error;
+    if (!service.start(error)) {
+        std::fprintf(stderr, "snake-service: %s\n", error.c_str());
+        return 1;
+    }
+    service.waitForSignal();
+    return 0;
+}
+
+bool number(const Options& o, const char* key, int& out, bool required, std::string& error) {
+    auto it = o.named.find(key);
+    if (it == o.named.end()) {
+        if (required) error = std::string("--") + key + " is required";
+        return !required;
+    }
+    char* end = nullptr;
+    long v = std::strtol(it->second.c_str(), &end, 10);
+    if (it->second.empty() || *end != '\0' || v < -2147483647L || v > 2147483647L) {
+        error = std::string("--") + key + " wants a whole number";
+        return false;
+    }
+    out = int(v);
+    return true;
+}
+
+bool timeStamp(const Options& o, const char* key, std::string& out, std::string& error) {
+    static const std::regex pattern(R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2})");
+    auto it = o.named.find(key);
+    if (it == o.named.end() || !std::regex_match(it->second, pattern)) {
+        error = std::string("--") + key + " wants a time \"YYYY-MM-DD HH:MM:SS\"";
+        return false;
+    }
+    out = it->second;
+    return true;
+}
+
+int addActivity(Store& store, const Options& o) {
+    Activity a;
+    std::string error;
+    auto desc = o.named.find("desc");
+    if (desc == o.named.end()) error = "--desc is required";
+    bool ok = error.empty() && number(o, "type", a.type, true, error) &&
+              number(o, "id", a.id, false, error) && number(o, "rate", a.rate, false, error) &&
+              number(o, "promptly", a.promptly, false, error) &&
+              number(o, "prop-type", a.propType, false, error) && timeStamp(o, "start", a.startTime, error) &&
+              timeStamp(o, "end", a.endTime, error);
+    if (!ok) {
+        std::fprintf(stderr, "snake-service activity-add: %s\n", error.c_str());
+        return 2;
+    }
+    a.prizeDesc = desc->second;
+    auto id = store.addActivity(a);
+    if (!id) {
+        std::fprintf(stderr, "snake-service activity-add: not stored (is id %d taken?)\n", a.id);
+        return 1;
+    }
+    std::printf("activity %d added\n", *id);
+    return 0;
+}
+
+int listActivities(Store& store) {
+    std::printf("id\ttype\tstartTime\tendTime\trate\tpromptly\tpropType\tprizeDesc\n");
+    for (const auto& a : store.activities())
+        std::printf("%d\t%d\t%s\t%s\t%d\t%d\t%d\t%s\n", a.id, a.type, a.startTime.c_str(), a.endTime.c_str(),
+                    a.rate, a.promptly, a.propType, a.prizeDesc.c_str());
+    return 0;
+}
+
+int listAccounts(Store& store) {
+    std::printf("id\tuid\tname\tlen\tbreakNum\tgoldNum\n");
+    for (const auto& r : store.accounts())
+        std::printf("%d\t%s\t%s\t%d\t%d\t%d\n", r.id, r.uid.c_str(), r.name.c_str(), r.len, r.breakNum,
+                    r.goldNum);
+    return 0;
+}
+
+}  // namespace
+
+int runCommand(int argc, char** argv) {
+    Options options;
+    Settings settings;
+    std::string error;
+    if (!parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "snake-service: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    if (options.command == "help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!loadSettings(options, settings, error)) {
+        std::fprintf(stderr, "snake-service: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.command == "serve") {
+        if (!options.words.empty() || !options.named.empty()) {
+            std::fprintf(stderr, "snake-service serve: unexpected arguments (see --help)\n");
+            return 2;
+        }
+        return serve(settings);
+    }
+
+    auto store = openStore(settings.dataDir, error);
+    if (!store) {
+        std::fprintf(stderr, "snake-service: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.command == "activity-add") return addActivity(*store, options);
+    if (options.command == "activity-list") return listActivities(*store);
+    if (options.command == "account-list") return listAccounts(*store);
+    if (options.command == "version-show") {
+        std::printf("%s\n", store->version().c_str());
+        return 0;
+    }
+    if (options.command == "version-set" && options.words.size() == 1) {
+        if (!store->setVersion(options.words[0])) return 1;
+        std::printf("version set to %s\n", options.words[0].c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "snake-service: unknown command '%s' (see --help)\n", options.command.c_str());
+    return 2;
+}
+
+}  // namespace svc

@@ -1,0 +1,69 @@
+#include "service/Service.h"
+
+#include <boost/asio/steady_timer.hpp>
+#include <filesystem>
+
+#include "service/Log.h"
+#include "service/store/SqliteStore.h"
+
+namespace svc {
+
+std::unique_ptr<Store> openStore(const std::string& dataDir, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        error = "cannot create data directory " + dataDir + ": " + ec.message();
+        return nullptr;
+    }
+    std::string path = (std::filesystem::path(dataDir) / Service::kDatabaseFile).string();
+    auto store = SqliteStore::open(path, Service::kDefaultVersion);
+    if (!store) error = "cannot open storage " + path;
+    return store;
+}
+
+Service::Service(Settings settings, RoomManager::Clock clock)
+    : settings(std::move(settings)), clock(std::move(clock)) {
+    if (this->settings.dataDir.empty()) this->settings.dataDir = Settings::defaultDataDir();
+}
+
+Service::~Service() {
+    stop();
+}
+
+bool Service::start(std::string& error) {
+    if (auto why = settings.validate(); !why.empty()) {
+        error = why;
+        return false;
+    }
+    storage = openStore(settings.dataDir, error);
+    if (!storage) return false;
+    roomManager = std::make_unique<RoomManager>(settings.roomSize,
+                                                std::chrono::seconds(settings.roomTimeoutSeconds), clock);
+    api = std::make_unique<Api>(Context{*storage, *roomManager, settings});
+    server = std::make_unique<HttpServer>(settings, *api);
+    sweepTimer = std::make_unique<boost::asio::steady_timer>(server->context());
+    scheduleSweep();
+    if (!server->start(error)) return false;
+    logLine("serving: %s (bound port %u)", settings.describe().c_str(), unsigned(server->port()));
+    return true;
+}
+
+void Service::scheduleSweep() {
+    // Rooms of players who all fell silent are reclaimed even when nobody posts to them.
+    sweepTimer->expires_after(std::chrono::seconds(1));
+    sweepTimer->async_wait([this](const boost::system::error_code& ec) {
+        if (ec) return;
+        roomManager->sweep();
+        scheduleSweep();
+    });
+}
+
+void Service::stop() {
+    if (server) server->stop();
+}
+
+void Service::waitForSignal() {
+    if (server) server->waitForSignal();
+}
+
+}  // namespace svc

@@ -1,0 +1,49 @@
+#pragma once
+// The whole running service: storage in the data directory, the PK rooms with their sweep
+// timer, the handlers and the HTTP server. Tests start one in-process on port 0.
+
+#include <memory>
+#include <string>
+
+#include "service/Settings.h"
+#include "service/api/Api.h"
+#include "service/http/HttpServer.h"
+#include "service/rooms/RoomManager.h"
+#include "service/store/Store.h"
+
+namespace svc {
+
+class Service {
+public:
+    explicit Service(Settings settings, RoomManager::Clock clock = std::chrono::steady_clock::now);
+    ~Service();
+
+    // Creates the data directory, opens the store and starts serving.
+    bool start(std::string& error);
+    uint16_t port() const { return server ? server->port() : 0; }
+    void stop();
+    void waitForSignal();
+
+    Store& store() { return *storage; }
+    RoomManager& rooms() { return *roomManager; }
+
+    static constexpr const char* kDatabaseFile = "snake-service.sqlite";
+    static constexpr const char* kDefaultVersion = "v1.1";
+
+private:
+    void scheduleSweep();
+
+    Settings settings;
+    RoomManager::Clock clock;
+    std::unique_ptr<Store> storage;
+    std::unique_ptr<RoomManager> roomManager;
+    std::unique_ptr<Api> api;
+    std::unique_ptr<HttpServer> server;
+    std::unique_ptr<boost::asio::steady_timer> sweepTimer;
+};
+
+// Opens the store of a data directory (creating the directory), for the server and the
+// operator commands alike.
+std::unique_ptr<Store> openStore(const std::string& dataDir, std::string& error);
+
+}  // namespace svc

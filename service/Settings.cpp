@@ -1,0 +1,142 @@
+#include "service/Settings.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#ifndef SNAKE_DEFAULT_DES_KEY
+#error "the build passes the game's DES key setting as SNAKE_DEFAULT_DES_KEY"
+#endif
+
+namespace svc {
+namespace {
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+bool toNumber(const std::string& text, long long low, long long high, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> Settings::keys() {
+    return {"listen",     "data",         "des_key",   "room_size", "room_timeout",
+            "form_limit", "upload_limit", "page_size", "threads",   "idle_timeout"};
+}
+
+std::string Settings::buildDesKey() {
+    return SNAKE_DEFAULT_DES_KEY;
+}
+
+std::string Settings::defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/snake-service";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/snake-service";
+    return "snake-service-data";
+}
+
+bool Settings::setListen(const std::string& hostPort, std::string& error) {
+    size_t colon = hostPort.rfind(':');
+    long long p = 0;
+    if (colon == std::string::npos || colon == 0 || !toNumber(hostPort.substr(colon + 1), 0, 65535, p)) {
+        error = "listen address must be HOST:PORT, got '" + hostPort + "'";
+        return false;
+    }
+    host = hostPort.substr(0, colon);
+    port = static_cast<uint16_t>(p);
+    return true;
+}
+
+bool Settings::set(const std::string& key, const std::string& value, std::string& error) {
+    long long n = 0;
+    auto number = [&](long long low, long long high) {
+        if (toNumber(value, low, high, n)) return true;
+        error = "setting " + key + " wants a whole number from " + std::to_string(low) + " to " +
+                std::to_string(high);
+        return false;
+    };
+    if (key == "listen") return setListen(value, error);
+    if (key == "data") {
+        dataDir = value;
+        return true;
+    }
+    if (key == "des_key") {
+        desKey = value;
+        return true;
+    }
+    if (key == "room_size") return number(1, 1000) && (roomSize = int(n), true);
+    if (key == "room_timeout") return number(1, 86400) && (roomTimeoutSeconds = int(n), true);
+    if (key == "form_limit") return number(1024, 1LL << 30) && (formLimitBytes = size_t(n), true);
+    if (key == "upload_limit") return number(1024, 1LL << 30) && (uploadLimitBytes = size_t(n), true);
+    if (key == "page_size") return number(1, 100) && (pageSize = int(n), true);
+    if (key == "threads") return number(1, 64) && (threads = int(n), true);
+    if (key == "idle_timeout") return number(1, 86400) && (idleTimeoutSeconds = int(n), true);
+    error = "unknown setting '" + key + "'";
+    return false;
+}
+
+bool Settings::loadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read config file " + path;
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        line = trim(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
+        size_t eq = line.find('=');
+        std::string why;
+        if (eq == std::string::npos || !set(trim(line.substr(0, eq)), trim(line.substr(eq + 1)), why)) {
+            error = path + ":" + std::to_string(number) + ": " + (why.empty() ? "expected key = value" : why);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Settings::loadEnvironment(std::string& error) {
+    for (const auto& key : keys()) {
+        std::string name = "SNAKE_SERVICE_";
+        for (char c : key) name += char(std::toupper(static_cast<unsigned char>(c)));
+        const char* value = std::getenv(name.c_str());
+        if (value && !set(key, value, error)) {
+            error = name + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Settings::validate() const {
+    if (desKey.size() != 8) return "des_key must be exactly 8 characters";
+    return {};
+}
+
+std::string Settings::describe() const {
+    std::ostringstream out;
+    out << "listen " << host << ":" << port << ", data " << dataDir << ", des key "
+        << (desKey.size() == 8 ? "set" : "missing") << ", room size " << roomSize << ", room timeout "
+        << roomTimeoutSeconds << " s, form limit " << formLimitBytes << " B, upload limit "
+        << uploadLimitBytes << " B, page size " << pageSize << ", threads " << threads;
+    return out.str();
+}
+
+}  // namespace svc

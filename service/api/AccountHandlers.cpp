@@ -1,0 +1,37 @@
+// The account download ("getUserById", encrypted) and the encrypted account upload.
+#include "service/Log.h"
+#include "service/api/Handlers.h"
+#include "service/api/SafeName.h"
+#include "wire/Des.h"
+
+namespace svc {
+
+Reply getUserById(Context& ctx, const FormBody& form) {
+    auto uid = form.get("uid");
+    std::optional<wire::AccountRecord> account;
+    if (uid && isSafeUid(*uid)) account = ctx.store.account(std::string(*uid));
+    // The game decrypts every answer to this method, "no such account" included.
+    std::string plain = account ? account->toJson(wire::AccountRecord::Form::REPLY) : "-1";
+    return Reply::bytes(wire::desEncrypt(plain, ctx.settings.desKey), "application/octet-stream");
+}
+
+Reply uploadAccount(Context& ctx, const Multipart& body) {
+    const auto* file = body.find("encData");
+    const std::string suffix = "_enc";
+    if (!file || file->filename.size() <= suffix.size() ||
+        file->filename.compare(file->filename.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return Reply::none(400);
+    std::string uid = file->filename.substr(0, file->filename.size() - suffix.size());
+    if (!isSafeUid(uid) || file->data.empty() || file->data.size() % 8 != 0) return Reply::none(400);
+
+    auto record = wire::AccountRecord::parse(wire::desDecrypt(std::string(file->data), ctx.settings.desKey));
+    // The file is named after the account it carries; a record for someone else is refused.
+    if (!record || record->uid != uid) return Reply::none(400);
+    if (!ctx.store.saveAccount(*record)) {
+        logLine("account upload for %s not stored", uid.c_str());
+        return Reply::none(500);
+    }
+    return Reply::text("1");
+}
+
+}  // namespace svc

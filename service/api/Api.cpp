@@ -1,0 +1,58 @@
+#include "service/api/Api.h"
+
+#include "service/api/Handlers.h"
+
+namespace svc {
+namespace {
+
+using FormHandler = Reply (*)(Context&, const FormBody&);
+
+struct Method {
+    std::string_view name;
+    FormHandler handler;
+};
+
+const Method kMethods[] = {
+    {"getUserById", getUserById},
+    {"getHead", getHead},
+    {"getHeadZip", getHeadZip},
+    {"getVersion", getVersion},
+    {"saveUserPrize", saveUserPrize},
+    {"getPrizeHistory", getPrizeHistory},
+    {"activityInfo", activityInfo},
+    {"userTop", userTop},
+    {"userTopPos", userTopPos},
+    {"checkNet", checkNet},
+    {"topBest", topBest},
+    {"battle", battle},
+    {"sendInfo", sendInfo},
+};
+
+}  // namespace
+
+bool Api::knownPath(std::string_view path) {
+    return path == kFormPath || path == kHeadPath || path == kAccountPath;
+}
+
+size_t Api::bodyLimit(std::string_view path) const {
+    return path == kFormPath ? ctx.settings.formLimitBytes : ctx.settings.uploadLimitBytes;
+}
+
+Reply Api::handle(std::string_view path, std::string_view contentType, std::string_view body) {
+    if (path == kFormPath) {
+        FormBody form = FormBody::parse(body);
+        auto name = form.get("method");
+        if (!name) return Reply::none(400);
+        for (const auto& m : kMethods)
+            if (m.name == *name) return m.handler(ctx, form);
+        return Reply::none(400);
+    }
+    if (path == kHeadPath || path == kAccountPath) {
+        auto parts = Multipart::parse(contentType, body);
+        if (!parts) return Reply::none(400);
+        return path == kHeadPath ? uploadHead(ctx, *parts) : uploadAccount(ctx, *parts);
+    }
+    return Reply::none(404);
+}
+
+}  // namespace svc

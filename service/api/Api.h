@@ -1,0 +1,30 @@
+#pragma once
+// Routes a request by path (form posts, head uploads, account uploads) and by "method=".
+
+#include <string_view>
+
+#include "service/api/Context.h"
+#include "service/http/Reply.h"
+
+namespace svc {
+
+class Api {
+public:
+    static constexpr std::string_view kFormPath = "/VurezIvered/SnakeService";
+    static constexpr std::string_view kHeadPath = "/VurezIvered/PicService";
+    static constexpr std::string_view kAccountPath = "/VurezIvered/UserEncrypt";
+
+    explicit Api(Context ctx) : ctx(ctx) {}
+
+    // POST requests only; the server has already applied the size limits (bodyLimit).
+    Reply handle(std::string_view path, std::string_view contentType, std::string_view body);
+
+    // The largest body accepted for path: forms and uploads have their own limits.
+    size_t bodyLimit(std::string_view path) const;
+    static bool knownPath(std::string_view path);
+
+private:
+    Context ctx;
+};
+
+}  // namespace svc

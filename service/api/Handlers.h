@@ -1,0 +1,37 @@
+#pragma once
+// One handler per method of the service. Form methods get the parsed form body, uploads the
+// parsed multipart body. Bad input is answered with "-1" (or an HTTP error) and changes nothing.
+
+#include "service/api/Context.h"
+#include "service/http/FormBody.h"
+#include "service/http/Multipart.h"
+#include "service/http/Reply.h"
+
+namespace svc {
+
+// Accounts (AccountHandlers.cpp)
+Reply getUserById(Context& ctx, const FormBody& form);
+Reply uploadAccount(Context& ctx, const Multipart& body);
+
+// Leaderboards (BoardHandlers.cpp)
+Reply userTop(Context& ctx, const FormBody& form);
+Reply userTopPos(Context& ctx, const FormBody& form);
+Reply topBest(Context& ctx, const FormBody& form);
+
+// Head pictures (HeadHandlers.cpp)
+Reply getHead(Context& ctx, const FormBody& form);
+Reply getHeadZip(Context& ctx, const FormBody& form);
+Reply uploadHead(Context& ctx, const Multipart& body);
+
+// Version, reachability, activities and prizes (InfoHandlers.cpp)
+Reply getVersion(Context& ctx, const FormBody& form);
+Reply checkNet(Context& ctx, const FormBody& form);
+Reply activityInfo(Context& ctx, const FormBody& form);
+Reply saveUserPrize(Context& ctx, const FormBody& form);
+Reply getPrizeHistory(Context& ctx, const FormBody& form);
+
+// PK rooms (PkHandlers.cpp)
+Reply battle(Context& ctx, const FormBody& form);
+Reply sendInfo(Context& ctx, const FormBody& form);
+
+}  // namespace svc

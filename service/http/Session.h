@@ -1,0 +1,45 @@
+#pragma once
+// One client connection: reads a request head, answers "Expect: 100-continue", reads the body
+// within the path's limit, hands it to the Api and writes the reply; repeats while kept alive.
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <memory>
+#include <optional>
+
+#include "service/Settings.h"
+#include "service/api/Api.h"
+
+namespace svc {
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(boost::asio::ip::tcp::socket socket, const Settings& settings, Api& api);
+    void run();
+
+private:
+    using Request = boost::beast::http::request<boost::beast::http::string_body>;
+    using Response = boost::beast::http::response<boost::beast::http::string_body>;
+
+    void readHeader();
+    void onHeader(boost::beast::error_code ec);
+    void onBody(boost::beast::error_code ec);
+    // Refuses the request and closes the connection after the reply.
+    void fail(boost::beast::http::status status);
+    void send(std::shared_ptr<Response> response);
+    // A connection that began no request for a whole idle period is closed.
+    void watchIdle();
+    void close();
+
+    boost::asio::ip::tcp::socket stream;
+    boost::asio::steady_timer idleTimer;
+    bool active = true;
+    boost::beast::flat_buffer buffer;
+    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser;
+    const Settings& settings;
+    Api& api;
+};
+
+}  // namespace svc

@@ -1,0 +1,6 @@
+// snake-service: the game service and its operator commands (see --help).
+#include "service/Commands.h"
+
+int main(int argc, char** argv) {
+    return svc::runCommand(argc, argv);
+}

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <thread>
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/net/HttpClient.h"
+#include "engine/support/LoopbackHttpServer.h"
+
+namespace {
+
+using testsupport::LoopbackHttpServer;
+namespace http = boost::beast::http;
+using eng::HttpClient;
+using eng::HttpRequest;
+using eng::HttpResponse;
+
+std::string gzip(const std::string& text) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, text.size()) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// What a completion saw, copied out of the response.
+struct Outcome {
+    bool done = false;
+    bool succeed = false;
+    long code = -1;
+    std::string body, header, error, tag;
+    std::thread::id thread;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    // Routes: /echo answers the body and request facts, /status/N answers status N, /gzip a
+    // compressed text, /silent never answers, /together answers only when kTogether are waiting.
+    static constexpr int kTogether = 16;
+
+    LoopbackHttpServer server{[this](const LoopbackHttpServer::Request& q, LoopbackHttpServer::Response& r) {
+        std::string target(q.target());
+        r.set("X-Method", std::string(q.method_string()));
+        if (target == "/echo") {
+            r.set("X-Echo", std::string(q["X-Test"]));
+            r.set("X-Type", std::string(q[http::field::content_type]));
+            r.body() = q.body();
+        } else if (target.rfind("/status/", 0) == 0) {
+            r.result(std::stoi(target.substr(8)));
+            if (r.result() != http::status::no_content) r.body() = "status body";
+        } else if (target == "/gzip") {
+            bool accepted = std::string(q[http::field::accept_encoding]).find("gzip") != std::string::npos;
+            r.body() = accepted ? gzip(longText()) : "gzip not offered";
+            if (accepted) r.set(http::field::content_encoding, "gzip");
+        } else if (target == "/silent") {
+            server.waitUntil([] { return false; }, std::chrono::seconds(30));
+        } else if (target == "/together") {
+            ++waiting;
+            server.notify();
+            bool all = server.waitUntil([this] { return waiting >= kTogether; }, std::chrono::seconds(20));
+            r.result(all ? 200 : 503);
+        }
+    }};
+    std::atomic<int> waiting{0};
+
+    void TearDown() override {
+        HttpClient::destroyInstance();
+        eng::MainThreadQueue::getInstance().drain();
+    }
+
+    static std::string longText() {
+        std::string text;
+        for (int i = 0; i < 2000; ++i) text += "bean " + std::to_string(i) + " ";
+        return text;
+    }
+
+    static HttpRequest request(HttpRequest::Type type, const std::string& url, const std::string& tag,
+                               Outcome& outcome) {
+        HttpRequest r;
+        r.setRequestType(type);
+        r.setUrl(url);
+        r.setTag(tag);
+        r.setResponseCallback([&outcome](HttpClient*, HttpResponse* response) {
+            outcome.done = true;
+            outcome.succeed = response->isSucceed();
+            outcome.code = response->getResponseCode();
+            outcome.body = response->getResponseDataString();
+            outcome.header = response->getResponseHeader();
+            outcome.error = response->getErrorBuffer();
+            outcome.tag = response->getHttpRequest().getTag();
+            outcome.thread = std::this_thread::get_id();
+        });
+        return r;
+    }
+
+    // Plays frames (drains of the main-thread queue) until done() holds; returns the frame count.
+    static int runFramesUntil(const std::function<bool()>& done) {
+        int frames = 0;
+        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            eng::MainThreadQueue::getInstance().drain();
+            ++frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return frames;
+    }
+
+    Outcome fetch(HttpRequest::Type type, const std::string& path, const std::string& body = "",
+                  std::vector<std::string> headers = {}) {
+        Outcome outcome;
+        HttpRequest r = request(type, server.url(path), "tag:" + path, outcome);
+        r.setRequestData(body.data(), body.size());
+        r.setHeaders(std::move(headers));
+        HttpClient::getInstance()->send(std::move(r));
+        runFramesUntil([&] { return outcome.done; });
+        return outcome;
+    }
+};
+
+TEST_F(HttpClientTest, PostAndGetCarryBodyHeadersAndTag) {
+    const std::string binary("a\0b\xff", 4);
+    struct Case {
+        HttpRequest::Type type;
+        std::string body, expectedBody, method;
+    } cases[] = {
+        {HttpRequest::Type::POST, "uid=7&name=x", "uid=7&name=x", "POST"},
+        {HttpRequest::Type::POST, binary, binary, "POST"},
+        {HttpRequest::Type::POST, "", "", "POST"},
+        {HttpRequest::Type::POST, std::string(300000, 'z'), std::string(300000, 'z'), "POST"},
+        {HttpRequest::Type::GET, "ignored", "", "GET"},
+    };
+    for (const auto& c : cases) {
+        Outcome o = fetch(c.type, "/echo", c.body,
+                          {"X-Test: snake", "Content-Type: multipart/form-data; boundary=b1"});
+        ASSERT_TRUE(o.done) << c.method;
+        EXPECT_TRUE(o.succeed) << o.error;
+        EXPECT_EQ(o.code, 200);
+        EXPECT_EQ(o.body, c.expectedBody);
+        EXPECT_EQ(o.tag, "tag:/echo");
+        EXPECT_TRUE(o.error.empty());
+        EXPECT_NE(o.header.find("HTTP/1.1 200"), std::string::npos) << o.header;
+        EXPECT_NE(o.header.find("X-Method: " + c.method), std::string::npos) << o.header;
+        EXPECT_NE(o.header.find("X-Echo: snake"), std::string::npos) << o.header;
+        EXPECT_NE(o.header.find("X-Type: multipart/form-data; boundary=b1"), std::string::npos);
+    }
+}
+
+TEST_F(HttpClientTest, StatusOutsideTwoHundredsIsAFailureWithItsBody) {
+    struct Case {
+        int status;
+        bool succeed;
+    } cases[] = {{200, true}, {204, true}, {404, false}, {500, false}, {302, false}};
+    for (const auto& c : cases) {
+        Outcome o = fetch(HttpRequest::Type::POST, "/status/" + std::to_string(c.status));
+        ASSERT_TRUE(o.done);
+        EXPECT_EQ(o.code, c.status);
+        EXPECT_EQ(o.succeed, c.succeed) << c.status;
+        EXPECT_EQ(o.error.empty(), c.succeed) << o.error;
+        EXPECT_EQ(o.body, c.status == 204 ? "" : "status body");
+    }
+}
+
+TEST_F(HttpClientTest, RefusedConnectionFailsWithAnErrorText) {
+    unsigned short closedPort;
+    {
+        boost::asio::io_context io;
+        boost::asio::ip::tcp::acceptor a(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+        closedPort = a.local_endpoint().port();
+    }
+    Outcome o;
+    HttpClient::getInstance()->send(request(
+        HttpRequest::Type::POST, "http://127.0.0.1:" + std::to_string(closedPort) + "/x", "refused", o));
+    runFramesUntil([&] { return o.done; });
+    ASSERT_TRUE(o.done);
+    EXPECT_FALSE(o.succeed);
+    EXPECT_EQ(o.code, 0);
+    EXPECT_FALSE(o.error.empty());
+    EXPECT_EQ(o.tag, "refused");
+}
+
+TEST_F(HttpClientTest, SilentServerTimesOutAsAFailure) {
+    EXPECT_EQ(HttpClient::getInstance()->getTimeoutForConnect(), 30);
+    EXPECT_EQ(HttpClient::getInstance()->getTimeoutForRead(), 60);
+    HttpClient::getInstance()->setTimeoutForRead(1);
+    Outcome o = fetch(HttpRequest::Type::GET, "/silent");
+    ASSERT_TRUE(o.done);
+    EXPECT_FALSE(o.succeed);
+    EXPECT_NE(o.error.find("too slow"), std::string::npos) << o.error;
+}
+
+TEST_F(HttpClientTest, UnsupportedSchemeFailsWithoutTouchingFiles) {
+    Outcome o;
+    HttpClient::getInstance()->send(request(HttpRequest::Type::GET, "file:///etc/hostname", "file", o));
+    runFramesUntil([&] { return o.done; });
+    ASSERT_TRUE(o.done);
+    EXPECT_FALSE(o.succeed);
+    EXPECT_TRUE(o.body.empty());
+    EXPECT_FALSE(o.error.empty());
+}
+
+TEST_F(HttpClientTest, CompletionRunsOnlyWhenTheMainThreadDrains) {
+    Outcome o;
+    HttpClient::getInstance()->send(request(HttpRequest::Type::POST, server.url("/echo"), "main", o));
+    auto& queue = eng::MainThreadQueue::getInstance();
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (queue.pending() == 0 && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(o.done);  // the reply is there, but nothing ran it yet
+    EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 1u);
+    queue.drain();
+    EXPECT_TRUE(o.done);
+    EXPECT_EQ(o.thread, std::this_thread::get_id());
+    EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, ManyRequestsInFlightWhileFramesKeepRunning) {
+    std::vector<Outcome> outcomes(kTogether);
+    for (int i = 0; i < kTogether; ++i) {
+        HttpClient::getInstance()->send(
+            request(HttpRequest::Type::POST, server.url("/together"), std::to_string(i), outcomes[i]));
+    }
+    // The server answers none until all are open at once, so frames must run in the meantime.
+    int frames = runFramesUntil([&] {
+        for (auto& o : outcomes) {
+            if (!o.done) return false;
+        }
+        return true;
+    });
+    EXPECT_GT(frames, 1);
+    for (int i = 0; i < kTogether; ++i) {
+        EXPECT_TRUE(outcomes[i].succeed) << i << " " << outcomes[i].code;
+        EXPECT_EQ(outcomes[i].tag, std::to_string(i));
+    }
+}
+
+TEST_F(HttpClientTest, SequentialRequestsReuseOneConnection) {
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(fetch(HttpRequest::Type::POST, "/echo", "x").succeed);
+    EXPECT_EQ(server.connectionCount(), 1);
+}
+
+TEST_F(HttpClientTest, GzipReplyArrivesDecoded) {
+    Outcome o = fetch(HttpRequest::Type::GET, "/gzip");
+    EXPECT_TRUE(o.succeed);
+    EXPECT_EQ(o.body, longText());
+    EXPECT_NE(o.header.find("Content-Encoding: gzip"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientDropsCallbacksOfRunningTransfers) {
+    Outcome o;
+    HttpClient::getInstance()->send(request(HttpRequest::Type::POST, server.url("/silent"), "gone", o));
+    HttpClient::destroyInstance();
+    eng::MainThreadQueue::getInstance().drain();
+    EXPECT_FALSE(o.done);
+}
+
+}  // namespace

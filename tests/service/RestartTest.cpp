@@ -1,0 +1,136 @@
+// What the service stores survives a restart, and a kill -9 in the middle of account uploads
+// loses no account whose upload was answered and leaves none half-written.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "ServiceFixture.h"
+#include "wire/Des.h"
+
+extern char** environ;
+
+using namespace testing_service;
+
+TEST_F(ServiceTest, StoredDataSurvivesARestart) {
+    wire::AccountRecord r;
+    r.uid = "keeper";
+    r.name = "Keeper";
+    r.len = 77;
+    r.propList = {9, 8};
+    ASSERT_EQ(uploadAccount(r), "1");
+    ASSERT_EQ(uploadHead("keeper.png", "PICTURE"), "1");
+    form("method=saveUserPrize&uid=keeper&prizeId=21");
+    service->store().addActivity({5, 5, "notice", "2026-01-01 00:00:00", "2027-01-01 00:00:00", 0, 0, 0});
+    service->store().setVersion("v2.0");
+
+    restartService();
+    auto back = wire::AccountRecord::parse(
+        wire::desDecrypt(client->form("method=getUserById&uid=keeper").body, settings.desKey));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->len, 77);
+    EXPECT_EQ(back->propList, (std::vector<int>{9, 8}));
+    EXPECT_EQ(client->form("method=getHead&uid=keeper.png").body, "PICTURE");
+    EXPECT_EQ(form("method=getPrizeHistory&uid=keeper"), "21");
+    EXPECT_NE(form("method=activityInfo").find("\"id\":5"), std::string::npos);
+    EXPECT_EQ(form("method=getVersion"), "v2.0");
+}
+
+namespace {
+
+// build/snake-service as a child process on a port of its choosing; the port is read back from
+// its start-up line.
+class ServiceProcess {
+public:
+    ServiceProcess(const std::filesystem::path& data, const std::filesystem::path& log) {
+        const char* build = std::getenv("SNAKE_BUILD");
+        std::string program = std::string(build ? build : ".") + "/snake-service";
+        std::string dataDir = data.string();
+        std::vector<std::string> args = {program, "serve", "--listen", "127.0.0.1:0", "--data", dataDir};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&files);
+        static const std::regex bound("bound port (\\d+)");
+        for (int i = 0; i < 500 && pid > 0 && port == 0; ++i) {
+            std::ifstream in(log);
+            std::stringstream text;
+            text << in.rdbuf();
+            std::smatch m;
+            std::string s = text.str();
+            if (std::regex_search(s, m, bound))
+                port = uint16_t(std::stoi(m[1]));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~ServiceProcess() { kill(SIGTERM); }
+    void kill(int sig) {
+        if (pid <= 0) return;
+        ::kill(pid, sig);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    pid_t pid = -1;
+    uint16_t port = 0;
+};
+
+}  // namespace
+
+TEST(ServiceProcessTest, KillDuringUploadsLosesNoAnsweredAccount) {
+    TempDir dir;
+    const std::string key = svc::Settings::buildDesKey();
+    auto accountFor = [](int i) {
+        wire::AccountRecord r;
+        r.uid = "k" + std::to_string(i);
+        r.name = "player " + std::to_string(i);
+        r.len = i;
+        for (int p = 0; p < i % 40 + 1; ++p) r.propList.push_back(i * 100 + p);
+        return r;
+    };
+
+    std::atomic<int> answered{-1};
+    {
+        ServiceProcess process(dir.path / "data", dir.path / "first.log");
+        ASSERT_NE(process.port, 0) << "snake-service did not start; is SNAKE_BUILD set?";
+        std::thread uploader([&] {
+            Client client(process.port);
+            for (int i = 0; i < 100000; ++i) {
+                std::string cipher =
+                    wire::desEncrypt(accountFor(i).toJson(wire::AccountRecord::Form::UPLOAD), key);
+                auto reply = client.post(svc::Api::kAccountPath.data(),
+                                         gameMultipart("B", "encData", "k" + std::to_string(i) + "_enc",
+                                                       "application/octet-stream", cipher, false),
+                                         boundaryType("B"));
+                if (reply.body != "1") return;
+                answered = i;
+            }
+        });
+        while (answered < 200) std::this_thread::yield();
+        process.kill(SIGKILL);
+        uploader.join();
+    }
+    ASSERT_GE(answered.load(), 200);
+
+    ServiceProcess again(dir.path / "data", dir.path / "second.log");
+    ASSERT_NE(again.port, 0);
+    Client client(again.port);
+    for (int i = 0; i <= answered + 1; ++i) {
+        auto reply = client.form("method=getUserById&uid=k" + std::to_string(i));
+        std::string plain = wire::desDecrypt(reply.body, key);
+        if (i == answered + 1 && plain == "-1") continue;  // in flight when killed: either way is fine
+        auto back = wire::AccountRecord::parse(plain);
+        ASSERT_TRUE(back) << "account " << i << " lost";
+        EXPECT_EQ(back->toJson(wire::AccountRecord::Form::UPLOAD),
+                  accountFor(i).toJson(wire::AccountRecord::Form::UPLOAD))
+            << "account " << i << " half-written";
+    }
+}

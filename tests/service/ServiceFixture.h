@@ -1,0 +1,150 @@
+#pragma once
+// A real snake-service on a loopback port picked by the system, in a fresh temporary data
+// directory, with a clock the test moves by hand; and a small keep-alive HTTP client for it.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "service/Service.h"
+
+namespace testing_service {
+
+namespace http = boost::beast::http;
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "snake-service-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+struct HttpReply {
+    int status = 0;
+    std::string body;
+    std::string header(http::field f) const { return std::string(fields[f]); }
+    http::fields fields;
+};
+
+// One keep-alive connection; reconnects when the server closed the previous one.
+class Client {
+public:
+    explicit Client(uint16_t port) : port(port) {}
+
+    HttpReply post(const std::string& path, const std::string& body, const std::string& contentType = "",
+                   const std::string& acceptEncoding = "") {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                if (!stream) connect();
+                http::request<http::string_body> req(http::verb::post, path, 11);
+                req.set(http::field::host, "127.0.0.1");
+                if (!contentType.empty()) req.set(http::field::content_type, contentType);
+                if (!acceptEncoding.empty()) req.set(http::field::accept_encoding, acceptEncoding);
+                req.body() = body;
+                req.prepare_payload();
+                http::write(*stream, req);
+                http::response_parser<http::string_body> parser;
+                parser.body_limit(64 << 20);
+                http::read(*stream, buffer, parser);
+                auto res = parser.release();
+                HttpReply reply{int(res.result_int()), res.body(), res.base()};
+                if (!res.keep_alive()) stream.reset();
+                return reply;
+            } catch (const std::exception&) {
+                stream.reset();
+            }
+        }
+        return {};
+    }
+
+    HttpReply form(const std::string& body) { return post(svc::Api::kFormPath.data(), body); }
+
+private:
+    void connect() {
+        stream = std::make_unique<boost::beast::tcp_stream>(io);
+        stream->connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
+        buffer.clear();
+    }
+
+    uint16_t port;
+    boost::asio::io_context io;
+    std::unique_ptr<boost::beast::tcp_stream> stream;
+    boost::beast::flat_buffer buffer;
+};
+
+// The multipart body exactly as the game writes it ("-----" + R as the boundary).
+inline std::string gameMultipart(const std::string& r, const std::string& field, const std::string& fileName,
+                                 const std::string& type, const std::string& bytes, bool withMethod) {
+    std::string body;
+    if (withMethod)
+        body +=
+            "-------" + r + "\r\nContent-Disposition: form-data; name=" + "\"method\"\r\n\r\nuploadHead\r\n";
+    body += "-------" + r + "\r\nContent-Disposition: form-data; name=" + "\"" + field + "\"; filename=\"" +
+            fileName + "\"\r\nContent-Type: " + type + "\r\n\r\n" + bytes + "\r\n-------" + r + "--";
+    return body;
+}
+
+inline std::string boundaryType(const std::string& r) {
+    return "multipart/form-data; boundary=-----" + r;
+}
+
+class ServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override { startService(); }
+
+    void startService() {
+        svc::Settings s;
+        s.host = "127.0.0.1";
+        s.port = 0;
+        s.dataDir = dir.path.string();
+        s.roomSize = roomSize;
+        s.roomTimeoutSeconds = 10;
+        s.pageSize = 20;
+        s.formLimitBytes = 64 * 1024;
+        s.uploadLimitBytes = 256 * 1024;
+        settings = s;
+        service = std::make_unique<svc::Service>(s, [this] { return now(); });
+        std::string error;
+        ASSERT_TRUE(service->start(error)) << error;
+        client = std::make_unique<Client>(service->port());
+    }
+
+    void restartService() {
+        client.reset();
+        service.reset();
+        startService();
+    }
+
+    std::chrono::steady_clock::time_point now() const {
+        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(clockMs.load()));
+    }
+    void advance(std::chrono::milliseconds ms) { clockMs += ms.count(); }
+
+    std::string form(const std::string& body) { return client->form(body).body; }
+
+    std::string uploadAccount(const wire::AccountRecord& r, const std::string& fileUid = "");
+    std::string uploadHead(const std::string& fileName, const std::string& bytes);
+
+    TempDir dir;
+    int roomSize = 3;
+    std::atomic<long long> clockMs{1000000};
+    svc::Settings settings;
+    std::unique_ptr<svc::Service> service;
+    std::unique_ptr<Client> client;
+};
+
+}  // namespace testing_service

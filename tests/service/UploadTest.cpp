@@ -1,0 +1,51 @@
+// Head pictures through the real server: upload, single download with its file name, the archive.
+#include <minizip/unzip.h>
+
+#include <fstream>
+#include <map>
+
+#include "ServiceFixture.h"
+
+using namespace testing_service;
+
+namespace {
+
+// Every entry of a zip archive held in bytes, by name.
+std::map<std::string, std::string> unzipAll(const std::string& bytes, const std::filesystem::path& scratch) {
+    std::string path = (scratch / "all.zip").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    std::map<std::string, std::string> entries;
+    unzFile zip = unzOpen(path.c_str());
+    if (!zip) return entries;
+    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+        char name[256];
+        unz_file_info info;
+        unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+        std::string data(info.uncompressed_size, '\0');
+        unzOpenCurrentFile(zip);
+        unzReadCurrentFile(zip, data.data(), unsigned(data.size()));
+        unzCloseCurrentFile(zip);
+        entries[name] = data;
+    }
+    unzClose(zip);
+    return entries;
+}
+
+}  // namespace
+
+TEST_F(ServiceTest, HeadUploadThenSingleDownloadAndArchive) {
+    const std::string png1 = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("one\0\r\n--x", 9);
+    const std::string png2 = std::string("\x89PNG\r\n\x1a\n", 8) + "second picture";
+    ASSERT_EQ(uploadHead("alice.png", png1), "1");
+    ASSERT_EQ(uploadHead("bob_2.png", png2), "1");
+
+    auto one = client->form("method=getHead&uid=alice.png");
+    EXPECT_EQ(one.body, png1);
+    EXPECT_NE(one.header(http::field::content_disposition).find("filename=alice.png"), std::string::npos);
+
+    auto all = unzipAll(form("method=getHeadZip"), dir.path);
+    EXPECT_EQ(all, (std::map<std::string, std::string>{{"alice.png", png1}, {"bob_2.png", png2}}));
+
+    ASSERT_EQ(uploadHead("alice.png", png2), "1");  // a new picture replaces the old
+    EXPECT_EQ(client->form("method=getHead&uid=alice.png").body, png2);
+}
