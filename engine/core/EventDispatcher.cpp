@@ -300,6 +300,8 @@ void EventDispatcher::handleTouchCancelled(int id) {
 void EventDispatcher::cancelAllTouches() {
     while (!touches_.empty()) handleTouchCancelled(touches_.back().id);
     for (auto& drag : drags_) drag.down = false;
+    // Their releases may never come (focus went elsewhere).
+    keysDown_.clear();
 }
 
 void EventDispatcher::dispatchTouchBegan(Touch* touch) {
