@@ -12,9 +12,11 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/KeyValueStore.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/WindowBackend.h"
 
@@ -249,7 +251,9 @@ int Application::run(int argc, const char* const* argv) {
         return 1;
     }
     Director* director = Director::getInstance();
+    // --frames also bounds a windowed run (handy for checking that the window comes up).
     for (long frame = 0; !backend_->shouldQuit() && !director->isEnding(); ++frame) {
+        if (options_.frames >= 0 && frame >= options_.frames) break;
         float dt = backend_->nextFrameDelta(director->getAnimationInterval());
         backend_->beforeFrame(frame);
         director->mainLoop(dt);
@@ -268,6 +272,9 @@ void Application::shutDown() {
     // Textures held by caches must go while their renderer still exists.
     TextureCache::getInstance().removeAllTextures();
     backend_.reset();
+    // The HTTP worker and the mixer stop before SDL and the process go away.
+    HttpClient::destroyInstance();
+    AudioEngine::getInstance().end();
     if (sdlStarted_) SDL_Quit();
     sdlStarted_ = false;
 }
