@@ -51,7 +51,9 @@ bool AudioEngine::openDevice() {
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     // The dummy and disk drivers "open" fine but nobody hears them.
-    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
+    bool deaf = !driver || std::strcmp(driver, "dummy") == 0 ||
+                (std::strcmp(driver, "disk") == 0 && !diskDriverAllowed_);
+    if (deaf) {
         log("audio: no sound device (driver %s); music and effects stay silent", driver ? driver : "none");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

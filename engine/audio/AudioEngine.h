@@ -42,6 +42,9 @@ public:
 
     // Whether sound really comes out (opens the device on first use).
     bool hasDevice();
+    // Lets SDL's disk driver (samples written to SDL_DISKAUDIOFILE) count as a device, so tests
+    // can run the real mixer without a sound card. Takes effect at the next device opening.
+    void setDiskDriverAllowed(bool allowed) { diskDriverAllowed_ = allowed; }
     // Closes the device and frees every sound; the next call opens it again.
     void end();
 
@@ -69,6 +72,7 @@ private:
     bool musicLoop_ = false;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
+    bool diskDriverAllowed_ = false;
     int nextSilentId_ = 0;  // effect ids handed out without a device
     std::string musicFile_;
     std::unique_ptr<_Mix_Music, MusicDeleter> musicData_;

@@ -123,6 +123,10 @@ void Director::shutdown() {
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
     eventDispatcher_->cancelAllTouches();
+    eventDispatcher_->clearKeyBindings();
+    eventDispatcher_->removeAllEventListeners();
+    animating_ = true;
+    ending_ = false;
 }
 
 }  // namespace eng

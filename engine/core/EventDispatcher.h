@@ -62,7 +62,7 @@ public:
     void handleTouchMoved(int id, const Vec2& location);
     void handleTouchEnded(int id, const Vec2& location);
     void handleTouchCancelled(int id);
-    // Cancels every touch that is down (the app went to the background).
+    // Cancels every touch that is down and forgets held keys (the app went to the background).
     void cancelAllTouches();
     // Key repeats (a press of a key already down) are ignored.
     void handleKeyPressed(KeyCode key);
@@ -121,6 +121,7 @@ private:
     ActiveTouch* findTouch(int id);
     void removeTouch(int id);
     void updateDragBinding(DragBinding& binding);
+    void updateDragsWithKey(KeyCode key);
     void stampNode(Node* node, unsigned& order);
     template <class Fn>
     void forEachListenerOf(Node* node, bool recursive, Fn fn);

@@ -73,10 +73,10 @@ void Menu::touchEnded(Touch* touch) {
     trackedTouch_ = -1;
     RefPtr<MenuItem> item = std::move(selectedItem_);
     selectedItem_.reset();
-    if (item) {
-        item->unselected();
-        item->activate();
-    }
+    if (!item) return;
+    item->unselected();
+    // The lift point decides too: an "up" may arrive without the moves before it.
+    if (itemForTouch(touch) == item.get()) item->activate();
 }
 
 void Menu::touchCancelled(Touch* touch) {

@@ -1,10 +1,6 @@
-// Factories and claim bookkeeping of the listener kinds.
+#include "engine/core/EventListenerTouchOneByOne.h"
 
 #include <algorithm>
-
-#include "engine/core/EventListenerCustom.h"
-#include "engine/core/EventListenerKeyboard.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
 
 namespace eng {
 
@@ -22,15 +18,6 @@ void EventListenerTouchOneByOne::claim(int touchId) {
 
 void EventListenerTouchOneByOne::unclaim(int touchId) {
     claimed_.erase(std::remove(claimed_.begin(), claimed_.end(), touchId), claimed_.end());
-}
-
-RefPtr<EventListenerKeyboard> EventListenerKeyboard::create() {
-    return RefPtr<EventListenerKeyboard>(new EventListenerKeyboard());
-}
-
-RefPtr<EventListenerCustom> EventListenerCustom::create(const std::string& eventName,
-                                                        std::function<void(EventCustom*)> callback) {
-    return RefPtr<EventListenerCustom>(new EventListenerCustom(eventName, std::move(callback)));
 }
 
 }  // namespace eng

@@ -1,0 +1,54 @@
+#include "engine/render/FontCache.h"
+
+#include "engine/assets/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace eng {
+
+FontCache& FontCache::getInstance() {
+    static FontCache cache;
+    return cache;
+}
+
+FontCache::~FontCache() {
+    fonts_.clear();
+    if (initDone_) TTF_Quit();
+}
+
+bool FontCache::ensureInit() {
+    if (initDone_) return true;
+    if (TTF_Init() != 0) {
+        if (reported_.insert("").second) log("Font: SDL_ttf cannot start: %s", TTF_GetError());
+        return false;
+    }
+    initDone_ = true;
+    return true;
+}
+
+TTF_Font* FontCache::getFont(const std::string& file, int size) {
+    if (size <= 0 || !ensureInit()) return nullptr;
+    auto key = std::make_pair(file, size);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second.get();
+    std::string path = FileUtils::getInstance().fullPathForFilename(file);
+    if (path.empty()) {
+        if (reported_.insert(file).second) log("Font: %s not found; its labels stay empty", file.c_str());
+        return nullptr;
+    }
+    FontPtr font(TTF_OpenFont(path.c_str(), size));
+    if (!font) {
+        if (reported_.insert(file).second) {
+            log("Font: %s is not a usable font (%s); its labels stay empty", path.c_str(), TTF_GetError());
+        }
+        return nullptr;
+    }
+    TTF_Font* raw = font.get();
+    fonts_[key] = std::move(font);
+    return raw;
+}
+
+void FontCache::clear() {
+    fonts_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,149 @@
+#include "engine/render/Renderer.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+namespace {
+
+Renderer* gCurrent = nullptr;
+
+SDL_BlendMode toSdl(BlendFunc blend) {
+    switch (blend.mode) {
+        case BlendFunc::Mode::ADDITIVE:
+            return SDL_BLENDMODE_ADD;
+        case BlendFunc::Mode::MULTIPLY:
+            return SDL_BLENDMODE_MOD;
+        case BlendFunc::Mode::DISABLE:
+            return SDL_BLENDMODE_NONE;
+        default:
+            return SDL_BLENDMODE_BLEND;
+    }
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, int outputWidth, int outputHeight, Size designSize)
+    : renderer_(renderer), outputWidth_(outputWidth), outputHeight_(outputHeight), designSize_(designSize) {
+    setOutputSize(outputWidth, outputHeight);
+    scratch_.reserve(64);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+Renderer::~Renderer() {
+    borrowed_.clear();
+    Texture2D::forgetRenderer(renderer_);
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Renderer* Renderer::getCurrent() {
+    return gCurrent;
+}
+void Renderer::makeCurrent() {
+    gCurrent = this;
+}
+
+void Renderer::setOutputSize(int width, int height) {
+    outputWidth_ = width;
+    outputHeight_ = height;
+    scaleX_ = designSize_.width > 0 ? width / designSize_.width : 1.0f;
+    scaleY_ = designSize_.height > 0 ? height / designSize_.height : 1.0f;
+}
+
+SDL_FPoint Renderer::toOutput(const Vec2& p) const {
+    return SDL_FPoint{p.x * scaleX_, (designSize_.height - p.y) * scaleY_};
+}
+
+void Renderer::clear(Color4B color) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(renderer_);
+    drawCalls_ = 0;
+}
+
+SDL_Texture* Renderer::textureFor(Texture2D* texture) {
+    if (!texture) return nullptr;
+    if (SDL_Texture* own = texture->getSDLTexture(renderer_)) return own;
+    auto it = borrowed_.find(texture);
+    if (it != borrowed_.end()) return it->second.get();
+    TexturePtr copy(SDL_CreateTextureFromSurface(renderer_, texture->getSurface()));
+    SDL_Texture* raw = copy.get();
+    borrowed_.emplace(texture, std::move(copy));
+    return raw;
+}
+
+void Renderer::drawQuad(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
+                        Color4B color, BlendFunc blend, bool flipX, bool flipY) {
+    if (!texture || color.a == 0) return;
+    float tw = static_cast<float>(texture->getPixelsWide());
+    float th = static_cast<float>(texture->getPixelsHigh());
+    float u0 = source.getMinX() / tw, u1 = source.getMaxX() / tw;
+    float v0 = source.getMinY() / th, v1 = source.getMaxY() / th;  // v0 is the picture's top
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    const Vertex quad[4] = {
+        {world.apply({local.getMinX(), local.getMinY()}), color, {u0, v1}},
+        {world.apply({local.getMaxX(), local.getMinY()}), color, {u1, v1}},
+        {world.apply({local.getMaxX(), local.getMaxY()}), color, {u1, v0}},
+        {world.apply({local.getMinX(), local.getMaxY()}), color, {u0, v0}},
+    };
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    // SDL's software renderer turns two triangles forming an upright rectangle into a plain
+    // rectangle copy, which cannot show a picture turned by 90 degrees: it comes out mirrored.
+    // One triangle per call keeps it on the triangle path.
+    bool quarterTurn = std::fabs(world.a) < 1e-6f && std::fabs(world.d) < 1e-6f;
+    if (software_ && quarterTurn) {
+        drawTriangles(texture, quad, 4, kIndices, 3, blend);
+        drawTriangles(texture, quad, 4, kIndices + 3, 3, blend);
+        return;
+    }
+    drawTriangles(texture, quad, 4, kIndices, 6, blend);
+}
+
+void Renderer::drawSolidQuad(const Transform& world, const Rect& local, Color4B color, BlendFunc blend) {
+    if (color.a == 0 && blend != BlendFunc::DISABLE) return;
+    const Vertex quad[4] = {
+        {world.apply({local.getMinX(), local.getMinY()}), color, {}},
+        {world.apply({local.getMaxX(), local.getMinY()}), color, {}},
+        {world.apply({local.getMaxX(), local.getMaxY()}), color, {}},
+        {world.apply({local.getMinX(), local.getMaxY()}), color, {}},
+    };
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    drawTriangles(nullptr, quad, 4, kIndices, 6, blend);
+}
+
+void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                             int indexCount, BlendFunc blend) {
+    if (vertexCount <= 0) return;
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        sdlTexture = textureFor(texture);
+        if (!sdlTexture) return;
+        SDL_SetTextureBlendMode(sdlTexture, toSdl(blend));
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
+    }
+    scratch_.resize(static_cast<size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        scratch_[i].position = toOutput(v.position);
+        scratch_[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        scratch_[i].tex_coord = SDL_FPoint{v.texCoord.x, v.texCoord.y};
+    }
+    if (SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), vertexCount, indices, indexCount) != 0) {
+        static bool reported = false;
+        if (!reported) log("Renderer: SDL_RenderGeometry failed: %s", SDL_GetError());
+        reported = true;
+        return;
+    }
+    ++drawCalls_;
+}
+
+void Renderer::present() {
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace eng

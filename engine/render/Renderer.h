@@ -1,0 +1,74 @@
+#pragma once
+// Draws textured, coloured triangles through SDL_RenderGeometry: the same calls on the GPU
+// renderer of the window and on the software renderer of headless runs. Callers work in
+// design space (origin bottom left, y up); the renderer maps it onto the output, stretched.
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Transform.h"
+#include "engine/base/Types.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/SdlHandles.h"
+
+namespace eng {
+
+class Texture2D;
+
+class Renderer {
+public:
+    struct Vertex {
+        Vec2 position;  // design space
+        Color4B color;
+        Vec2 texCoord;  // 0..1, origin top left of the picture
+    };
+
+    // Draws with `renderer` (not owned) onto an output of outputWidth x outputHeight pixels,
+    // showing `designSize` stretched over all of it.
+    Renderer(SDL_Renderer* renderer, int outputWidth, int outputHeight, Size designSize = Size(1920, 1080));
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer of the running backend, for code that makes textures outside a draw.
+    static Renderer* getCurrent();
+    void makeCurrent();
+
+    void setOutputSize(int width, int height);
+    int getOutputWidth() const { return outputWidth_; }
+    int getOutputHeight() const { return outputHeight_; }
+    Size getDesignSize() const { return designSize_; }
+
+    void clear(Color4B color);
+    // The rectangle `local` of a node with transform `world`, filled with the pixel rectangle
+    // `source` (top-left origin) of `texture`, tinted by `color`.
+    void drawQuad(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
+                  Color4B color, BlendFunc blend, bool flipX = false, bool flipY = false);
+    void drawSolidQuad(const Transform& world, const Rect& local, Color4B color, BlendFunc blend);
+    // Vertices in design space; `texture` may be null for untextured triangles.
+    void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, BlendFunc blend);
+    void present();
+
+    SDL_Renderer* getSDLRenderer() const { return renderer_; }
+    // Draw calls since the last clear (for benchmarks and tests).
+    int getDrawCallCount() const { return drawCalls_; }
+
+private:
+    SDL_Texture* textureFor(Texture2D* texture);
+    SDL_FPoint toOutput(const Vec2& design) const;
+
+    SDL_Renderer* renderer_;
+    int outputWidth_;
+    int outputHeight_;
+    Size designSize_;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    int drawCalls_ = 0;
+    bool software_ = false;
+    std::vector<SDL_Vertex> scratch_;
+    // Textures that already live on another renderer get a copy here, freed with this renderer.
+    std::unordered_map<Texture2D*, TexturePtr> borrowed_;
+};
+
+}  // namespace eng

@@ -1,0 +1,101 @@
+#include "engine/render/TextLayout.h"
+
+namespace eng {
+namespace {
+
+uint32_t decodeAt(const std::string& s, size_t i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = TextLayout::sequenceLength(c);
+    if (n == 1 || i + n > s.size()) return c;
+    uint32_t cp = c & (0x7f >> n);
+    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+    return cp;
+}
+
+// CJK ideographs, kana, hangul, full-width forms and CJK punctuation.
+bool isCjk(uint32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+           (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+// Byte offsets where each character starts, plus the end.
+std::vector<size_t> characterStarts(const std::string& s) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < s.size(); i += TextLayout::sequenceLength(static_cast<unsigned char>(s[i]))) {
+        starts.push_back(i);
+    }
+    starts.push_back(s.size());
+    return starts;
+}
+
+void breakParagraph(TTF_Font* font, const std::string& para, int maxWidth, bool breakAnywhere,
+                    std::vector<std::string>* out) {
+    std::vector<size_t> starts = characterStarts(para);
+    size_t chars = starts.size() - 1;
+    size_t first = 0;  // index of the line's first character
+    while (first < chars) {
+        std::string rest = para.substr(starts[first]);
+        int extent = 0, fit = 0;
+        if (TTF_MeasureUTF8(font, rest.c_str(), maxWidth, &extent, &fit) != 0)
+            fit = static_cast<int>(chars - first);
+        size_t end = first + static_cast<size_t>(fit > 0 ? fit : 1);  // at least one character a line
+        if (end >= chars) {
+            out->push_back(rest);
+            return;
+        }
+        if (!breakAnywhere) {
+            // Walk back to the last place a line may end: after a space or beside a CJK character.
+            for (size_t b = end; b > first; --b) {
+                uint32_t before = decodeAt(para, starts[b - 1]), after = decodeAt(para, starts[b]);
+                if (after == ' ' || before == ' ' || isCjk(before) || isCjk(after)) {
+                    end = b;
+                    break;
+                }
+            }
+        }
+        std::string line = para.substr(starts[first], starts[end] - starts[first]);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out->push_back(line);
+        first = end;
+        while (first < chars && para[starts[first]] == ' ') ++first;  // spaces do not start a line
+    }
+}
+
+}  // namespace
+
+size_t TextLayout::sequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
+int TextLayout::lineWidth(TTF_Font* font, const std::string& line) {
+    int w = 0, h = 0;
+    if (!font || line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+std::vector<std::string> TextLayout::breakLines(TTF_Font* font, const std::string& text, int maxWidth,
+                                                bool breakAnywhere) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t newline = text.find('\n', start);
+        std::string para =
+            text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+        if (!para.empty() && para.back() == '\r') para.pop_back();
+        if (!font || maxWidth <= 0 || para.empty()) {
+            lines.push_back(para);
+        } else {
+            breakParagraph(font, para, maxWidth, breakAnywhere, &lines);
+        }
+        if (newline == std::string::npos) break;
+        start = newline + 1;
+    }
+    return lines;
+}
+
+}  // namespace eng

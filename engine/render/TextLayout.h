@@ -1,0 +1,23 @@
+#pragma once
+// Breaks UTF-8 text into lines no wider than a limit: at spaces, between any two characters
+// next to a CJK character (Chinese has no spaces), or anywhere when asked to.
+
+#include <string>
+#include <vector>
+
+#include "engine/render/SdlHandles.h"
+
+namespace eng {
+
+class TextLayout {
+public:
+    // maxWidth <= 0: only the text's own newlines break it. A word wider than the limit is cut.
+    static std::vector<std::string> breakLines(TTF_Font* font, const std::string& text, int maxWidth,
+                                               bool breakAnywhere);
+    // Width in pixels of one line.
+    static int lineWidth(TTF_Font* font, const std::string& line);
+    // Byte length of the UTF-8 sequence that starts with `lead` (1 for malformed bytes).
+    static size_t sequenceLength(unsigned char lead);
+};
+
+}  // namespace eng

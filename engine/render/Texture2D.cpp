@@ -1,0 +1,101 @@
+#include "engine/render/Texture2D.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+namespace {
+
+// Every live texture, so that a renderer going away can take its SDL textures with it.
+// Main thread only, like all drawing.
+std::vector<Texture2D*>& liveTextures() {
+    // Never destroyed: textures held by other statics may die after it would.
+    static auto* textures = new std::vector<Texture2D*>();
+    return *textures;
+}
+
+}  // namespace
+
+SurfacePtr Texture2D::decodeImage(const std::vector<uint8_t>& bytes, const std::string& source) {
+    if (bytes.empty()) {
+        log("Texture: %s is missing or empty", source.c_str());
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
+    if (!decoded) {
+        log("Texture: %s is not a readable picture (%s)", source.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) return decoded;
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) log("Texture: cannot convert %s to RGBA (%s)", source.c_str(), SDL_GetError());
+    return rgba;
+}
+
+RefPtr<Texture2D> Texture2D::createWithSurface(SurfacePtr surface) {
+    if (!surface) return nullptr;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!surface) {
+            log("Texture: cannot convert a surface to RGBA (%s)", SDL_GetError());
+            return nullptr;
+        }
+    }
+    return RefPtr<Texture2D>(new Texture2D(std::move(surface)));
+}
+
+RefPtr<Texture2D> Texture2D::createWithImageData(const std::vector<uint8_t>& bytes,
+                                                 const std::string& source) {
+    RefPtr<Texture2D> texture = createWithSurface(decodeImage(bytes, source));
+    if (texture) texture->setPath(source);
+    return texture;
+}
+
+Texture2D::Texture2D(SurfacePtr surface) : surface_(std::move(surface)) {
+    // Straight alpha everywhere; the renderer picks the blend mode per draw.
+    SDL_SetSurfaceBlendMode(surface_.get(), SDL_BLENDMODE_NONE);
+    liveTextures().push_back(this);
+}
+
+Texture2D::~Texture2D() {
+    auto& live = liveTextures();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+uint32_t Texture2D::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+    uint32_t pixel;
+    std::memcpy(&pixel, static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4, 4);
+    return pixel;
+}
+
+SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer) {
+    if (owner_ == renderer && texture_) return texture_.get();
+    if ((owner_ && owner_ != renderer) || uploadFailed_) return nullptr;
+    texture_.reset(SDL_CreateTextureFromSurface(renderer, surface_.get()));
+    if (!texture_) {
+        log("Texture: cannot upload %s (%dx%d): %s", path_.empty() ? "a picture" : path_.c_str(), surface_->w,
+            surface_->h, SDL_GetError());
+        uploadFailed_ = true;
+        return nullptr;
+    }
+    owner_ = renderer;
+    return texture_.get();
+}
+
+void Texture2D::forgetRenderer(SDL_Renderer* renderer) {
+    for (Texture2D* t : liveTextures()) {
+        if (t->owner_ == renderer) {
+            t->texture_.reset();
+            t->owner_ = nullptr;
+            t->uploadFailed_ = false;
+        }
+    }
+}
+
+}  // namespace eng

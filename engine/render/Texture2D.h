@@ -1,0 +1,55 @@
+#pragma once
+// A picture in memory: the decoded RGBA pixels, and the SDL texture made from them the first
+// time a renderer draws it (so headless frames that are never rasterised upload nothing).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/render/SdlHandles.h"
+
+namespace eng {
+
+class Texture2D : public Ref {
+public:
+    // Decodes PNG/JPEG bytes with SDL_image; null (and one log line naming `source`) if they are
+    // not a picture. Safe on any thread: it touches no renderer.
+    static SurfacePtr decodeImage(const std::vector<uint8_t>& bytes, const std::string& source);
+    // Takes the surface (any format; converted to RGBA). Null for a null surface.
+    static RefPtr<Texture2D> createWithSurface(SurfacePtr surface);
+    static RefPtr<Texture2D> createWithImageData(const std::vector<uint8_t>& bytes,
+                                                 const std::string& source);
+
+    int getPixelsWide() const { return surface_->w; }
+    int getPixelsHigh() const { return surface_->h; }
+    Size getContentSize() const {
+        return Size(static_cast<float>(surface_->w), static_cast<float>(surface_->h));
+    }
+    // RGBA32 pixels (bytes R, G, B, A), rows of getSurface()->pitch bytes, top row first.
+    SDL_Surface* getSurface() const { return surface_.get(); }
+    uint32_t getPixel(int x, int y) const;
+
+    // The texture for `renderer`, made on first use; null when that fails or when it already
+    // lives on another renderer (the caller then makes a temporary one).
+    SDL_Texture* getSDLTexture(SDL_Renderer* renderer);
+    // Drops the SDL textures that belong to `renderer` (it is about to be destroyed).
+    static void forgetRenderer(SDL_Renderer* renderer);
+
+    const std::string& getPath() const { return path_; }
+    void setPath(const std::string& path) { path_ = path; }
+
+    ~Texture2D() override;
+
+private:
+    explicit Texture2D(SurfacePtr surface);
+
+    SurfacePtr surface_;
+    SDL_Renderer* owner_ = nullptr;
+    TexturePtr texture_;
+    bool uploadFailed_ = false;  // log a failed upload once, not every frame
+    std::string path_;
+};
+
+}  // namespace eng

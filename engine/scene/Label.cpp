@@ -1,0 +1,208 @@
+#include "engine/scene/Label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/FontCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextLayout.h"
+
+namespace eng {
+namespace {
+
+int pixelSize(float fontSize) {
+    return std::max(1, static_cast<int>(std::lround(fontSize)));
+}
+
+// Lays a glyph surface (white, straight alpha) over dst at (x, y) in `color`, keeping dst in
+// straight alpha (SDL's own blit would darken the edges of text drawn on a transparent canvas).
+void blendInto(SDL_Surface* dst, SDL_Surface* glyphs, int x, int y, const Color4B& color) {
+    SurfacePtr src(SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!src) return;
+    for (int row = 0; row < src->h; ++row) {
+        int dy = y + row;
+        if (dy < 0 || dy >= dst->h) continue;
+        const uint8_t* s = static_cast<const uint8_t*>(src->pixels) + row * src->pitch;
+        uint8_t* d = static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch;
+        for (int col = 0; col < src->w; ++col) {
+            int dx = x + col;
+            if (dx < 0 || dx >= dst->w) continue;
+            float sa = s[col * 4 + 3] / 255.0f * (color.a / 255.0f);
+            if (sa <= 0.0f) continue;
+            uint8_t* p = d + dx * 4;
+            float da = p[3] / 255.0f;
+            float oa = sa + da * (1.0f - sa);
+            const float rgb[3] = {color.r * (s[col * 4] / 255.0f), color.g * (s[col * 4 + 1] / 255.0f),
+                                  color.b * (s[col * 4 + 2] / 255.0f)};
+            for (int k = 0; k < 3; ++k) {
+                p[k] = static_cast<uint8_t>(std::lround((rgb[k] * sa + p[k] * da * (1.0f - sa)) / oa));
+            }
+            p[3] = static_cast<uint8_t>(std::lround(oa * 255.0f));
+        }
+    }
+}
+
+}  // namespace
+
+RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                   const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    RefPtr<Label> label(new Label());
+    if (!label->initWithTTF(text, fontFile, fontSize, dimensions, hAlign, vAlign)) return nullptr;
+    return label;
+}
+
+bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                        const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    text_ = text;
+    fontFile_ = fontFile;
+    fontSize_ = fontSize;
+    dimensions_ = dimensions;
+    hAlign_ = hAlign;
+    vAlign_ = vAlign;
+    relayout();
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void Label::setTextColor(const Color4B& color) {
+    if (color == textColor_) return;
+    textColor_ = color;
+    textureDirty_ = true;
+}
+
+void Label::setMaxLineWidth(float width) {
+    maxLineWidth_ = width;
+    relayout();
+}
+
+void Label::setLineHeight(float height) {
+    lineHeight_ = height;
+    relayout();
+}
+
+float Label::getLineHeight() const {
+    if (lineHeight_ > 0) return lineHeight_;
+    TTF_Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
+    return font ? static_cast<float>(TTF_FontLineSkip(font)) : 0.0f;
+}
+
+void Label::setLineBreakWithoutSpace(bool breakAnywhere) {
+    breakAnywhere_ = breakAnywhere;
+    relayout();
+}
+
+void Label::setDimensions(float width, float height) {
+    dimensions_ = Size(width, height);
+    relayout();
+}
+
+void Label::setAlignment(TextHAlignment hAlign, TextVAlignment vAlign) {
+    hAlign_ = hAlign;
+    vAlign_ = vAlign;
+    textureDirty_ = true;
+}
+
+void Label::setSystemFontSize(float size) {
+    fontSize_ = size;
+    relayout();
+}
+
+void Label::enableOutline(const Color4B& color, int size) {
+    outlineColor_ = color;
+    outlineSize_ = std::max(0, size);
+    relayout();
+}
+
+void Label::enableShadow(const Color4B& color, const Size& offset) {
+    shadow_ = true;
+    shadowColor_ = color;
+    shadowOffset_ = offset;
+    relayout();
+}
+
+void Label::disableEffects() {
+    outlineSize_ = 0;
+    shadow_ = false;
+    relayout();
+}
+
+void Label::relayout() {
+    textureDirty_ = true;
+    lines_.clear();
+    lineWidths_.clear();
+    textWidth_ = textHeight_ = 0;
+    TTF_Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
+    float wrap = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
+    if (font && !text_.empty()) {
+        lines_ =
+            TextLayout::breakLines(font, text_, static_cast<int>(wrap) - 2 * outlineSize_, breakAnywhere_);
+        for (const std::string& line : lines_) {
+            int w = TextLayout::lineWidth(font, line) + 2 * outlineSize_;
+            lineWidths_.push_back(w);
+            textWidth_ = std::max(textWidth_, w);
+        }
+        int skip = static_cast<int>(std::lround(getLineHeight()));
+        textHeight_ = TTF_FontHeight(font) + 2 * outlineSize_ + skip * static_cast<int>(lines_.size() - 1);
+    }
+    setContentSize(Size(dimensions_.width > 0 ? dimensions_.width : static_cast<float>(textWidth_),
+                        dimensions_.height > 0 ? dimensions_.height : static_cast<float>(textHeight_)));
+}
+
+void Label::rasterise() {
+    textureDirty_ = false;
+    texture_.reset();
+    TTF_Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
+    int width = static_cast<int>(std::ceil(getContentSize().width));
+    int height = static_cast<int>(std::ceil(getContentSize().height));
+    if (!font || lines_.empty() || width <= 0 || height <= 0) return;
+    SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!canvas) return;
+    SDL_FillRect(canvas.get(), nullptr, 0);
+    int skip = static_cast<int>(std::lround(getLineHeight()));
+    int top = 0;  // the text block's top inside the canvas
+    if (vAlign_ == TextVAlignment::CENTER) top = (height - textHeight_) / 2;
+    if (vAlign_ == TextVAlignment::BOTTOM) top = height - textHeight_;
+    const SDL_Color white{255, 255, 255, 255};
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].empty()) continue;
+        int x = 0;
+        if (hAlign_ == TextHAlignment::CENTER) x = (width - lineWidths_[i]) / 2;
+        if (hAlign_ == TextHAlignment::RIGHT) x = width - lineWidths_[i];
+        int y = top + static_cast<int>(i) * skip;
+        SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, lines_[i].c_str(), white));
+        if (!glyphs) continue;
+        if (shadow_) {
+            blendInto(canvas.get(), glyphs.get(), x + outlineSize_ + static_cast<int>(shadowOffset_.width),
+                      y + outlineSize_ - static_cast<int>(shadowOffset_.height), shadowColor_);
+        }
+        if (outlineSize_ > 0) {
+            TTF_SetFontOutline(font, outlineSize_);
+            SurfacePtr outline(TTF_RenderUTF8_Blended(font, lines_[i].c_str(), white));
+            TTF_SetFontOutline(font, 0);
+            if (outline) blendInto(canvas.get(), outline.get(), x, y, outlineColor_);
+        }
+        blendInto(canvas.get(), glyphs.get(), x + outlineSize_, y + outlineSize_, textColor_);
+    }
+    texture_ = Texture2D::createWithSurface(std::move(canvas));
+}
+
+void Label::draw(Renderer& renderer, const Transform& world) {
+    if (textureDirty_) rasterise();
+    if (!texture_) return;
+    const Size& size = getContentSize();
+    renderer.drawQuad(texture_.get(),
+                      Rect(0, 0, static_cast<float>(texture_->getPixelsWide()),
+                           static_cast<float>(texture_->getPixelsHigh())),
+                      world, Rect(0, 0, size.width, size.height),
+                      Color4B(getDisplayedColor(), getDisplayedOpacity()),
+                      BlendFunc::ALPHA_NON_PREMULTIPLIED);
+}
+
+}  // namespace eng

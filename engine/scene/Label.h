@@ -1,0 +1,85 @@
+#pragma once
+// Text in a TrueType font (UTF-8): size, colour, alignment, optional wrap width and line height.
+// Chinese text wraps between any two characters; Latin text at spaces unless told otherwise.
+// The text is measured when it changes and rasterised only when it is drawn.
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+enum class TextHAlignment { LEFT, CENTER, RIGHT };
+enum class TextVAlignment { TOP, CENTER, BOTTOM };
+
+class Label : public Node {
+public:
+    // dimensions: a fixed box (width wraps the text; height 0 = as tall as the text).
+    // A missing font gives an empty label (logged once per font), never null.
+    static RefPtr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                       const Size& dimensions = Size::ZERO,
+                                       TextHAlignment hAlign = TextHAlignment::LEFT,
+                                       TextVAlignment vAlign = TextVAlignment::TOP);
+    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                     const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    // The glyphs' own colour; the node colour (setColor) tints on top of it.
+    void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const { return textColor_; }
+    // 0: no wrapping.
+    void setMaxLineWidth(float width);
+    float getMaxLineWidth() const { return maxLineWidth_; }
+    // Distance between baselines; 0: the font's own.
+    void setLineHeight(float height);
+    float getLineHeight() const;
+    void setLineBreakWithoutSpace(bool breakAnywhere);
+    void setDimensions(float width, float height);
+    void setAlignment(TextHAlignment hAlign, TextVAlignment vAlign = TextVAlignment::TOP);
+    void setHorizontalAlignment(TextHAlignment hAlign) { setAlignment(hAlign, vAlign_); }
+    void setSystemFontSize(float size);
+    float getFontSize() const { return fontSize_; }
+    void enableOutline(const Color4B& color, int size);
+    void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2));
+    void disableEffects();
+    // The broken lines as laid out now.
+    const std::vector<std::string>& getLines() const { return lines_; }
+
+    void draw(Renderer& renderer, const Transform& world) override;
+    std::string getDumpText() const override { return text_; }
+
+protected:
+    Label() = default;
+
+private:
+    void relayout();
+    void rasterise();
+
+    std::string text_;
+    std::string fontFile_;
+    float fontSize_ = 12.0f;
+    Size dimensions_;
+    TextHAlignment hAlign_ = TextHAlignment::LEFT;
+    TextVAlignment vAlign_ = TextVAlignment::TOP;
+    Color4B textColor_ = Color4B::WHITE;
+    float maxLineWidth_ = 0.0f;
+    float lineHeight_ = 0.0f;
+    bool breakAnywhere_ = false;
+    Color4B outlineColor_;
+    int outlineSize_ = 0;
+    Color4B shadowColor_;
+    Size shadowOffset_;
+    bool shadow_ = false;
+
+    std::vector<std::string> lines_;
+    std::vector<int> lineWidths_;
+    int textWidth_ = 0;
+    int textHeight_ = 0;
+    RefPtr<Texture2D> texture_;
+    bool textureDirty_ = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#pragma once
+// A picture that stretches to any content size by its middle: the four corners keep their
+// size, the edges stretch along one axis, the centre along both.
+
+#include <string>
+
+#include "engine/render/BlendFunc.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SpriteFrame.h"
+
+namespace eng {
+
+class NineSliceSprite : public Node {
+public:
+    // Null when no loaded sheet has the frame (logged once by the frame cache).
+    static RefPtr<NineSliceSprite> createWithSpriteFrameName(const std::string& frameName);
+    // capInsets: the stretchable centre, in the frame's pixels from its top-left corner.
+    static RefPtr<NineSliceSprite> createWithSpriteFrameName(const std::string& frameName,
+                                                             const Rect& capInsets);
+    static RefPtr<NineSliceSprite> create(const std::string& file);
+    static RefPtr<NineSliceSprite> createWithSpriteFrame(SpriteFrame* frame);
+
+    bool initWithSpriteFrame(SpriteFrame* frame);
+    // The default is the middle third of each side.
+    void setCapInsets(const Rect& capInsets);
+    const Rect& getCapInsets() const { return capInsets_; }
+    void setPreferredSize(const Size& size) { setContentSize(size); }
+    Size getOriginalSize() const { return frame_ ? frame_->getOriginalSize() : Size::ZERO; }
+    SpriteFrame* getSpriteFrame() const { return frame_.get(); }
+    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+
+    void draw(Renderer& renderer, const Transform& world) override;
+    std::string getDumpFrameName() const override { return frame_ ? frame_->getName() : ""; }
+
+protected:
+    NineSliceSprite() = default;
+
+private:
+    RefPtr<SpriteFrame> frame_;
+    Rect capInsets_;
+    BlendFunc blend_;
+};
+
+}  // namespace eng

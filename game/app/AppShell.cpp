@@ -1,0 +1,50 @@
+#include "game/app/AppShell.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/profile/UserInfo.h"
+
+namespace {
+constexpr float kDesignWidth = 1920.0f;        // design pixels
+constexpr float kDesignHeight = 1080.0f;       // design pixels
+constexpr double kFrameInterval = 1.0 / 60.0;  // seconds
+}  // namespace
+
+AppShell::AppShell() {
+    eng::log("main: AppShell created");
+}
+
+void AppShell::initSurfaceAttributes() {
+    eng::Application::SurfaceAttributes attributes;
+    attributes.red = 8;
+    attributes.green = 8;
+    attributes.blue = 8;
+    attributes.alpha = 8;
+    attributes.depth = 24;
+    attributes.stencil = 8;
+    setSurfaceAttributes(attributes);
+}
+
+bool AppShell::applicationDidFinishLaunching() {
+    if (!hasView()) createView("snake");
+    eng::Director* director = eng::Director::getInstance();
+    director->setDisplayStats(false);
+    director->setAnimationInterval(kFrameInterval);
+    // Exact fit: the window stretches the design area in both directions, no borders.
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight);
+    eng::RefPtr<eng::Scene> first = eng::Scene::create();
+    if (first) director->runWithScene(first);
+    return true;
+}
+
+void AppShell::applicationDidEnterBackground() {
+    eng::Director::getInstance()->stopAnimation();
+    eng::AudioEngine::getInstance().pauseBackgroundMusic();
+}
+
+void AppShell::applicationWillEnterForeground() {
+    eng::Director::getInstance()->startAnimation();
+    if (UserInfo::isPlayBgMusic()) eng::AudioEngine::getInstance().resumeBackgroundMusic();
+}

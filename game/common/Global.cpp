@@ -1,0 +1,200 @@
+// Global's clock-, text- and cipher-based helpers; the node and toast helpers live in
+// GlobalNodes.cpp.
+
+#include "game/common/Global.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <random>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "game/common/GameSettings.h"
+#include "game/profile/UserInfo.h"
+#include "wire/Des.h"
+
+namespace {
+
+constexpr long long kSeedModulus = 1000000000LL;
+constexpr float kTwoPow31 = 2147483648.0f;
+constexpr const char* kCaptionFile = "desc.xml";
+
+std::mt19937& generator() {
+    static std::mt19937 engine;
+    return engine;
+}
+
+// A fresh non-negative 31-bit random number.
+unsigned int next31() {
+    return static_cast<unsigned int>(generator()() >> 1);
+}
+
+std::tm localNow() {
+    std::time_t seconds = static_cast<std::time_t>(std::floor(eng::Clock::now()));
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return local;
+}
+
+std::string desKey() {
+    return GameSettings::getString("desKey");
+}
+
+// A uid becomes part of a file name only when it cannot leave the writable directory.
+bool isSafeFileComponent(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name) {
+        bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+                  c == '-' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- random source
+
+void Global::setSrand() {
+    long long milliseconds = static_cast<long long>(std::floor(eng::Clock::now() * 1000.0));
+    generator().seed(static_cast<unsigned int>(milliseconds % kSeedModulus));
+}
+
+int Global::randInt(int a, int b) {
+    if (b < a) return -1;
+    if (a == b) return b;
+    long long span = static_cast<long long>(b) - a;
+    return static_cast<int>(a + static_cast<long long>(next31()) % span);
+}
+
+float Global::randFloat(float a, float b) {
+    return a + (b - a) * static_cast<float>(next31()) / kTwoPow31;
+}
+
+// ---- dates and times
+
+std::string Global::getTimeFormat(int n) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, n < 10 ? "0%d" : "%d", n);
+    return buffer;
+}
+
+std::string Global::getCurrentDate() {
+    std::tm now = localNow();
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%d%02d%02d", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+    return buffer;
+}
+
+std::string Global::getCurrentTimeHorizontal() {
+    std::tm now = localNow();
+    return std::to_string(now.tm_year + 1900) + "-" + getTimeFormat(now.tm_mon + 1) + "-" +
+           getTimeFormat(now.tm_mday);
+}
+
+std::string Global::getCompleteCurrentTime() {
+    std::tm now = localNow();
+    return std::to_string(now.tm_year + 1900) + "-" + getTimeFormat(now.tm_mon + 1) + "-" +
+           getTimeFormat(now.tm_mday) + " " + getTimeFormat(now.tm_hour) + ":" + getTimeFormat(now.tm_min) +
+           ":" + getTimeFormat(now.tm_sec);
+}
+
+bool Global::isDateToday(const std::string& date) {
+    return date == getCurrentTimeHorizontal();
+}
+
+unsigned int Global::getCurrentSec() {
+    return static_cast<unsigned int>(std::floor(eng::Clock::now()));
+}
+
+int Global::convertTimeToInt(const std::string& field) {
+    auto digit = [&](size_t i) { return i < field.size() && field[i] >= '0' && field[i] <= '9'; };
+    if (!digit(0)) return 0;
+    if (field[0] == '0') return digit(1) ? field[1] - '0' : 0;
+    return digit(1) ? (field[0] - '0') * 10 + (field[1] - '0') : field[0] - '0';
+}
+
+int Global::compareDate(const std::string& first, const std::string& second) {
+    auto toSeconds = [](const std::string& text) {
+        int year = 1970;
+        char fields[5][16] = {};
+        std::sscanf(text.c_str(), "%d-%15[0-9]-%15[0-9] %15[0-9]:%15[0-9]:%15[0-9]", &year, fields[0],
+                    fields[1], fields[2], fields[3], fields[4]);
+        std::tm when{};
+        when.tm_year = year - 1900;
+        when.tm_mon = convertTimeToInt(fields[0]) - 1;
+        when.tm_mday = convertTimeToInt(fields[1]);
+        when.tm_hour = convertTimeToInt(fields[2]);
+        when.tm_min = convertTimeToInt(fields[3]);
+        when.tm_sec = convertTimeToInt(fields[4]);
+        when.tm_isdst = 0;
+        return static_cast<long long>(std::mktime(&when));
+    };
+    long long a = toSeconds(first);
+    long long b = toSeconds(second);
+    return a > b ? 1 : (a < b ? -1 : 0);
+}
+
+// ---- strings and captions
+
+std::string Global::getCutStr(const std::string& text, const std::string& begin, const std::string& end) {
+    size_t start = text.find(begin);
+    if (start != std::string::npos) {
+        start += begin.size();
+        size_t stop = text.find(end, start);
+        if (stop != std::string::npos) return text.substr(start, stop - start);
+    }
+    eng::log("uid not exist");
+    return "";
+}
+
+std::string Global::readXml(int id) {
+    // Read afresh on every call; a missing file reads as an empty table, silently.
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    if (!files.isFileExist(kCaptionFile)) return "";
+    eng::ValueVector entries = files.getValueVectorFromFile(kCaptionFile);
+    for (const eng::Value& entry : entries) {
+        if (entry.getType() != eng::Value::Type::MAP) continue;
+        const eng::ValueMap& fields = entry.asValueMap();
+        auto idField = fields.find("id");
+        if (idField == fields.end() || idField->second.asInt() != id) continue;
+        auto content = fields.find("content");
+        return content == fields.end() ? "" : content->second.asString();
+    }
+    return "";
+}
+
+// ---- DES and encrypted files
+
+std::string Global::desEncrypt(const std::string& text, const std::string& key) {
+    return wire::desEncrypt(text, key);
+}
+
+std::string Global::desDecrypt(const std::string& data, const std::string& key) {
+    return wire::desDecrypt(data, key);
+}
+
+std::string Global::getEncryptFilePath() {
+    const std::string& uid = UserInfo::getInstance()->uid;
+    if (!isSafeFileComponent(uid)) return "";
+    return eng::FileUtils::getInstance().getWritablePath() + uid + "_enc";
+}
+
+void Global::genEncryptFile(const std::string& text) {
+    std::string path = getEncryptFilePath();
+    if (path.empty()) {
+        eng::log("open encfile error %s",
+                 (UserInfo::getInstance()->uid + "_enc (not a safe file name)").c_str());
+        return;
+    }
+    if (!eng::FileUtils::getInstance().writeStringToFile(desEncrypt(text, desKey()), path)) {
+        eng::log("open encfile error %s", path.c_str());
+    }
+}
+
+std::string Global::decryptFile(const char* data, size_t length) {
+    if (data == nullptr) return "";
+    return desDecrypt(std::string(data, length), desKey());
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Static helpers shared by every screen and the battle: the random source, date and time texts,
+// the caption table, strings, DES and encrypted files, node trees, picture fitting and toasts.
+
+#include <string>
+
+namespace eng {
+class Node;
+struct Size;
+}  // namespace eng
+
+class Global {
+public:
+    // ---- random source (one per process)
+    // Seeds from the clock: (seconds * 1000 + microseconds / 1000) mod 1 000 000 000.
+    static void setSrand();
+    // a to b - 1 (upper bound exclusive); b when a == b; -1 when b < a.
+    static int randInt(int a, int b);
+    // a + (b - a) * r / 2^31 in single precision: from a up to b.
+    static float randFloat(float a, float b);
+
+    // ---- dates and times, local time of the engine clock
+    static std::string getCurrentDate();            // "20260105"
+    static std::string getCurrentTimeHorizontal();  // "2026-01-05"
+    static std::string getCompleteCurrentTime();    // "2026-01-05 09:03:07"
+    static std::string getTimeFormat(int n);        // "07" for 7, "12" for 12
+    static bool isDateToday(const std::string& date);
+    static unsigned int getCurrentSec();
+    // A two-character field: "07" reads 7, "12" reads 12; anything but digits reads 0.
+    static int convertTimeToInt(const std::string& field);
+    // "%d-%[0-9]-%[0-9] %[0-9]:%[0-9]:%[0-9]" texts: 1 when first is later, -1 earlier, 0 equal.
+    static int compareDate(const std::string& first, const std::string& second);
+
+    // ---- strings and captions
+    // The text between the first begin and the first end after it; "" when either is missing.
+    static std::string getCutStr(const std::string& text, const std::string& begin, const std::string& end);
+    // The content of caption id in "desc.xml"; "" when the file or the id is missing.
+    static std::string readXml(int id);
+
+    // ---- DES and encrypted files
+    static std::string desEncrypt(const std::string& text, const std::string& key);
+    static std::string desDecrypt(const std::string& data, const std::string& key);
+    // Encrypts text with the build's DES key into <writable>/<uid>_enc, replacing an older file.
+    static void genEncryptFile(const std::string& text);
+    // The path genEncryptFile writes for the profile's uid; "" when the uid is not a safe name.
+    static std::string getEncryptFilePath();
+    static std::string decryptFile(const char* data, size_t length);
+};

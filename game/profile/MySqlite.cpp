@@ -1,0 +1,429 @@
+// The local database: connection, account rows, single-column writes, props, prizes, the mirror
+// to the service, and the counter scramble and visitor id.
+//
+// A failed statement logs one line, closes the connection (rolling back an open transaction) and
+// makes the operation answer its neutral result; later statements fail until openSqlite().
+
+#include "game/profile/MySqlite.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/base/Log.h"
+#include "game/common/GameSettings.h"
+#include "game/common/Global.h"
+#include "wire/Scramble.h"
+
+namespace {
+
+MySqlite* instance = nullptr;
+
+constexpr int kDefaultSkinCount = 7;         // every new account owns skins 1 to 7
+constexpr int kHelpPropOffset = 100;         // stored prop ids above this are help items
+constexpr const char* kUnregistered = "11";  // cardId and cardName until real-name registration
+constexpr const char* kVisitorUidAlphabet = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+constexpr int kVisitorUidAlphabetSize = 63;
+constexpr int kVisitorUidLength = 31;
+
+// The group formats of the account writes, also used for their BEGIN and COMMIT.
+constexpr const char* kInsertAccountLog = "insert data %s error:%s, sql:%s";
+constexpr const char* kUpdateAccountLog = "update %s error:%s, sql%s";
+
+std::string writablePath(const char* name) {
+    return eng::FileUtils::getInstance().getWritablePath() + name;
+}
+
+UserInfo* profile() {
+    return UserInfo::getInstance();
+}
+
+std::string scrambledNumber(int n) {
+    return MySqlite::encryData(std::to_string(n));
+}
+
+}  // namespace
+
+MySqlite* MySqlite::getInstance() {
+    if (instance == nullptr) instance = new MySqlite();
+    return instance;
+}
+
+void MySqlite::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+MySqlite::~MySqlite() {
+    closeSqlite();
+}
+
+// ---- connection and file
+
+bool MySqlite::openSqlite() {
+    closeSqlite();
+    std::string path = writablePath(kDatabaseName);
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+        eng::log("sqlite open error");
+        closeSqlite();
+        return false;
+    }
+    return true;
+}
+
+void MySqlite::closeSqlite() {
+    if (db == nullptr) return;
+    // Closing with a transaction still open rolls it back, so no half-written account stays.
+    sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+bool MySqlite::isFileExist(const char* name) const {
+    if (name == nullptr) return false;
+    std::FILE* file = std::fopen(writablePath(name).c_str(), "rb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
+void MySqlite::copyData(const char* name) {
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    std::vector<uint8_t> bytes = files.getDataFromFile(files.fullPathForFilename(name));
+    if (bytes.empty()) {
+        eng::log("copyData: asset %s missing or empty; nothing copied", name);
+        return;
+    }
+    // The write goes through a temporary file, so an interrupted copy never leaves half a database.
+    if (!files.writeDataToFile(bytes, writablePath(name))) eng::log("sqlite write error");
+}
+
+// ---- statements
+
+bool MySqlite::exec(const char* sql, const std::vector<SqlValue>& params, const char* logFormat,
+                    const char* table, const SqlStatement::RowHandler& onRow) {
+    std::string error;
+    {
+        SqlStatement statement(db, sql);
+        if (statement.run(params, onRow)) return true;
+        error = statement.error();
+    }
+    // The statement text is logged as prepared, with its markers: bound values never reach the log.
+    eng::log(logFormat, table, error.c_str(), sql);
+    closeSqlite();
+    return false;
+}
+
+bool MySqlite::setColumn(const char* sql, const SqlValue& value, const char* logFormat) {
+    return exec(sql, {value, profile()->uid}, logFormat, "t_user");
+}
+
+bool MySqlite::beginGroup(const char* logFormat) {
+    return exec("begin immediate", {}, logFormat, "t_user");
+}
+
+bool MySqlite::commitGroup(const char* logFormat) {
+    return exec("commit", {}, logFormat, "t_user");
+}
+
+void MySqlite::openMainMenu() {
+    if (mainMenuOpener) mainMenuOpener();
+}
+
+// ---- account rows
+
+bool MySqlite::isVisitorFirstLanding() {
+    int count = -1;
+    if (!exec("select count(*) from t_user where id=?", {kVisitorRowId}, "select %s error:%s", "t_user",
+              [&](const SqlRow& row) { row.readInt(1, count); })) {
+        return false;
+    }
+    return count == 0;
+}
+
+bool MySqlite::isWeixinRecordLocal() {
+    int count = 0;
+    if (!exec("select count(*) from t_user where id=?", {kWeixinRowId}, "select %s error:%s", "t_user",
+              [&](const SqlRow& row) { row.readInt(1, count); })) {
+        return false;
+    }
+    return count > 0;
+}
+
+std::string MySqlite::getUid(int id) {
+    std::string uid;
+    exec("select uid from t_user where id=?", {id}, "select data %s error:%s", "t_user",
+         [&](const SqlRow& row) { uid = row.text(1); });
+    return uid;
+}
+
+void MySqlite::readAccountRow(const SqlRow& row, UserInfo::UserData& data) const {
+    data.uid = row.text(2);
+    data.name = row.text(3);
+    data.cardId = row.text(4);
+    data.cardName = row.text(5);
+    row.readInt(6, data.isCheck);
+    parseDecimal(encryData(row.text(7)), data.goldNum);
+    parseDecimal(encryData(row.text(8)), data.len);
+    parseDecimal(encryData(row.text(9)), data.breakNum);
+    parseDecimal(encryData(row.text(10)), data.bestBreakNum);
+    data.bestBreakTime = row.text(11);
+    row.readInt(12, data.onLine);
+    row.readInt(13, data.haveAd);
+}
+
+void MySqlite::initVisitorUserInfoFromDB(int id) {
+    UserInfo* user = profile();
+    bool loaded = exec("select * from t_user where id=?", {id}, "select data %s error:%s", "t_user",
+                       [&](const SqlRow& row) {
+                           // Start from the profile's values: a malformed column keeps them.
+                           UserInfo::UserData data;
+                           data.isCheck = user->isCheck;
+                           data.goldNum = user->goldNum;
+                           data.len = user->len;
+                           data.breakNum = user->breakNum;
+                           data.bestBreakNum = user->bestBreakNum;
+                           data.onLine = user->onLine;
+                           data.haveAd = user->haveAd;
+                           readAccountRow(row, data);
+                           user->uid = data.uid;
+                           user->name = data.name;
+                           user->isCheck = data.isCheck;
+                           user->goldNum = data.goldNum;
+                           user->len = data.len;
+                           user->breakNum = data.breakNum;
+                           user->bestBreakNum = data.bestBreakNum;
+                           user->bestBreakTime = data.bestBreakTime;
+                           user->onLine = data.onLine;
+                           user->haveAd = data.haveAd;
+                       });
+    if (!loaded) return;
+    exec("select * from t_user_props where uid=?", {user->uid}, "select data %s, error:%s", "t_user_props",
+         [&](const SqlRow& row) {
+             int prop = 0;
+             if (!parseDecimal(row.text(2), prop)) return;
+             std::vector<int>& list = prop > kHelpPropOffset ? user->ownedHelps : user->ownedPlayers;
+             int id = prop > kHelpPropOffset ? prop - kHelpPropOffset : prop;
+             if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+         });
+}
+
+bool MySqlite::insertAccountRow(int id, const std::string& uid, const std::string& name) {
+    std::string zero = encryData("0");
+    return exec("insert into t_user values(?,?,?,?,?,?,?,?,?,?,?,?,?,NULL,NULL,NULL,NULL,NULL)",
+                {id, uid, name, kUnregistered, kUnregistered, 0, zero, zero, zero, zero,
+                 Global::getCurrentTimeHorizontal(), 0, 0},
+                kInsertAccountLog, "t_user");
+}
+
+bool MySqlite::insertDefaultProps(const std::string& uid) {
+    for (int skin = 1; skin <= kDefaultSkinCount; ++skin) {
+        if (!insertProp(uid, skin)) return false;
+    }
+    return true;
+}
+
+// The row and its props are one transaction: a failure or a crash leaves no half account.
+bool MySqlite::initVisitorDB(const std::string& name) {
+    std::string uid = createVisitorUid();
+    return beginGroup(kInsertAccountLog) && insertAccountRow(kVisitorRowId, uid, name) &&
+           insertDefaultProps(uid) && commitGroup(kInsertAccountLog);
+}
+
+bool MySqlite::initWeixinDB(const std::string& uid, const std::string& name) {
+    if (!(beginGroup(kInsertAccountLog) && insertAccountRow(kWeixinRowId, uid, name) &&
+          insertDefaultProps(uid) && commitGroup(kInsertAccountLog))) {
+        return false;
+    }
+    initVisitorUserInfoFromDB(kWeixinRowId);
+    sendUserInfoToServer();
+    profile()->firstLogin = false;
+    openMainMenu();
+    return true;
+}
+
+bool MySqlite::updateDB(const UserInfo::UserData& data) {
+    if (!beginGroup(kUpdateAccountLog)) return false;
+    std::string gold = scrambledNumber(data.goldNum);
+    std::string length = scrambledNumber(data.len);
+    std::string kills = scrambledNumber(data.breakNum);
+    std::string bestKills = scrambledNumber(data.bestBreakNum);
+    bool written;
+    if (isWeixinRecordLocal()) {
+        // Matched by uid: a row of this kind holding another account is left as it is.
+        written = exec(
+            "update t_user set name=?, goldNum=?, len=?, isCheck=?, online=?, cardId=?, cardName=?, "
+            "haveAd=?, "
+            "breakNum=?, bestBreakNum=?, bestBreakTime=? where uid=?",
+            {data.name, gold, length, data.isCheck, data.onLine, data.cardId, data.cardName, data.haveAd,
+             kills, bestKills, data.bestBreakTime, data.uid},
+            kUpdateAccountLog, "t_user");
+    } else {
+        written = exec("insert into t_user values(?,?,?,?,?,?,?,?,?,?,?,?,?,NULL,NULL,NULL,NULL,NULL)",
+                       {kWeixinRowId, data.uid, data.name, data.cardId, data.cardName, data.isCheck, gold,
+                        length, kills, bestKills, data.bestBreakTime, data.onLine, data.haveAd},
+                       "insert data %s error:%s, sql :%s", "t_user");
+    }
+    if (!written) return false;
+    if (!exec("delete from t_user_props where uid=?", {data.uid}, "delete data %s error:%s, sql:%s",
+              "t_user_props")) {
+        return false;
+    }
+    for (int prop : data.propList) {
+        if (!insertProp(data.uid, prop)) return false;
+    }
+    if (!commitGroup(kUpdateAccountLog)) return false;
+    openMainMenu();
+    return true;
+}
+
+// ---- single-column writes
+
+bool MySqlite::setCardId(const std::string& text) {
+    return setColumn("update t_user set cardId=? where uid=?", text, "update cardId %s error:%s");
+}
+
+bool MySqlite::setCardName(const std::string& text) {
+    return setColumn("update t_user set cardName=? where uid=?", text, "update cardName %s error:%s");
+}
+
+bool MySqlite::setGoldNum(int n) {
+    return setColumn("update t_user set goldNum=? where uid=?", scrambledNumber(n),
+                     "update gold %s error:%s");
+}
+
+bool MySqlite::setLen(int n) {
+    return setColumn("update t_user set len=? where uid=?", scrambledNumber(n), "update len %s error:%s");
+}
+
+bool MySqlite::setBreakNum(int n) {
+    return setColumn("update t_user set breakNum=? where uid=?", scrambledNumber(n),
+                     "update breakNum %s error:%s");
+}
+
+bool MySqlite::setBestBreakNum(int n, const std::string& time) {
+    return exec("update t_user set bestBreakNum=?, bestBreakTime=? where uid=?",
+                {scrambledNumber(n), time, profile()->uid}, "update BestBreakNum %s error:%s", "t_user");
+}
+
+bool MySqlite::setOnline(int n) {
+    return setColumn("update t_user set online=? where uid=?", n, "update online %s error:%s");
+}
+
+// ---- props and names
+
+bool MySqlite::insertProp(const std::string& uid, int id) {
+    return exec("insert into t_user_props values(?,?)", {uid, id}, "insert %s error:%s", "t_user_props");
+}
+
+bool MySqlite::insertProp(int id) {
+    return insertProp(profile()->uid, id);
+}
+
+std::vector<std::string> MySqlite::getAllName() {
+    std::vector<std::string> names;
+    if (!exec("select * from t_ai_name", {}, "select data %s error:%s", "t_ai_name",
+              [&](const SqlRow& row) { names.push_back(row.text(1)); })) {
+        return {};
+    }
+    return names;
+}
+
+std::vector<UserInfo::PropInfo> MySqlite::getAllPropInfo() {
+    std::vector<UserInfo::PropInfo> props;
+    if (!exec("select * from t_props", {}, "select data %s error:%s", "t_props", [&](const SqlRow& row) {
+            UserInfo::PropInfo prop;
+            row.readInt(1, prop.id);
+            prop.name = row.text(2);
+            props.push_back(prop);
+        })) {
+        return {};
+    }
+    return props;
+}
+
+// ---- prizes
+
+bool MySqlite::insertPrizeInfo(const UserInfo::PrizeInfo& prize) {
+    return exec("insert into t_user_prize values(?,?,?,?,?,?,?,?,?)",
+                {profile()->uid, prize.id, prize.type, prize.startTime, prize.endTime, prize.rate,
+                 prize.promptly, prize.propType, prize.isGet},
+                "insert %s error:%s", "t_user_prize");
+}
+
+bool MySqlite::havePrize(int prizeId) {
+    int count = 0;
+    if (!exec("select count(*) from t_user_prize where uid=? and prizeId=?", {profile()->uid, prizeId},
+              "select data %s error:%s", "t_user_prize", [&](const SqlRow& row) { row.readInt(1, count); })) {
+        return false;
+    }
+    return count > 0;
+}
+
+bool MySqlite::setPrizeGet(int prizeId, int isGet) {
+    return exec("update t_user_prize set isGet=? where uid=? and prizeId=?", {isGet, profile()->uid, prizeId},
+                "update isGet %s error:%s", "t_user_prize");
+}
+
+std::vector<UserInfo::PrizeInfo> MySqlite::getAllReadPrizeInfo() {
+    std::vector<UserInfo::PrizeInfo> prizes;
+    // The current local second comes from the engine clock (same text form as the stored end
+    // times), so a fixed headless clock decides which prizes are still running.
+    if (!exec("select * from t_user_prize where uid=? and endTime>=?",
+              {profile()->uid, Global::getCompleteCurrentTime()}, "select data %s error:%s", "t_user_prize",
+              [&](const SqlRow& row) {
+                  UserInfo::PrizeInfo prize;
+                  row.readInt(2, prize.id);
+                  row.readInt(3, prize.type);
+                  prize.startTime = row.text(4);
+                  prize.endTime = row.text(5);
+                  row.readInt(6, prize.rate);
+                  row.readInt(7, prize.promptly);
+                  row.readInt(8, prize.propType);
+                  row.readInt(9, prize.isGet);
+                  prizes.push_back(prize);
+              })) {
+        return {};
+    }
+    return prizes;
+}
+
+// ---- mirror to the service
+
+void MySqlite::sendUserInfoToServer() {
+    UserInfo::UserData data;
+    bool found = false;
+    const std::string uid = profile()->uid;
+    if (!exec("select * from t_user where uid=?", {uid}, "select data %s error:%s", "t_user",
+              [&](const SqlRow& row) {
+                  readAccountRow(row, data);
+                  found = true;
+              })) {
+        return;
+    }
+    if (!exec("select * from t_user_props where uid=?", {uid}, "select data %s error:%s", "t_user_props",
+              [&](const SqlRow& row) {
+                  int prop = 0;
+                  if (parseDecimal(row.text(2), prop)) data.propList.push_back(prop);
+              })) {
+        return;
+    }
+    // No stored row for this uid: an empty record would overwrite the service's copy, so send none.
+    if (!found) return;
+    if (accountUploader) accountUploader(data);
+}
+
+// ---- scramble and visitor id
+
+std::string MySqlite::encryData(const std::string& text) {
+    return wire::scramble(text, GameSettings::getString("scrambleKey"));
+}
+
+std::string MySqlite::createVisitorUid() {
+    Global::setSrand();
+    std::string uid;
+    uid.reserve(kVisitorUidLength);
+    for (int i = 0; i < kVisitorUidLength; ++i) {
+        uid += kVisitorUidAlphabet[Global::randInt(0, kVisitorUidAlphabetSize)];
+    }
+    return uid;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The local database "snake.sqlite" in the writable directory: accounts, owned props, prizes and
+// the read-only AI-name and prop-name tables. The only code that issues SQL; every outside value
+// is bound as a statement parameter.
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/profile/SqlStatement.h"
+#include "game/profile/UserInfo.h"
+
+class MySqlite {
+public:
+    // t_user.id of each login kind
+    static constexpr int kVisitorRowId = 1;
+    static constexpr int kWeixinRowId = 2;
+    static constexpr const char* kDatabaseName = "snake.sqlite";
+
+    static MySqlite* getInstance();
+    static void destroyInstance();
+
+    // Where the stored account goes after every change (the service client's saveUser), and how
+    // the screens move on to the loading screen after an account row was written. Installed by
+    // the online and screen code at start; unset hooks are skipped.
+    using AccountUploader = std::function<void(const UserInfo::UserData&)>;
+    using SceneOpener = std::function<void()>;
+    void setAccountUploader(AccountUploader uploader) { accountUploader = std::move(uploader); }
+    void setMainMenuOpener(SceneOpener opener) { mainMenuOpener = std::move(opener); }
+
+    // ---- connection and file
+    bool openSqlite();
+    void closeSqlite();
+    bool isOpen() const { return db != nullptr; }
+    bool isFileExist(const char* name) const;
+    void copyData(const char* name);
+
+    // ---- account rows
+    bool isVisitorFirstLanding();
+    bool isWeixinRecordLocal();
+    std::string getUid(int id);
+    void initVisitorUserInfoFromDB(int id);
+    bool initVisitorDB(const std::string& name);
+    bool initWeixinDB(const std::string& uid, const std::string& name);
+    bool updateDB(const UserInfo::UserData& data);
+
+    // ---- single-column writes on the current account's row
+    bool setCardId(const std::string& text);
+    bool setCardName(const std::string& text);
+    bool setGoldNum(int n);
+    bool setLen(int n);
+    bool setBreakNum(int n);
+    bool setBestBreakNum(int n, const std::string& time);
+    bool setOnline(int n);
+
+    // ---- props and names
+    bool insertProp(const std::string& uid, int id);
+    bool insertProp(int id);
+    std::vector<std::string> getAllName();
+    std::vector<UserInfo::PropInfo> getAllPropInfo();
+
+    // ---- prizes of the current account
+    bool insertPrizeInfo(const UserInfo::PrizeInfo& prize);
+    bool havePrize(int prizeId);
+    bool setPrizeGet(int prizeId, int isGet);
+    std::vector<UserInfo::PrizeInfo> getAllReadPrizeInfo();
+
+    // Reads the current account and its props and hands the record to the uploader.
+    void sendUserInfoToServer();
+
+    // The counter scramble under the build's scramble key; its own inverse.
+    static std::string encryData(const std::string& text);
+    // 31 characters of [0-9a-zA-Z_], drawn after reseeding from the clock.
+    static std::string createVisitorUid();
+
+private:
+    MySqlite() = default;
+    ~MySqlite();
+
+    // One statement: binds params, runs onRow per row. On failure logs format with the table,
+    // the error text and the statement text (formats without a third %s ignore it), closes the
+    // connection (rolling back an open transaction) and answers false.
+    bool exec(const char* sql, const std::vector<SqlValue>& params, const char* logFormat, const char* table,
+              const SqlStatement::RowHandler& onRow = nullptr);
+    bool setColumn(const char* sql, const SqlValue& value, const char* logFormat);
+    bool beginGroup(const char* logFormat);
+    bool commitGroup(const char* logFormat);
+    bool insertAccountRow(int id, const std::string& uid, const std::string& name);
+    bool insertDefaultProps(const std::string& uid);
+    void readAccountRow(const SqlRow& row, UserInfo::UserData& data) const;
+    void openMainMenu();
+
+    sqlite3* db = nullptr;
+    AccountUploader accountUploader;
+    SceneOpener mainMenuOpener;
+};

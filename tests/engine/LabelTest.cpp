@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Log.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/TextLayout.h"
+#include "engine/scene/Label.h"
+
+using namespace eng;
+
+namespace {
+
+// A real font from the system's font packages (installed by scripts/setup).
+const char* kFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+constexpr float kSize = 32;
+
+int widthOf(const std::string& text) {
+    return TextLayout::lineWidth(FontCache::getInstance().getFont(kFont, static_cast<int>(kSize)), text);
+}
+
+int fontHeight() {
+    return TTF_FontHeight(FontCache::getInstance().getFont(kFont, static_cast<int>(kSize)));
+}
+
+}  // namespace
+
+TEST(LabelLayout, OneLineIsAsBigAsItsText) {
+    auto label = Label::createWithTTF("Score 120", kFont, kSize);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(label->getContentSize(),
+              Size(static_cast<float>(widthOf("Score 120")), static_cast<float>(fontHeight())));
+    EXPECT_EQ(label->getLines().size(), 1u);
+
+    label->setString("Score 1200");
+    EXPECT_EQ(label->getContentSize().width, static_cast<float>(widthOf("Score 1200")));
+    label->setString("");
+    EXPECT_EQ(label->getContentSize(), Size::ZERO);
+}
+
+TEST(LabelLayout, WrapsAtSpacesWithinTheWidth) {
+    auto label = Label::createWithTTF("eat beans to grow longer", kFont, kSize);
+    float limit = static_cast<float>(widthOf("eat beans to gr")) + 1;
+    label->setMaxLineWidth(limit);
+    std::vector<std::string> expected = {"eat beans to", "grow longer"};
+    EXPECT_EQ(label->getLines(), expected);
+    EXPECT_LE(label->getContentSize().width, limit);
+    float skip = label->getLineHeight();
+    EXPECT_EQ(label->getContentSize().height, fontHeight() + skip);
+
+    label->setLineHeight(60);
+    EXPECT_EQ(label->getContentSize().height, fontHeight() + 60.0f);
+
+    // Breaking anywhere fills each line instead of waiting for a space.
+    label->setLineBreakWithoutSpace(true);
+    ASSERT_GE(label->getLines().size(), 2u);
+    EXPECT_EQ(label->getLines()[0], "eat beans to gr");
+}
+
+TEST(LabelLayout, ChineseBreaksBetweenAnyCharacters) {
+    const std::string text = "贪吃蛇大作战开始了";  // nine characters, no spaces
+    float limit = static_cast<float>(widthOf("贪吃蛇")) + 1;
+    auto label = Label::createWithTTF(text, kFont, kSize, Size::ZERO);
+    label->setMaxLineWidth(limit);
+    std::vector<std::string> expected = {"贪吃蛇", "大作战", "开始了"};
+    EXPECT_EQ(label->getLines(), expected);
+    // Mixed text keeps Latin words whole and breaks beside the Chinese characters.
+    label->setString("得分score贪吃蛇");
+    for (const auto& line : label->getLines()) {
+        EXPECT_LE(widthOf(line), limit) << line;
+    }
+}
+
+TEST(LabelLayout, NewlinesDimensionsAndOverlongWords) {
+    auto boxed = Label::createWithTTF("a\nb", kFont, kSize, Size(300, 200), TextHAlignment::CENTER,
+                                      TextVAlignment::CENTER);
+    EXPECT_EQ(boxed->getContentSize(), Size(300, 200));
+    EXPECT_EQ(boxed->getLines().size(), 2u);
+
+    // A word longer than the line is cut rather than overflowing.
+    auto narrow = Label::createWithTTF("abcdefghijklmnop", kFont, kSize);
+    narrow->setMaxLineWidth(static_cast<float>(widthOf("abcd")));
+    EXPECT_GE(narrow->getLines().size(), 4u);
+    for (const auto& line : narrow->getLines()) EXPECT_LE(widthOf(line), widthOf("abcd"));
+}
+
+TEST(LabelLayout, MissingFontGivesAnEmptyLabelAndOneLogLine) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    auto a = Label::createWithTTF("text", "fonts/NOPE.TTF", 20);
+    auto b = Label::createWithTTF("more", "fonts/NOPE.TTF", 20);
+    setLogSink({});
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->getContentSize(), Size::ZERO);
+    EXPECT_EQ(a->getString(), "text");
+    EXPECT_EQ(lines.size(), 1u);
+}

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+using namespace eng;
+
+namespace {
+
+// A software renderer on a small RGBA surface showing a 40 x 20 design area at 2x.
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 80, 40, 32, SDL_PIXELFORMAT_RGBA32));
+        sdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
+        ASSERT_TRUE(sdl);
+        renderer = std::make_unique<Renderer>(sdl.get(), 80, 40, Size(40, 20));
+    }
+    void TearDown() override { renderer.reset(); }
+    uint32_t pixel(int x, int y) {
+        SDL_RenderFlush(sdl.get());
+        return static_cast<uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x];
+    }
+    static RefPtr<Texture2D> solid(uint32_t rgba, int w = 4, int h = 4) {
+        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_FillRect(s.get(), nullptr, rgba);
+        return Texture2D::createWithSurface(std::move(s));
+    }
+
+    SurfacePtr surface;
+    RendererPtr sdl;
+    std::unique_ptr<Renderer> renderer;
+};
+
+constexpr uint32_t kBlack = 0xff000000, kRed = 0xff0000ff, kWhite = 0xffffffff;
+
+}  // namespace
+
+TEST_F(RendererTest, DesignSpaceIsYUpAndStretched) {
+    renderer->clear(Color4B::BLACK);
+    auto white = solid(kWhite);
+    // The bottom-left 10 x 5 design pixels: output x 0..20, y 30..40.
+    renderer->drawQuad(white.get(), Rect(0, 0, 4, 4), Transform::IDENTITY, Rect(0, 0, 10, 5), Color4B::WHITE,
+                       BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    EXPECT_EQ(pixel(5, 35), kWhite);
+    EXPECT_EQ(pixel(5, 5), kBlack);
+    EXPECT_EQ(pixel(25, 35), kBlack);
+    EXPECT_EQ(renderer->getDrawCallCount(), 1);
+}
+
+TEST_F(RendererTest, ColourOpacityAndBlendModes) {
+    auto white = solid(kWhite);
+    Transform at = Transform::translation(20, 10);
+    Rect unit(-5, -5, 10, 10);
+    struct Case {
+        const char* what;
+        uint32_t background;
+        Color4B tint;
+        BlendFunc blend;
+        uint32_t expected;
+    } cases[] = {
+        {"tint", kBlack, Color4B(255, 0, 0, 255), BlendFunc::ALPHA_NON_PREMULTIPLIED, kRed},
+        {"half opacity", kBlack, Color4B(255, 255, 255, 128), BlendFunc::ALPHA_NON_PREMULTIPLIED, 0xff808080},
+        {"additive", kRed, Color4B(0, 0, 255, 255), BlendFunc::ADDITIVE, 0xffff00ff},
+        {"invisible", kRed, Color4B(255, 255, 255, 0), BlendFunc::ALPHA_NON_PREMULTIPLIED, kRed},
+    };
+    for (const Case& c : cases) {
+        renderer->clear(
+            Color4B(c.background & 0xff, (c.background >> 8) & 0xff, (c.background >> 16) & 0xff, 255));
+        renderer->drawQuad(white.get(), Rect(0, 0, 4, 4), at, unit, c.tint, c.blend);
+        uint32_t got = pixel(40, 20);
+        // The software renderer rounds blends by one step either way.
+        for (int shift = 0; shift < 32; shift += 8) {
+            int g = (got >> shift) & 0xff, e = (c.expected >> shift) & 0xff;
+            EXPECT_NEAR(g, e, 1) << c.what << " channel " << shift / 8;
+        }
+    }
+}
+
+TEST_F(RendererTest, SourceRectAndFlipPickTexels) {
+    // Left half red, right half white.
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_Rect left{0, 0, 2, 2}, right{2, 0, 2, 2};
+    SDL_FillRect(s.get(), &left, kRed);
+    SDL_FillRect(s.get(), &right, kWhite);
+    auto tex = Texture2D::createWithSurface(std::move(s));
+    renderer->clear(Color4B::BLACK);
+    renderer->drawQuad(tex.get(), Rect(0, 0, 4, 2), Transform::IDENTITY, Rect(0, 0, 40, 20), Color4B::WHITE,
+                       BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    EXPECT_EQ(pixel(10, 20), kRed);
+    EXPECT_EQ(pixel(70, 20), kWhite);
+    renderer->drawQuad(tex.get(), Rect(0, 0, 4, 2), Transform::IDENTITY, Rect(0, 0, 40, 20), Color4B::WHITE,
+                       BlendFunc::ALPHA_NON_PREMULTIPLIED, true);
+    EXPECT_EQ(pixel(10, 20), kWhite);
+    renderer->drawQuad(tex.get(), Rect(2, 0, 2, 2), Transform::IDENTITY, Rect(0, 0, 40, 20), Color4B::WHITE,
+                       BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    EXPECT_EQ(pixel(10, 20), kWhite);
+}
