@@ -14,10 +14,7 @@ public:
     // Sequence::create(a, b, c): RefPtrs or raw pointers of finite-time actions.
     template <class... Actions>
     static RefPtr<Sequence> create(Actions&&... actions) {
-        std::vector<RefPtr<FiniteTimeAction>> list;
-        list.reserve(sizeof...(actions));
-        (list.push_back(RefPtr<FiniteTimeAction>(std::forward<Actions>(actions))), ...);
-        return createWithVector(std::move(list));
+        return createWithVector(makeRefList<FiniteTimeAction>(std::forward<Actions>(actions)...));
     }
     static RefPtr<Sequence> createWithVector(std::vector<RefPtr<FiniteTimeAction>> actions);
 

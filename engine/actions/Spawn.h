@@ -12,10 +12,7 @@ class Spawn : public ActionInterval {
 public:
     template <class... Actions>
     static RefPtr<Spawn> create(Actions&&... actions) {
-        std::vector<RefPtr<FiniteTimeAction>> list;
-        list.reserve(sizeof...(actions));
-        (list.push_back(RefPtr<FiniteTimeAction>(std::forward<Actions>(actions))), ...);
-        return createWithVector(std::move(list));
+        return createWithVector(makeRefList<FiniteTimeAction>(std::forward<Actions>(actions)...));
     }
     static RefPtr<Spawn> createWithVector(std::vector<RefPtr<FiniteTimeAction>> actions);
 

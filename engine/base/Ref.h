@@ -125,6 +125,16 @@ bool operator!=(const RefPtr<T>& a, std::nullptr_t) {
     return static_cast<bool>(a);
 }
 
+// A list of references from RefPtrs or raw pointers of any subclass (for variadic factories
+// such as Sequence::create(a, b, c)).
+template <class T, class... Items>
+std::vector<RefPtr<T>> makeRefList(Items&&... items) {
+    std::vector<RefPtr<T>> list;
+    list.reserve(sizeof...(items));
+    (list.push_back(RefPtr<T>(std::forward<Items>(items))), ...);
+    return list;
+}
+
 // Downcast that keeps the reference (null when the object is not a T).
 template <class T, class U>
 RefPtr<T> dynamicRefCast(const RefPtr<U>& p) {

@@ -378,14 +378,7 @@ void EventDispatcher::handleKeyPressed(KeyCode key) {
     for (auto& binding : keyTouches_) {
         if (binding.key == key) handleTouchBegan(binding.touchId, binding.point);
     }
-    for (auto& drag : drags_) {
-        for (auto& k : drag.keys) {
-            if (k.key == key) {
-                updateDragBinding(drag);
-                break;
-            }
-        }
-    }
+    updateDragsWithKey(key);
 }
 
 void EventDispatcher::handleKeyReleased(KeyCode key) {
@@ -396,14 +389,7 @@ void EventDispatcher::handleKeyReleased(KeyCode key) {
     for (auto& binding : keyTouches_) {
         if (binding.key == key) handleTouchEnded(binding.touchId, binding.point);
     }
-    for (auto& drag : drags_) {
-        for (auto& k : drag.keys) {
-            if (k.key == key) {
-                updateDragBinding(drag);
-                break;
-            }
-        }
-    }
+    updateDragsWithKey(key);
 }
 
 // ---------------------------------------------------------------- keys standing in for touches
@@ -439,6 +425,17 @@ void EventDispatcher::clearKeyBindings() {
     for (auto& drag : drags_) handleTouchCancelled(drag.touchId);
     keyTouches_.clear();
     drags_.clear();
+}
+
+void EventDispatcher::updateDragsWithKey(KeyCode key) {
+    for (auto& drag : drags_) {
+        for (auto& k : drag.keys) {
+            if (k.key == key) {
+                updateDragBinding(drag);
+                break;
+            }
+        }
+    }
 }
 
 void EventDispatcher::updateDragBinding(DragBinding& binding) {

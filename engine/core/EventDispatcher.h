@@ -121,6 +121,7 @@ private:
     ActiveTouch* findTouch(int id);
     void removeTouch(int id);
     void updateDragBinding(DragBinding& binding);
+    void updateDragsWithKey(KeyCode key);
     void stampNode(Node* node, unsigned& order);
     template <class Fn>
     void forEachListenerOf(Node* node, bool recursive, Fn fn);

@@ -18,9 +18,7 @@ public:
     // Menu::create(itemA, itemB, ...): RefPtrs or raw pointers of items; nulls skipped.
     template <class... Items>
     static RefPtr<Menu> create(Items&&... items) {
-        std::vector<RefPtr<MenuItem>> list;
-        (list.push_back(RefPtr<MenuItem>(std::forward<Items>(items))), ...);
-        return createWithArray(std::move(list));
+        return createWithArray(makeRefList<MenuItem>(std::forward<Items>(items)...));
     }
     static RefPtr<Menu> createWithArray(std::vector<RefPtr<MenuItem>> items);
     bool initWithArray(std::vector<RefPtr<MenuItem>> items);

@@ -14,9 +14,8 @@ public:
     // ToggleMenuItem::createWithCallback(cb, itemA, itemB): RefPtrs or raw pointers; nulls skipped.
     template <class... Items>
     static RefPtr<ToggleMenuItem> createWithCallback(Callback callback, Items&&... items) {
-        std::vector<RefPtr<MenuItem>> list;
-        (list.push_back(RefPtr<MenuItem>(std::forward<Items>(items))), ...);
-        return createWithCallbackAndItems(std::move(callback), std::move(list));
+        return createWithCallbackAndItems(std::move(callback),
+                                          makeRefList<MenuItem>(std::forward<Items>(items)...));
     }
     static RefPtr<ToggleMenuItem> createWithCallbackAndItems(Callback callback,
                                                              std::vector<RefPtr<MenuItem>> items);
