@@ -249,7 +249,9 @@ int Application::run(int argc, const char* const* argv) {
         return 1;
     }
     Director* director = Director::getInstance();
+    // --frames also bounds a windowed run (handy for checking that the window comes up).
     for (long frame = 0; !backend_->shouldQuit() && !director->isEnding(); ++frame) {
+        if (options_.frames >= 0 && frame >= options_.frames) break;
         float dt = backend_->nextFrameDelta(director->getAnimationInterval());
         backend_->beforeFrame(frame);
         director->mainLoop(dt);
