@@ -1,0 +1,180 @@
+#include "tools/assetgen/MapMaker.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "tools/assetgen/FileUtil.h"
+#include "tools/assetgen/Paint.h"
+
+namespace assetgen {
+
+using namespace paint;
+
+namespace {
+
+// A tiny generator of our own: the standard distributions differ between libraries, and the
+// map must come out the same everywhere.
+class Lcg {
+public:
+    explicit Lcg(unsigned seed) : state_(seed * 2654435761u + 1) {}
+    int below(int n) {
+        state_ = state_ * 1103515245u + 12345u;
+        return static_cast<int>((state_ >> 8) % static_cast<unsigned>(n));
+    }
+
+private:
+    unsigned state_;
+};
+
+void hexField(cairo_t* cr, int w, int h, bool raised) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    source(cr, raised ? hex(0x0a0818) : hex(0x060a13));
+    cairo_fill(cr);
+    const double pitch = w / 2.0, row = h / 2.0, radius = pitch / std::sqrt(3.0);
+    for (int j = -1; j <= 3; ++j)
+        for (int i = -1; i <= 3; ++i) {
+            const double cx = i * pitch + ((j % 2 + 2) % 2 ? pitch / 2 : 0), cy = j * row;
+            polygon(cr, cx, cy, radius - 2.2, 6, -3.14159265358979 / 2);
+            cairo_pattern_t* g = cairo_pattern_create_radial(cx - 6, cy - 8, 2, cx, cy, radius);
+            if (raised) {
+                stop(g, 0, hex(0x4a36a0));
+                stop(g, 1, hex(0x241a52));
+            } else {
+                stop(g, 0, hex(0x1a2742));
+                stop(g, 1, hex(0x0f172a));
+            }
+            cairo_set_source(cr, g);
+            cairo_fill_preserve(cr);
+            cairo_pattern_destroy(g);
+            cairo_set_line_width(cr, raised ? 2.2 : 1.4);
+            if (raised)
+                cairo_set_source_rgba(cr, 0.72, 0.58, 1, 0.8);
+            else
+                cairo_set_source_rgba(cr, 0.35, 0.55, 0.95, 0.16);
+            cairo_stroke(cr);
+            if (raised) {
+                polygon(cr, cx, cy, radius * 0.42, 6, -3.14159265358979 / 2);
+                cairo_set_source_rgba(cr, 0.8, 0.7, 1, 0.35);
+                cairo_fill(cr);
+            }
+        }
+}
+
+}  // namespace
+
+bool MapMaker::load(const std::string& path, std::string* error) {
+    for (const auto& row : readTable(path, error)) {
+        auto num = [&](size_t i) { return i < row.size() ? std::atoi(row[i].c_str()) : 0; };
+        const std::string& key = row[0];
+        if (key == "tile")
+            tileW_ = num(1), tileH_ = num(2);
+        else if (key == "battle")
+            battleW_ = num(1), battleH_ = num(2);
+        else if (key == "backdrop")
+            backdropW_ = num(1), backdropH_ = num(2);
+        else if (key == "seed")
+            seed_ = static_cast<unsigned>(std::strtoul(row[1].c_str(), nullptr, 10));
+        else if (key == "clusters")
+            clusters_ = num(1);
+        else if (key == "cluster-size")
+            clusterMin_ = num(1), clusterMax_ = num(2);
+        else if (key == "border-gap")
+            borderGap_ = num(1);
+        else if (key == "backdrop-clusters")
+            backdropClusters_ = num(1);
+        else {
+            *error = path + ": unknown line '" + key + "'";
+            return false;
+        }
+    }
+    if (!error->empty()) return false;
+    if (tileW_ <= 0 || tileH_ <= 0 || borderGap_ < 1 || clusterMin_ < 1 || clusterMax_ < clusterMin_) {
+        *error = path + ": tile size, border gap and cluster sizes must be positive";
+        return false;
+    }
+    // Beans are drawn from 5 x 5 window-sized areas and snakes spawn 400 px inside the border.
+    if (battleW_ < 5 * (1920 / tileW_) || battleH_ < 5 * (1080 / tileH_)) {
+        *error = path + ": the battle map must hold 5 x 5 window-sized areas";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::vector<int>> MapMaker::layout(int w, int h, int clusters, unsigned seed) const {
+    std::vector<std::vector<int>> rows(h, std::vector<int>(w, kRoad));
+    Lcg rng(seed);
+    std::vector<std::pair<int, int>> centres;
+    const int lo = borderGap_;
+    for (int tries = 0; static_cast<int>(centres.size()) < clusters && tries < clusters * 50; ++tries) {
+        const int cx = lo + rng.below(std::max(1, w - 2 * lo)), cy = lo + rng.below(std::max(1, h - 2 * lo));
+        bool crowded = false;
+        for (const auto& c : centres)
+            if (std::abs(c.first - cx) + std::abs(c.second - cy) < 10) crowded = true;
+        if (crowded) continue;
+        centres.push_back({cx, cy});
+        // Grow a blob by a random walk from the centre, staying clear of the border band.
+        const int size = clusterMin_ + rng.below(clusterMax_ - clusterMin_ + 1);
+        int x = cx, y = cy, placed = 0;
+        for (int step = 0; placed < size && step < size * 20; ++step) {
+            if (rows[y][x] != kWall) {
+                rows[y][x] = kWall;
+                ++placed;
+            }
+            static const int dirs[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            const int d = rng.below(4);
+            const int nx = x + dirs[d][0], ny = y + dirs[d][1];
+            if (nx >= lo && nx < w - lo && ny >= lo && ny < h - lo) x = nx, y = ny;
+        }
+    }
+    return rows;
+}
+
+std::string MapMaker::tmx(const std::vector<std::vector<int>>& rows) const {
+    const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    s += "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" +
+         std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" tilewidth=\"" + std::to_string(tileW_) +
+         "\" tileheight=\"" + std::to_string(tileH_) +
+         "\" infinite=\"0\" nextlayerid=\"2\" nextobjectid=\"1\">\n";
+    s += " <tileset firstgid=\"1\" name=\"field\" tilewidth=\"" + std::to_string(tileW_) +
+         "\" tileheight=\"" + std::to_string(tileH_) + "\" tilecount=\"2\" columns=\"2\">\n";
+    s += "  <image source=\"tiles.png\" width=\"" + std::to_string(2 * tileW_) + "\" height=\"" +
+         std::to_string(tileH_) + "\"/>\n </tileset>\n";
+    s += " <layer id=\"1\" name=\"road\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+         "\">\n  <data encoding=\"csv\">\n";
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            s += std::to_string(rows[y][x]);
+            if (x + 1 < w || y + 1 < h) s += ",";
+        }
+        s += "\n";
+    }
+    s += "</data>\n </layer>\n</map>\n";
+    return s;
+}
+
+Canvas MapMaker::tiles() const {
+    Canvas c(2 * tileW_, tileH_);
+    cairo_t* cr = c.cr();
+    for (int t = 0; t < 2; ++t) {
+        cairo_save(cr);
+        cairo_rectangle(cr, t * tileW_, 0, tileW_, tileH_);
+        cairo_clip(cr);
+        cairo_translate(cr, t * tileW_, 0);
+        hexField(cr, tileW_, tileH_, t == 1);
+        cairo_restore(cr);
+    }
+    return c;
+}
+
+bool MapMaker::write(const std::string& dir, std::string* error) const {
+    if (!tiles().savePng(dir + "/tiles.png")) {
+        *error = "cannot write " + dir + "/tiles.png";
+        return false;
+    }
+    return writeFile(dir + "/map.tmx", tmx(layout(battleW_, battleH_, clusters_, seed_)), error) &&
+           writeFile(dir + "/mapbg.tmx", tmx(layout(backdropW_, backdropH_, backdropClusters_, seed_ + 1)),
+                     error);
+}
+
+}  // namespace assetgen

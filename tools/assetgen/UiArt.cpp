@@ -1,0 +1,466 @@
+#include "tools/assetgen/UiArt.h"
+
+#include <cmath>
+
+namespace assetgen {
+
+using namespace paint;
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+void strokeWith(cairo_t* cr, Rgb c, double width) {
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    source(cr, c);
+    cairo_stroke(cr);
+}
+}  // namespace
+
+Canvas UiArt::panel(int w, int h, const PanelStyle& st) {
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    const double m = st.margin, x = m, y = m * 0.6, pw = w - 2 * m, ph = h - m * 1.6;
+    if (st.shadowAlpha > 0 && m > 0)
+        softShape(
+            c, [&](cairo_t* t) { roundRect(t, x, y, pw, ph, st.radius); }, {0, 0, 0}, st.shadowAlpha,
+            static_cast<int>(m), 0, m * 0.4);
+    if (st.lip > 0) {
+        roundRect(cr, x, y + st.lip, pw, ph - st.lip, st.radius);
+        source(cr, st.lipColour, st.alpha);
+        cairo_fill(cr);
+    }
+    const double bodyH = ph - st.lip;
+    roundRect(cr, x, y, pw, bodyH, st.radius);
+    fillVertical(cr, y, y + bodyH, st.top, st.bottom, st.alpha);
+    cairo_new_path(cr);
+    if (st.gloss > 0) glossBand(cr, x, y, pw, bodyH, st.radius, st.gloss);
+    if (st.innerLine) {
+        roundRect(cr, x + st.borderWidth + 1.5, y + st.borderWidth + 1.5, pw - 2 * st.borderWidth - 3,
+                  bodyH - 2 * st.borderWidth - 3, std::max(1.0, st.radius - st.borderWidth - 1));
+        cairo_set_line_width(cr, 1.2);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
+        cairo_stroke(cr);
+    }
+    if (st.borderWidth > 0) {
+        roundRect(cr, x + st.borderWidth / 2, y + st.borderWidth / 2, pw - st.borderWidth,
+                  bodyH - st.borderWidth, st.radius - st.borderWidth / 2);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + bodyH);
+        stop(g, 0, lighten(st.border, 0.35));
+        stop(g, 1, darken(st.border, 0.2));
+        cairo_set_source(cr, g);
+        cairo_set_line_width(cr, st.borderWidth);
+        cairo_stroke(cr);
+        cairo_pattern_destroy(g);
+    }
+    return c;
+}
+
+Canvas UiArt::button(int w, int h, Rgb colour, double radius) {
+    PanelStyle st;
+    st.top = lighten(colour, 0.25);
+    st.bottom = darken(colour, 0.08);
+    st.border = lighten(colour, 0.2);
+    st.borderWidth = 2;
+    st.radius = radius;
+    st.margin = 3;
+    st.shadowAlpha = 0.5;
+    st.gloss = 1;
+    st.lip = 5;
+    st.lipColour = darken(colour, 0.45);
+    return panel(w, h, st);
+}
+
+Canvas UiArt::roundButton(int size, Rgb colour, const IconFn& icon, double iconScale) {
+    Canvas c(size, size);
+    cairo_t* cr = c.cr();
+    const double cx = size / 2.0, cy = size / 2.0 - size * 0.02, r = size * 0.42;
+    softShape(
+        c, [&](cairo_t* t) { circle(t, cx, cy + size * 0.04, r); }, {0, 0, 0}, 0.6, std::max(2, size / 16));
+    circle(cr, cx, cy + size * 0.035, r);
+    source(cr, darken(colour, 0.5));
+    cairo_fill(cr);
+    circle(cr, cx, cy, r);
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.5, r * 0.1, cx, cy, r * 1.1);
+    stop(g, 0, lighten(colour, 0.45));
+    stop(g, 0.7, colour);
+    stop(g, 1, darken(colour, 0.25));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    circle(cr, cx, cy, r - size * 0.015);
+    cairo_set_line_width(cr, size * 0.03);
+    source(cr, lighten(colour, 0.5), 0.9);
+    cairo_stroke(cr);
+    if (icon) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, size * 0.015);
+        icon(cr, cx, cy, size * iconScale, darken(colour, 0.6));
+        cairo_restore(cr);
+        icon(cr, cx, cy, size * iconScale, {1, 1, 1});
+    }
+    // Glass highlight over the upper half.
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy - r * 0.45);
+    cairo_scale(cr, r * 0.72, r * 0.42);
+    circle(cr, 0, 0, 1);
+    cairo_restore(cr);
+    cairo_pattern_t* gl = cairo_pattern_create_linear(0, cy - r * 0.9, 0, cy);
+    cairo_pattern_add_color_stop_rgba(gl, 0, 1, 1, 1, 0.45);
+    cairo_pattern_add_color_stop_rgba(gl, 1, 1, 1, 1, 0.02);
+    cairo_set_source(cr, gl);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gl);
+    return c;
+}
+
+Canvas UiArt::medal(int size, Rgb colour, int place) {
+    Canvas c(size, size);
+    cairo_t* cr = c.cr();
+    const double cx = size / 2.0, r = size * 0.3, cy = size * 0.4;
+    // Ribbon tails behind the disc.
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_move_to(cr, cx + side * r * 0.2, cy);
+        cairo_line_to(cr, cx + side * r * 1.0, cy);
+        cairo_line_to(cr, cx + side * r * 0.95, size * 0.95);
+        cairo_line_to(cr, cx + side * r * 0.6, size * 0.84);
+        cairo_line_to(cr, cx + side * r * 0.3, size * 0.95);
+        cairo_close_path(cr);
+        source(cr, side < 0 ? hex(0xd8343f) : hex(0x2f6fd8));
+        cairo_fill(cr);
+    }
+    softShape(
+        c, [&](cairo_t* t) { circle(t, cx, cy, r * 1.05); }, colour, 0.7, size / 10);
+    polygon(cr, cx, cy, r * 1.12, 12, 0);
+    source(cr, darken(colour, 0.3));
+    cairo_fill(cr);
+    circle(cr, cx, cy, r);
+    cairo_pattern_t* g = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
+    stop(g, 0, lighten(colour, 0.6));
+    stop(g, 0.5, colour);
+    stop(g, 1, darken(colour, 0.3));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    circle(cr, cx, cy, r * 0.78);
+    cairo_set_line_width(cr, size * 0.02);
+    source(cr, darken(colour, 0.35), 0.8);
+    cairo_stroke(cr);
+    TextStyle ts;
+    ts.size = r * 1.2;
+    ts.colour = darken(colour, 0.55);
+    text(cr, std::to_string(place), cx, cy + size * 0.01, ts);
+    ts.colour = lighten(colour, 0.7);
+    text(cr, std::to_string(place), cx - size * 0.008, cy - size * 0.008, ts);
+    return c;
+}
+
+Canvas UiArt::caption(int w, int h, const std::string& s, double fontSize, Rgb colour) {
+    Canvas c(w, h);
+    TextStyle ts;
+    ts.size = fontSize;
+    ts.colour = colour;
+    ts.outline = fontSize * 0.08;
+    ts.outlineColour = darken(colour, 0.8);
+    text(c.cr(), s, w / 2.0, h / 2.0, ts);
+    return c;
+}
+
+void UiArt::iconCross(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    double d = s * 0.32;
+    cairo_move_to(cr, cx - d, cy - d);
+    cairo_line_to(cr, cx + d, cy + d);
+    cairo_move_to(cr, cx + d, cy - d);
+    cairo_line_to(cr, cx - d, cy + d);
+    strokeWith(cr, c, s * 0.17);
+}
+
+void UiArt::iconPlus(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    double d = s * 0.36;
+    cairo_move_to(cr, cx - d, cy);
+    cairo_line_to(cr, cx + d, cy);
+    cairo_move_to(cr, cx, cy - d);
+    cairo_line_to(cr, cx, cy + d);
+    strokeWith(cr, c, s * 0.18);
+}
+
+void UiArt::iconHome(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    cairo_move_to(cr, cx - s * 0.45, cy - s * 0.02);
+    cairo_line_to(cr, cx, cy - s * 0.42);
+    cairo_line_to(cr, cx + s * 0.45, cy - s * 0.02);
+    strokeWith(cr, c, s * 0.11);
+    cairo_move_to(cr, cx - s * 0.3, cy - s * 0.08);
+    cairo_line_to(cr, cx - s * 0.3, cy + s * 0.38);
+    cairo_line_to(cr, cx - s * 0.08, cy + s * 0.38);
+    cairo_line_to(cr, cx - s * 0.08, cy + s * 0.12);
+    cairo_line_to(cr, cx + s * 0.08, cy + s * 0.12);
+    cairo_line_to(cr, cx + s * 0.08, cy + s * 0.38);
+    cairo_line_to(cr, cx + s * 0.3, cy + s * 0.38);
+    cairo_line_to(cr, cx + s * 0.3, cy - s * 0.08);
+    cairo_line_to(cr, cx, cy - s * 0.3);
+    cairo_close_path(cr);
+    source(cr, c);
+    cairo_fill(cr);
+}
+
+void UiArt::iconReplay(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, s * 0.34, -kPi * 0.35, kPi * 1.45);
+    strokeWith(cr, c, s * 0.12);
+    double a = -kPi * 0.35, x = cx + std::cos(a) * s * 0.34, y = cy + std::sin(a) * s * 0.34;
+    cairo_move_to(cr, x + s * 0.2, y - s * 0.08);
+    cairo_line_to(cr, x - s * 0.02, y + s * 0.2);
+    cairo_line_to(cr, x - s * 0.12, y - s * 0.14);
+    cairo_close_path(cr);
+    source(cr, c);
+    cairo_fill(cr);
+}
+
+void UiArt::iconGear(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    cairo_new_sub_path(cr);
+    const int teeth = 8;
+    for (int i = 0; i < teeth * 4; ++i) {
+        double a = i * 2 * kPi / (teeth * 4);
+        double r = (i % 4 < 2) ? s * 0.46 : s * 0.34;
+        cairo_line_to(cr, cx + std::cos(a) * r, cy + std::sin(a) * r);
+    }
+    cairo_close_path(cr);
+    circle(cr, cx, cy, s * 0.15);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    source(cr, c);
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
+void UiArt::iconTrophy(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    cairo_move_to(cr, cx - s * 0.3, cy - s * 0.4);
+    cairo_line_to(cr, cx + s * 0.3, cy - s * 0.4);
+    cairo_curve_to(cr, cx + s * 0.3, cy, cx + s * 0.15, cy + s * 0.1, cx + s * 0.06, cy + s * 0.12);
+    cairo_line_to(cr, cx + s * 0.06, cy + s * 0.28);
+    cairo_line_to(cr, cx + s * 0.22, cy + s * 0.28);
+    cairo_line_to(cr, cx + s * 0.22, cy + s * 0.42);
+    cairo_line_to(cr, cx - s * 0.22, cy + s * 0.42);
+    cairo_line_to(cr, cx - s * 0.22, cy + s * 0.28);
+    cairo_line_to(cr, cx - s * 0.06, cy + s * 0.28);
+    cairo_line_to(cr, cx - s * 0.06, cy + s * 0.12);
+    cairo_curve_to(cr, cx - s * 0.15, cy + s * 0.1, cx - s * 0.3, cy, cx - s * 0.3, cy - s * 0.4);
+    source(cr, c);
+    cairo_fill(cr);
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx + side * s * 0.3, cy - s * 0.22, s * 0.13, side < 0 ? kPi * 0.5 : -kPi * 0.5,
+                  side < 0 ? kPi * 1.5 : kPi * 0.5);
+        strokeWith(cr, c, s * 0.07);
+    }
+}
+
+void UiArt::iconQuestion(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    TextStyle ts;
+    ts.size = s * 0.95;
+    ts.colour = c;
+    text(cr, "?", cx, cy, ts);
+}
+
+void UiArt::iconShare(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    const double p[3][2] = {{0.28, -0.3}, {-0.28, 0}, {0.28, 0.3}};
+    cairo_move_to(cr, cx + p[0][0] * s, cy + p[0][1] * s);
+    cairo_line_to(cr, cx + p[1][0] * s, cy + p[1][1] * s);
+    cairo_line_to(cr, cx + p[2][0] * s, cy + p[2][1] * s);
+    strokeWith(cr, c, s * 0.08);
+    for (const auto& q : p) {
+        circle(cr, cx + q[0] * s, cy + q[1] * s, s * 0.13);
+        source(cr, c);
+        cairo_fill(cr);
+    }
+}
+
+void UiArt::iconGift(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    roundRect(cr, cx - s * 0.36, cy - s * 0.1, s * 0.72, s * 0.5, s * 0.05);
+    roundRect(cr, cx - s * 0.42, cy - s * 0.26, s * 0.84, s * 0.16, s * 0.04);
+    source(cr, c);
+    cairo_fill(cr);
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_move_to(cr, cx, cy - s * 0.26);
+        cairo_curve_to(cr, cx + side * s * 0.1, cy - s * 0.5, cx + side * s * 0.35, cy - s * 0.48, cx,
+                       cy - s * 0.26);
+        strokeWith(cr, c, s * 0.07);
+    }
+}
+
+void UiArt::iconShirt(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    cairo_move_to(cr, cx - s * 0.14, cy - s * 0.4);
+    cairo_curve_to(cr, cx - s * 0.08, cy - s * 0.3, cx + s * 0.08, cy - s * 0.3, cx + s * 0.14, cy - s * 0.4);
+    cairo_line_to(cr, cx + s * 0.45, cy - s * 0.22);
+    cairo_line_to(cr, cx + s * 0.33, cy);
+    cairo_line_to(cr, cx + s * 0.24, cy - s * 0.06);
+    cairo_line_to(cr, cx + s * 0.24, cy + s * 0.4);
+    cairo_line_to(cr, cx - s * 0.24, cy + s * 0.4);
+    cairo_line_to(cr, cx - s * 0.24, cy - s * 0.06);
+    cairo_line_to(cr, cx - s * 0.33, cy);
+    cairo_line_to(cr, cx - s * 0.45, cy - s * 0.22);
+    cairo_close_path(cr);
+    source(cr, c);
+    cairo_fill(cr);
+}
+
+void UiArt::iconBolt(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    cairo_move_to(cr, cx + s * 0.08, cy - s * 0.46);
+    cairo_line_to(cr, cx - s * 0.26, cy + s * 0.06);
+    cairo_line_to(cr, cx - s * 0.02, cy + s * 0.06);
+    cairo_line_to(cr, cx - s * 0.1, cy + s * 0.46);
+    cairo_line_to(cr, cx + s * 0.26, cy - s * 0.08);
+    cairo_line_to(cr, cx + s * 0.02, cy - s * 0.08);
+    cairo_close_path(cr);
+    source(cr, c);
+    cairo_fill(cr);
+}
+
+void UiArt::iconCheck(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    cairo_move_to(cr, cx - s * 0.34, cy);
+    cairo_line_to(cr, cx - s * 0.08, cy + s * 0.26);
+    cairo_line_to(cr, cx + s * 0.38, cy - s * 0.3);
+    strokeWith(cr, c, s * 0.16);
+}
+
+void UiArt::iconChat(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    cairo_save(cr);
+    cairo_translate(cr, cx - s * 0.1, cy - s * 0.08);
+    cairo_scale(cr, s * 0.3, s * 0.25);
+    circle(cr, 0, 0, 1);
+    cairo_restore(cr);
+    cairo_move_to(cr, cx - s * 0.3, cy + s * 0.05);
+    cairo_line_to(cr, cx - s * 0.36, cy + s * 0.22);
+    cairo_line_to(cr, cx - s * 0.16, cy + s * 0.12);
+    cairo_close_path(cr);
+    source(cr, c);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx + s * 0.18, cy + s * 0.12);
+    cairo_scale(cr, s * 0.24, s * 0.2);
+    circle(cr, 0, 0, 1);
+    cairo_restore(cr);
+    source(cr, c, 0.8);
+    cairo_fill(cr);
+    for (int i = -1; i <= 1; i += 2) {
+        circle(cr, cx - s * 0.1 + i * s * 0.1, cy - s * 0.12, s * 0.035);
+        source(cr, darken(c, 0.7));
+        cairo_fill(cr);
+    }
+}
+
+void UiArt::iconAperture(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    const Rgb colours[6] = {hex(0xff5a5a), hex(0xffb13b), hex(0xffe14d),
+                            hex(0x4cd964), hex(0x3bb0ff), hex(0xa66bff)};
+    for (int i = 0; i < 6; ++i) {
+        double a0 = i * kPi / 3, a1 = a0 + kPi / 3;
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, s * 0.42, a0, a1);
+        cairo_close_path(cr);
+        source(cr, c.r > 0.9 && c.g > 0.9 ? colours[i] : c, 0.95);
+        cairo_fill(cr);
+    }
+    circle(cr, cx, cy, s * 0.14);
+    source(cr, {1, 1, 1});
+    cairo_fill(cr);
+}
+
+void UiArt::iconStar(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    star(cr, cx, cy + s * 0.04, s * 0.46, s * 0.2, 5, 0);
+    source(cr, c);
+    cairo_fill(cr);
+}
+
+void UiArt::iconSwords(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_move_to(cr, cx - side * s * 0.36, cy - s * 0.36);
+        cairo_line_to(cr, cx + side * s * 0.22, cy + s * 0.22);
+        strokeWith(cr, c, s * 0.09);
+        cairo_move_to(cr, cx + side * s * 0.1, cy + s * 0.34);
+        cairo_line_to(cr, cx + side * s * 0.34, cy + s * 0.1);
+        strokeWith(cr, c, s * 0.08);
+        cairo_move_to(cr, cx + side * s * 0.28, cy + s * 0.28);
+        cairo_line_to(cr, cx + side * s * 0.4, cy + s * 0.4);
+        strokeWith(cr, c, s * 0.1);
+    }
+}
+
+void UiArt::iconInfinity(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    cairo_new_path(cr);
+    for (int i = 0; i <= 80; ++i) {
+        double t = i * 2 * kPi / 80;
+        double d = 1 + std::sin(t) * std::sin(t);
+        cairo_line_to(cr, cx + s * 0.42 * std::cos(t) / d, cy + s * 0.42 * std::sin(t) * std::cos(t) / d);
+    }
+    cairo_close_path(cr);
+    strokeWith(cr, c, s * 0.1);
+}
+
+void UiArt::iconNote(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    cairo_move_to(cr, cx - s * 0.12, cy + s * 0.25);
+    cairo_line_to(cr, cx - s * 0.12, cy - s * 0.35);
+    cairo_line_to(cr, cx + s * 0.3, cy - s * 0.42);
+    cairo_line_to(cr, cx + s * 0.3, cy + s * 0.18);
+    strokeWith(cr, c, s * 0.07);
+    for (double x : {-0.22, 0.2}) {
+        cairo_save(cr);
+        cairo_translate(cr, cx + x * s, cy + (x < 0 ? 0.27 : 0.2) * s);
+        cairo_scale(cr, s * 0.12, s * 0.09);
+        circle(cr, 0, 0, 1);
+        cairo_restore(cr);
+        source(cr, c);
+        cairo_fill(cr);
+    }
+}
+
+void UiArt::iconDots(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    for (int i = -1; i <= 1; ++i) {
+        circle(cr, cx + i * s * 0.3, cy, s * 0.1);
+        source(cr, c);
+        cairo_fill(cr);
+    }
+}
+
+void UiArt::iconGlobe(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    circle(cr, cx, cy, s * 0.4);
+    strokeWith(cr, c, s * 0.07);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, s * 0.17, s * 0.4);
+    circle(cr, 0, 0, 1);
+    cairo_restore(cr);
+    strokeWith(cr, c, s * 0.06);
+    cairo_move_to(cr, cx - s * 0.4, cy);
+    cairo_line_to(cr, cx + s * 0.4, cy);
+    strokeWith(cr, c, s * 0.06);
+}
+
+void UiArt::coin(cairo_t* cr, double cx, double cy, double r) {
+    circle(cr, cx, cy + r * 0.08, r);
+    source(cr, hex(0xa0620a));
+    cairo_fill(cr);
+    circle(cr, cx, cy, r);
+    cairo_pattern_t* g = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
+    stop(g, 0, hex(0xfff3a6));
+    stop(g, 0.45, hex(0xffc93c));
+    stop(g, 1, hex(0xd98a0b));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    circle(cr, cx, cy, r * 0.74);
+    cairo_set_line_width(cr, r * 0.1);
+    source(cr, hex(0xe09a14));
+    cairo_stroke(cr);
+    star(cr, cx, cy + r * 0.03, r * 0.45, r * 0.2, 5, 0);
+    source(cr, hex(0xfff7c8));
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx - r * 0.3, cy - r * 0.45);
+    cairo_scale(cr, r * 0.35, r * 0.18);
+    circle(cr, 0, 0, 1);
+    cairo_restore(cr);
+    source(cr, {1, 1, 1}, 0.5);
+    cairo_fill(cr);
+}
+
+}  // namespace assetgen

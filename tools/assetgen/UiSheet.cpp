@@ -1,0 +1,304 @@
+#include "tools/assetgen/UiSheet.h"
+
+#include <cmath>
+
+#include "tools/assetgen/SnakeArt.h"
+#include "tools/assetgen/UiArt.h"
+
+namespace assetgen {
+
+using namespace paint;
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+PanelStyle darkPanel() {
+    PanelStyle st;
+    st.top = theme::kPanelTop;
+    st.bottom = theme::kPanelBottom;
+    st.border = theme::kPanelBorder;
+    return st;
+}
+}  // namespace
+
+SpriteSheet UiSheet::build(const SkinBook& skins) {
+    SpriteSheet sheet("ui");
+    {  // full-window dim backdrop and wait box
+        PanelStyle st;
+        st.top = st.bottom = hex(0x02050c);
+        st.alpha = 0.66;
+        st.borderWidth = 0;
+        st.innerLine = false;
+        st.radius = 12;
+        st.margin = 0;
+        st.shadowAlpha = 0;
+        sheet.add("s0004.png", UiArt::panel(48, 48, st));
+    }
+    sheet.add("box01.png", UiArt::button(150, 75, theme::kGreen, 20));
+    {  // title bar
+        PanelStyle st;
+        st.top = hex(0x4d8ef0);
+        st.bottom = hex(0x2a5bb8);
+        st.border = hex(0x7fb0ff);
+        st.radius = 16;
+        st.margin = 4;
+        st.gloss = 0.8;
+        sheet.add("box02.png", UiArt::panel(120, 60, st));
+    }
+    {  // bottom strip of the boot screen
+        PanelStyle st;
+        st.top = hex(0x0a1020);
+        st.bottom = hex(0x050810);
+        st.alpha = 0.8;
+        st.border = hex(0x2c3f63);
+        st.borderWidth = 2;
+        st.radius = 8;
+        st.margin = 0;
+        st.shadowAlpha = 0;
+        sheet.add("box03.png", UiArt::panel(60, 48, st));
+    }
+    {  // tabs: box04 idle, box05 chosen (light, for black captions)
+        PanelStyle st = darkPanel();
+        st.top = hex(0x2d3b5c);
+        st.bottom = hex(0x1d2840);
+        st.radius = 18;
+        st.margin = 4;
+        sheet.add("box04.png", UiArt::panel(120, 66, st));
+        st.top = hex(0xfff6dc);
+        st.bottom = hex(0xf0c964);
+        st.border = hex(0xffe7a0);
+        st.gloss = 0.8;
+        sheet.add("box05.png", UiArt::panel(120, 66, st));
+    }
+    {  // table cell
+        PanelStyle st = darkPanel();
+        st.top = hex(0x2a3a5e);
+        st.bottom = hex(0x1f2b47);
+        st.border = hex(0x3e5787);
+        st.borderWidth = 2;
+        st.radius = 16;
+        st.margin = 6;
+        st.shadowAlpha = 0.45;
+        sheet.add("box06.png", UiArt::panel(96, 72, st));
+    }
+    {  // the big panel body
+        PanelStyle st = darkPanel();
+        st.radius = 26;
+        st.margin = 12;
+        st.borderWidth = 4;
+        sheet.add("box07.png", UiArt::panel(120, 120, st));
+    }
+    {  // own place bar: warm border
+        PanelStyle st = darkPanel();
+        st.top = hex(0x3a3422);
+        st.bottom = hex(0x262114);
+        st.border = hex(0xe0b84a);
+        st.radius = 18;
+        st.margin = 6;
+        sheet.add("box08.png", UiArt::panel(96, 84, st));
+    }
+    sheet.add("box09.png", UiArt::button(120, 60, theme::kOrange, 16));
+    sheet.add("goout.png", UiArt::button(120, 60, theme::kTeal, 16));
+    sheet.add("exit01.png", UiArt::roundButton(100, theme::kRed, UiArt::iconCross, 0.5));
+    sheet.add("exit02.png", UiArt::roundButton(76, theme::kRed, UiArt::iconCross, 0.5));
+    sheet.add("exit03.png", UiArt::roundButton(160, theme::kBlue, UiArt::iconHome, 0.5));
+    sheet.add("restart.png", UiArt::roundButton(160, theme::kGreen, UiArt::iconReplay, 0.5));
+    sheet.add("point01.png", toastDot());
+    {
+        Canvas gold(72, 72);
+        UiArt::coin(gold.cr(), 36, 34, 30);
+        sheet.add("gold.png", std::move(gold));
+    }
+    sheet.add("title.png", title());
+    sheet.add("snake01.png", loadingSnake(skins));
+    {  // head stencil: opaque disc
+        Canvas disc(160, 160);
+        circle(disc.cr(), 80, 80, 79);
+        source(disc.cr(), {1, 1, 1});
+        cairo_fill(disc.cr());
+        sheet.add("headbox01.png", std::move(disc));
+    }
+    sheet.add("headbox02.png", headRing(100, 40));
+    {  // inner frame of the help and share panels
+        PanelStyle st;
+        st.top = hex(0x0e1628);
+        st.bottom = hex(0x111b31);
+        st.border = hex(0x34476a);
+        st.borderWidth = 2;
+        st.radius = 18;
+        st.margin = 0;
+        st.shadowAlpha = 0;
+        sheet.add("mezzanine.png", UiArt::panel(90, 90, st));
+    }
+    {  // edit box field
+        PanelStyle st;
+        st.top = hex(0x0a1120);
+        st.bottom = hex(0x101a30);
+        st.border = hex(0x5b7bb0);
+        st.borderWidth = 2;
+        st.radius = 8;
+        st.margin = 0;
+        st.shadowAlpha = 0;
+        st.innerLine = false;
+        sheet.add("realnamebox.png", UiArt::panel(48, 36, st));
+    }
+    sheet.add("emptyhalo.png", pageDot(false));
+    sheet.add("notemptyhalo.png", pageDot(true));
+    sheet.add("x.png", timesSign());
+    sheet.add("rmb.png", yuanSign());
+    sheet.add("realname01.png",
+              UiArt::caption(720, 70, "根据国家规定，游戏用户需进行实名认证", 34, hex(0xffe08a)));
+    {
+        Canvas labels(220, 190);
+        TextStyle ts;
+        ts.size = 30;
+        ts.colour = hex(0xd6e2ff);
+        ts.align = Align::Right;
+        const char* rows[3] = {"真实姓名：", "身份证号：", "手机号码："};
+        // Rows line up with the three edit boxes 56 and 59 points apart.
+        const double ys[3] = {40, 96, 155};
+        for (int i = 0; i < 3; ++i) text(labels.cr(), rows[i], 210, ys[i], ts);
+        sheet.add("realname02.png", std::move(labels));
+    }
+    return sheet;
+}
+
+Canvas UiSheet::title() {
+    const int w = 920, h = 270;
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    const char* name = "灵蛇大作战";
+    softShape(
+        c,
+        [&](cairo_t* t) {
+            cairo_select_font_face(t, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+            cairo_set_font_size(t, 150);
+            cairo_text_extents_t e;
+            cairo_text_extents(t, name, &e);
+            cairo_move_to(t, (w - e.x_advance) / 2, 185);
+            cairo_text_path(t, name);
+        },
+        hex(0x3fb6ff), 0.9, 18);
+    cairo_select_font_face(cr, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 150);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, name, &e);
+    cairo_move_to(cr, (w - e.x_advance) / 2, 185);
+    cairo_text_path(cr, name);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 18);
+    source(cr, hex(0x16224a));
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 8);
+    source(cr, hex(0xffffff));
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 50, 0, 190);
+    stop(g, 0, hex(0xfff6a8));
+    stop(g, 0.5, hex(0xffc23a));
+    stop(g, 1, hex(0xff7a1a));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    TextStyle ts;
+    ts.size = 34;
+    ts.colour = hex(0xbfe3ff);
+    ts.outline = 3;
+    ts.outlineColour = hex(0x10183a);
+    text(cr, "吃 豆 · 长 大 · 称 霸 全 场", w / 2.0, 240, ts);
+    return c;
+}
+
+Canvas UiSheet::headRing(int size, double inner) {
+    Canvas c(size, size);
+    cairo_t* cr = c.cr();
+    const double cx = size / 2.0, outer = size / 2.0 - 2;
+    circle(cr, cx, cx, outer);
+    circle(cr, cx, cx, inner);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, size, size);
+    stop(g, 0, hex(0xfff1a8));
+    stop(g, 0.5, hex(0xf3b634));
+    stop(g, 1, hex(0xb8770e));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    circle(cr, cx, cx, inner + 1);
+    cairo_set_line_width(cr, 2);
+    source(cr, hex(0x6a4306));
+    cairo_stroke(cr);
+    circle(cr, cx, cx, outer - 1);
+    cairo_set_line_width(cr, 2);
+    source(cr, hex(0x6a4306));
+    cairo_stroke(cr);
+    return c;
+}
+
+Canvas UiSheet::loadingSnake(const SkinBook& skins) {
+    Canvas c(560, 240);
+    cairo_t* cr = c.cr();
+    cairo_pattern_t* g = cairo_pattern_create_radial(280, 140, 10, 280, 140, 260);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.3, 0.6, 1, 0.25);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.3, 0.6, 1, 0);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    SnakeArt::drawSnake(cr, skins.skin(8), 40, 130, 0, 12, 26, 34);
+    return c;
+}
+
+Canvas UiSheet::pageDot(bool filled) {
+    Canvas c(36, 36);
+    cairo_t* cr = c.cr();
+    if (filled) {
+        cairo_pattern_t* g = cairo_pattern_create_radial(18, 18, 4, 18, 18, 18);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.85, 0.35, 0.8);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.8, 0.3, 0);
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+        sphere(cr, 18, 18, 10, theme::kGold);
+    } else {
+        circle(cr, 18, 18, 10);
+        cairo_set_source_rgba(cr, 0.05, 0.08, 0.15, 0.8);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 2.5);
+        cairo_set_source_rgba(cr, 0.6, 0.72, 0.95, 0.9);
+        cairo_stroke(cr);
+    }
+    return c;
+}
+
+Canvas UiSheet::timesSign() {
+    Canvas c(34, 34);
+    UiArt::iconCross(c.cr(), 17, 17, 30, hex(0xe8eefc));
+    return c;
+}
+
+Canvas UiSheet::yuanSign() {
+    Canvas c(40, 40);
+    TextStyle ts;
+    ts.size = 34;
+    ts.colour = hex(0xffd85a);
+    text(c.cr(), "¥", 20, 20, ts);
+    return c;
+}
+
+Canvas UiSheet::toastDot() {
+    // Both a loading dot and, stretched, the toast's backing: a rounded square whose corners stay
+    // inside the thirds.
+    Canvas c(36, 36);
+    cairo_t* cr = c.cr();
+    roundRect(cr, 1, 1, 34, 34, 11);
+    cairo_set_source_rgba(cr, 0.08, 0.12, 0.22, 0.88);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2);
+    cairo_set_source_rgba(cr, 0.45, 0.8, 1, 0.95);
+    cairo_stroke(cr);
+    roundRect(cr, 5, 4, 26, 9, 4.5);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
+    cairo_fill(cr);
+    return c;
+}
+
+}  // namespace assetgen
