@@ -4,11 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <regex>
-#include <sstream>
-#include <thread>
-
+#include "service/BoundPort.h"
 #include "wire/Des.h"
 
 extern char** environ;
@@ -32,18 +28,7 @@ ServiceProcess::ServiceProcess(std::vector<std::string> args, const std::filesys
     pid_t child = -1;
     if (posix_spawn(&child, path.c_str(), &files, nullptr, argv.data(), environ) == 0) pid = child;
     posix_spawn_file_actions_destroy(&files);
-    static const std::regex bound("bound port (\\d+)");
-    for (int i = 0; i < 500 && pid > 0 && port == 0; ++i) {
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string s = text.str();
-        std::smatch m;
-        if (std::regex_search(s, m, bound))
-            port = uint16_t(std::stoi(m[1]));
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (pid > 0) port = svc::waitForBoundPort(log.string()).value_or(0);
 }
 
 void ServiceProcess::kill(int sig) {
