@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -241,6 +242,20 @@ pid_t startService(const Options& o, const std::string& dataDir, const std::stri
     return pid;
 }
 
+// CPU seconds (user + system) the process has used so far, from /proc; 0 when unknown.
+double cpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string skip;
+    for (int i = 3; i < 14; ++i) fields >> skip;  // fields 3..13 precede utime and stime
+    double user = 0, system = 0;
+    fields >> user >> system;
+    return (user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
 double percentile(const std::vector<uint32_t>& sorted, double p) {
     if (sorted.empty()) return 0;
     size_t i = std::min(sorted.size() - 1, size_t(p / 100.0 * double(sorted.size())));
@@ -304,6 +319,15 @@ int main(int argc, char** argv) {
     }
     std::vector<std::thread> threads;
     for (int t = 0; t < o.threads; ++t) threads.emplace_back([&, t] { contexts[t]->run(); });
+    // The service's own CPU time over the measured window: what one request costs it, whatever
+    // else the machine is running.
+    double cpuUsed = 0;
+    if (child > 0) {
+        std::this_thread::sleep_until(measureFrom);
+        double before = cpuSeconds(child);
+        std::this_thread::sleep_until(stopAt);
+        cpuUsed = cpuSeconds(child) - before;
+    }
     for (auto& th : threads) th.join();
 
     Tally all;
@@ -325,6 +349,9 @@ int main(int argc, char** argv) {
                 percentile(all.latencyUs, 50), percentile(all.latencyUs, 90), percentile(all.latencyUs, 99),
                 percentile(all.latencyUs, 99.9), n ? all.latencyUs.back() / 1000.0 : 0.0,
                 (unsigned long long)all.errors);
+    if (cpuUsed > 0 && n > 0)
+        std::printf("service CPU %.0f%% of one core, %.1f us per request (one core at 100%%: %.0f req/s)\n",
+                    100 * cpuUsed / o.seconds, 1e6 * cpuUsed / double(n), double(n) / cpuUsed);
 
     if (child > 0) {
         kill(child, SIGTERM);

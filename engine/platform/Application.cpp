@@ -12,9 +12,11 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/KeyValueStore.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/WindowBackend.h"
 
@@ -270,6 +272,9 @@ void Application::shutDown() {
     // Textures held by caches must go while their renderer still exists.
     TextureCache::getInstance().removeAllTextures();
     backend_.reset();
+    // The HTTP worker and the mixer stop before SDL and the process go away.
+    HttpClient::destroyInstance();
+    AudioEngine::getInstance().end();
     if (sdlStarted_) SDL_Quit();
     sdlStarted_ = false;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/KeyCode.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/TextInput.h"
 
 namespace eng {
 namespace {
@@ -60,7 +61,9 @@ KeyCode keyFromSdl(SDL_Keycode key) {
 
 }  // namespace
 
-WindowBackend::WindowBackend(Application& app) : app_(app) {}
+WindowBackend::WindowBackend(Application& app) : app_(app) {
+    TextInput::getInstance().setPlatformTextEvents(true);
+}
 
 WindowBackend::~WindowBackend() {
     renderer_.reset();  // its textures go before the SDL renderer
@@ -216,6 +219,10 @@ void WindowBackend::pollInput(Director& director) {
                 }
                 break;
             }
+            case SDL_TEXTINPUT:
+                // Composed text (input methods included) for the edit box being edited.
+                TextInput::getInstance().insertText(e.text.text);
+                break;
             default:
                 break;
         }

@@ -58,12 +58,13 @@ public:
     void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
     ScrollViewDelegate* getDelegate() const { return delegate_; }
 
+    void visit(Renderer& renderer, const Transform& parentToWorld) override;
+
     // --- touches (the listener calls these; subclasses extend them)
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch* touch, Event* event);
     virtual void onTouchEnded(Touch* touch, Event* event);
     virtual void onTouchCancelled(Touch* touch, Event* event);
-
 
 protected:
     ScrollView() = default;

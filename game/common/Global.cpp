@@ -1,8 +1,9 @@
-// Global's clock-, text- and cipher-based helpers; the node and toast helpers live in
-// GlobalNodes.cpp.
+// Global's helpers: random source, date texts from the engine clock, captions and strings, DES
+// and the encrypted account file, node trees, picture fitting, toasts.
 
 #include "game/common/Global.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Node.h"
 #include "game/common/GameSettings.h"
 #include "game/profile/UserInfo.h"
 #include "wire/Des.h"
@@ -197,4 +199,35 @@ void Global::genEncryptFile(const std::string& text) {
 std::string Global::decryptFile(const char* data, size_t length) {
     if (data == nullptr) return "";
     return desDecrypt(std::string(data, length), desKey());
+}
+
+// ---- node trees, pictures, messages
+
+void Global::pause(eng::Node* node) {
+    if (node == nullptr) return;
+    node->pause();
+    for (const auto& child : node->getChildren()) pause(child.get());
+}
+
+void Global::resume(eng::Node* node) {
+    if (node == nullptr) return;
+    node->resume();
+    for (const auto& child : node->getChildren()) resume(child.get());
+}
+
+void Global::setScale(eng::Node* node, const eng::Size& box) {
+    const eng::Size& size = node->getContentSize();
+    if (size.width <= 0 || size.height <= 0) return;  // an empty picture has nothing to fit
+    node->setScale(std::min(box.width / size.width, box.height / size.height));
+}
+
+void Global::setHeadScale(eng::Node* node, const eng::Size& box) {
+    const eng::Size& size = node->getContentSize();
+    if (size.width <= 0 || size.height <= 0) return;
+    node->setScale(box.width / size.width, box.height / size.height);
+}
+
+void Global::getTip(int type) {
+    // The tip dialog comes with the front-end screens, which fill this in.
+    eng::log("tip %d: the tip dialog is not available in this build yet", type);
 }

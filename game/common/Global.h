@@ -45,4 +45,15 @@ public:
     // The path genEncryptFile writes for the profile's uid; "" when the uid is not a safe name.
     static std::string getEncryptFilePath();
     static std::string decryptFile(const char* data, size_t length);
+
+    // ---- node trees, pictures, messages
+    // Pauses (resumes) the node's actions and timers, then its children's, depth first.
+    static void pause(eng::Node* node);
+    static void resume(eng::Node* node);
+    // Uniform scale that fits the node's content inside box.
+    static void setScale(eng::Node* node, const eng::Size& box);
+    // Separate x and y scales that make the content fill box exactly (head pictures).
+    static void setHeadScale(eng::Node* node, const eng::Size& box);
+    // The modal tip dialog of that type over the running scene.
+    static void getTip(int type);
 };

@@ -18,6 +18,7 @@ public:
     void game(float dt);
 
     LOAD_TYPE getLoadType() const { return loadType; }
+    size_t getDotCount() const { return dots.size(); }
 
 private:
     LOAD_TYPE loadType = LOAD_TYPE::START;

@@ -7,6 +7,8 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/TableView.h"
+#include "engine/ui/TableViewDataSource.h"
+#include "engine/ui/TableViewDelegate.h"
 
 class MyDialogBox;
 
@@ -22,9 +24,9 @@ public:
     void addTableView();
 
     // One cell holding the whole text.
-    eng::Size tableCellSizeForIndex(eng::TableView* table, ssize_t idx) override;
-    eng::TableViewCell* tableCellAtIndex(eng::TableView* table, ssize_t idx) override;
-    ssize_t numberOfCellsInTableView(eng::TableView* table) override;
+    eng::Size tableCellSizeForIndex(eng::TableView* table, ptrdiff_t idx) override;
+    eng::RefPtr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, ptrdiff_t idx) override;
+    ptrdiff_t numberOfCellsInTableView(eng::TableView* table) override;
     void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
 
 private:

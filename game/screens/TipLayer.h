@@ -35,6 +35,7 @@ public:
     void onExit() override;
 
     int getType() const { return type; }
+    size_t getDotCount() const { return dots.size(); }
 
 private:
     void addPanel(int messageText, int messageSize);

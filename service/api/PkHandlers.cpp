@@ -35,7 +35,11 @@ Reply sendInfo(Context& ctx, const FormBody& form) {
         reply += *others[i];
     }
     reply += ']';
-    return Reply::json(std::move(reply));
+    Reply relay = Reply::json(std::move(reply));
+    // Gzipping every relay costs about six times the relay itself (measured with
+    // bench/service_load); the states go out 30 times a second, so they go out plain.
+    relay.compressible = false;
+    return relay;
 }
 
 }  // namespace svc

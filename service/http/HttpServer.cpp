@@ -42,7 +42,11 @@ bool HttpServer::start(std::string& error) {
 }
 
 void HttpServer::accept() {
-    acceptor.async_accept(asio::make_strand(io), [this](boost::system::error_code ec, tcp::socket socket) {
+    // A session's idle timer and its reads must not run at once: a strand per connection, needless
+    // (and not free) when one thread runs everything.
+    asio::any_io_executor executor = settings.threads > 1 ? asio::any_io_executor(asio::make_strand(io))
+                                                          : asio::any_io_executor(io.get_executor());
+    acceptor.async_accept(executor, [this](boost::system::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted) return;
         if (!ec)
             std::make_shared<Session>(std::move(socket), settings, api)->run();

@@ -106,7 +106,7 @@ void Session::onBody(beast::error_code ec) {
     response->set(http::field::content_type, reply.contentType);
     if (!reply.disposition.empty()) response->set(http::field::content_disposition, reply.disposition);
     auto accept = request[http::field::accept_encoding];
-    if (reply.body.size() >= settings.gzipMinBytes &&
+    if (reply.compressible && reply.body.size() >= settings.gzipMinBytes &&
         acceptsGzip(std::string_view(accept.data(), accept.size()))) {
         if (auto packed = gzipCompress(reply.body)) {
             reply.body = std::move(*packed);

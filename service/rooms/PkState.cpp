@@ -1,6 +1,9 @@
 #include "service/rooms/PkState.h"
 
-#include <rapidjson/document.h>
+#include <rapidjson/reader.h>
+
+#include <climits>
+#include <cstring>
 
 namespace svc {
 namespace {
@@ -19,42 +22,87 @@ const Member kMembers[] = {
     {"status", Kind::INT},        {"dirX", Kind::NUMBER},       {"dirY", Kind::NUMBER},
     {"posXList", Kind::INT_LIST}, {"posYList", Kind::INT_LIST}, {"updateTime", Kind::UINT},
 };
+constexpr int kMemberCount = int(sizeof kMembers / sizeof kMembers[0]);
+constexpr int kUid = 0, kRoomId = 2, kStatus = 9, kPosX = 12, kPosY = 13;
 
-bool hasKind(const rapidjson::Value& v, Kind kind) {
-    switch (kind) {
-        case Kind::STRING:
-            return v.IsString();
-        case Kind::INT:
-            return v.IsInt();
-        case Kind::NUMBER:
-            return v.IsNumber();
-        case Kind::UINT:
-            return v.IsUint();
-        case Kind::INT_LIST:
-            if (!v.IsArray()) return false;
-            for (const auto& e : v.GetArray())
-                if (!e.IsInt()) return false;
-            return true;
+// Checks the state while it is read, without building a document: a relay does this for every
+// post of every player, so it should cost little more than one pass over the text.
+class Checker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Checker> {
+public:
+    PkState state;
+    unsigned seen = 0;  // bit per member
+    size_t listSize[2] = {0, 0};
+
+    bool StartObject() { return depth++ == 0; }
+    bool EndObject(rapidjson::SizeType) { return --depth == 0; }
+    bool Key(const char* key, rapidjson::SizeType length, bool) {
+        current = -1;
+        for (int i = 0; i < kMemberCount; ++i)
+            if (std::strlen(kMembers[i].key) == length && std::memcmp(kMembers[i].key, key, length) == 0)
+                current = i;
+        return current >= 0;  // members the game does not write are not relayed either
     }
-    return false;
-}
+    bool StartArray() {
+        if (depth != 1 || inList || current < 0 || kMembers[current].kind != Kind::INT_LIST) return false;
+        inList = true;
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType count) {
+        inList = false;
+        listSize[current == kPosX ? 0 : 1] = count;
+        return took();
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        if (!atMember() || inList || kMembers[current].kind != Kind::STRING) return false;
+        if (current == kUid) state.uid.assign(text, length);
+        if (current == kRoomId) state.roomId.assign(text, length);
+        return took();
+    }
+    bool Int(int v) { return integer(v); }
+    bool Uint(unsigned v) {
+        if (!atMember()) return false;
+        if (!inList && kMembers[current].kind == Kind::UINT) return took();
+        return v <= unsigned(INT_MAX) && integer(int(v));
+    }
+    bool Int64(int64_t) { return number(); }
+    bool Uint64(uint64_t) { return number(); }
+    bool Double(double) { return number(); }
+    bool Default() { return false; }  // null, booleans
+
+private:
+    bool atMember() const { return depth == 1 && current >= 0; }
+    bool integer(int v) {
+        if (!atMember()) return false;
+        if (inList) return true;
+        Kind k = kMembers[current].kind;
+        if (k == Kind::UINT) return v >= 0 && took();
+        if (k != Kind::INT && k != Kind::NUMBER) return false;
+        if (current == kStatus) state.dead = v == 1;
+        return took();
+    }
+    // A number that is no int: only members of any number type take it.
+    bool number() { return atMember() && !inList && kMembers[current].kind == Kind::NUMBER && took(); }
+    bool took() {
+        if (seen & (1u << current)) return false;  // a member given twice is ambiguous
+        seen |= 1u << current;
+        return true;
+    }
+
+    int depth = 0;
+    int current = -1;
+    bool inList = false;
+};
 
 }  // namespace
 
 std::optional<PkState> PkState::check(std::string_view text) {
-    rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
-    for (const auto& m : kMembers) {
-        auto it = doc.FindMember(m.key);
-        if (it == doc.MemberEnd() || !hasKind(it->value, m.kind)) return std::nullopt;
-    }
-    if (doc["posXList"].Size() != doc["posYList"].Size()) return std::nullopt;
-    PkState state;
-    state.uid.assign(doc["uid"].GetString(), doc["uid"].GetStringLength());
-    state.roomId.assign(doc["roomId"].GetString(), doc["roomId"].GetStringLength());
-    state.dead = doc["status"].GetInt() == 1;
-    return state;
+    Checker checker;
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    if (reader.Parse(stream, checker).IsError()) return std::nullopt;
+    if (checker.seen != (1u << kMemberCount) - 1 || checker.listSize[0] != checker.listSize[1])
+        return std::nullopt;
+    return std::move(checker.state);
 }
 
 }  // namespace svc

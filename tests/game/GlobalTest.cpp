@@ -3,6 +3,7 @@
 
 #include "ProfileFixture.h"
 #include "TestClock.h"
+#include "engine/scene/Node.h"
 #include "game/common/Global.h"
 
 TEST(GlobalTime, TextsOfAFixedClock) {
@@ -145,4 +146,30 @@ TEST_F(ProfileTest, EncryptedFileRoundTripAndUnsafeNames) {
         EXPECT_EQ(Global::getEncryptFilePath(), "");
     }
     EXPECT_FALSE(std::filesystem::exists(dir + "../escape_enc"));
+}
+
+TEST(GlobalNodes, PauseAndResumeReachTheWholeTree) {
+    auto root = eng::Node::create();
+    auto child = eng::Node::create();
+    auto grandchild = eng::Node::create();
+    child->addChild(grandchild);
+    root->addChild(child);
+    Global::pause(root.get());
+    EXPECT_TRUE(root->isPaused() && child->isPaused() && grandchild->isPaused());
+    Global::resume(root.get());
+    EXPECT_FALSE(root->isPaused() || child->isPaused() || grandchild->isPaused());
+}
+
+TEST(GlobalNodes, PictureFitting) {
+    auto picture = eng::Node::create();
+    picture->setContentSize(eng::Size(200, 100));
+    Global::setScale(picture.get(), eng::Size(100, 100));
+    EXPECT_FLOAT_EQ(picture->getScaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(picture->getScaleY(), 0.5f);
+    Global::setHeadScale(picture.get(), eng::Size(100, 100));
+    EXPECT_FLOAT_EQ(picture->getScaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(picture->getScaleY(), 1.0f);
+    auto empty = eng::Node::create();
+    Global::setScale(empty.get(), eng::Size(100, 100));  // no division by zero
+    EXPECT_FLOAT_EQ(empty->getScale(), 1.0f);
 }
