@@ -4,6 +4,7 @@
 // children drawn in z order (equal z: insertion order), and the node's actions, timers and
 // listeners, which run only while the node is in the running scene and not paused.
 //
+// getChildren() keeps the order of adding; getChildrenInDrawingOrder() is what visit() walks.
 // Children may be added or removed at any time, also while the tree is walked or updated:
 // removed nodes stay alive until the end of the frame (see RefFreeScope).
 //
@@ -43,7 +44,8 @@ public:
     virtual bool init();
 
     // --- children
-    // Keeps the child's own z order and tag. A child that already has a parent is refused (logged).
+    // Keeps the child's own z order and tag. A child that already has a parent, or is an ancestor
+    // of this node, is refused (logged).
     void addChild(const RefPtr<Node>& child);
     void addChild(const RefPtr<Node>& child, int localZOrder);
     void addChild(const RefPtr<Node>& child, int localZOrder, int tag);
@@ -64,12 +66,15 @@ public:
         return dynamic_cast<T*>(getChildByTag(tag));
     }
     Node* getChildByName(const std::string& name) const;
+    // In the order added.
     const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
+    // In drawing order: by z, equal z in the order added (or last re-ordered). Front-most last.
+    const std::vector<Node*>& getChildrenInDrawingOrder() const { return drawOrder_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     // Puts the child at the end of the children with that z.
     void reorderChild(Node* child, int localZOrder);
-    // Children in drawing order (done lazily before each visit otherwise).
+    // Nothing to do: the drawing order is kept up to date. Kept for code that asks anyway.
     void sortAllChildren();
 
     // --- identity
@@ -87,6 +92,8 @@ public:
     virtual std::string getDumpText() const { return ""; }
 
     // --- geometry (positions in the parent's space; rotation in degrees, clockwise)
+    // A subclass that overrides one overload of setPosition/setScale adds
+    // `using Node::setPosition;` (or setScale) so that the other overloads stay visible.
     int getLocalZOrder() const { return localZOrder_; }
     void setLocalZOrder(int localZOrder);
     const Vec2& getPosition() const { return position_; }
@@ -205,6 +212,7 @@ private:
     friend class EventDispatcher;
 
     void insertChild(const RefPtr<Node>& child, int localZOrder);
+    std::vector<Node*>::iterator drawingPosition(int localZOrder);
     void detachChild(size_t index, bool cleanup);
     void markTransformDirty() { transformDirty_ = true; }
     void updateDisplayedColor(const Color3B& parentColor);
@@ -212,14 +220,13 @@ private:
 
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
+    std::vector<Node*> drawOrder_;  // the same children, sorted for drawing
     int tag_ = kInvalidTag;
     std::string name_;
     void* userData_ = nullptr;
     RefPtr<Ref> userObject_;
 
     int localZOrder_ = 0;
-    unsigned orderOfArrival_ = 0;
-    bool reorderDirty_ = false;
 
     Vec2 position_;
     Vec2 anchorPoint_;
