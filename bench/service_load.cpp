@@ -26,11 +26,12 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "service/BoundPort.h"
 
 extern char** environ;
 
@@ -227,18 +228,7 @@ pid_t startService(const Options& o, const std::string& dataDir, const std::stri
     pid_t pid = -1;
     if (posix_spawnp(&pid, "taskset", &files, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&files);
-    static const std::regex bound("bound port (\\d+)");
-    for (int i = 0; i < 500 && pid > 0 && port == 0; ++i) {
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string s = text.str();
-        std::smatch m;
-        if (std::regex_search(s, m, bound))
-            port = uint16_t(std::stoi(m[1]));
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (pid > 0) port = svc::waitForBoundPort(log).value_or(0);
     return pid;
 }
 

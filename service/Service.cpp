@@ -3,6 +3,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <filesystem>
 
+#include "service/BoundPort.h"
 #include "service/Log.h"
 #include "service/store/SqliteStore.h"
 
@@ -44,7 +45,7 @@ bool Service::start(std::string& error) {
     sweepTimer = std::make_unique<boost::asio::steady_timer>(server->context());
     scheduleSweep();
     if (!server->start(error)) return false;
-    logLine("serving: %s (bound port %u)", settings.describe().c_str(), unsigned(server->port()));
+    logLine("serving: %s (%s)", settings.describe().c_str(), boundPortText(server->port()).c_str());
     return true;
 }
 

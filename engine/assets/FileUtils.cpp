@@ -1,5 +1,8 @@
 #include "engine/assets/FileUtils.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +31,9 @@ bool writeAtomically(const char* data, size_t size, const std::string& fullPath)
         log("FileUtils: cannot write a file with an empty path");
         return false;
     }
-    std::string temp = fullPath + ".tmp";
+    // Unique per process and call, so that two writers of one file never share a temporary.
+    static std::atomic<unsigned> counter{0};
+    std::string temp = fullPath + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {

@@ -5,6 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
@@ -12,8 +13,13 @@
 namespace eng {
 
 KeyValueStore& KeyValueStore::getInstance() {
-    static KeyValueStore store(FileUtils::getInstance().getWritablePath() + "preferences.json");
-    return store;
+    static std::unique_ptr<KeyValueStore> store;
+    std::string path = FileUtils::getInstance().getWritablePath() + "preferences.json";
+    if (!store || store->getFilePath() != path) {
+        store.reset();  // flushes the store of the previous directory
+        store = std::make_unique<KeyValueStore>(path);
+    }
+    return *store;
 }
 
 KeyValueStore::KeyValueStore(std::string filePath) : filePath_(std::move(filePath)) {

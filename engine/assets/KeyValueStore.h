@@ -10,7 +10,9 @@ namespace eng {
 
 class KeyValueStore {
 public:
-    // The store of the file "preferences.json" in the writable directory at first use.
+    // The store of the file "preferences.json" in the current writable directory. When the
+    // writable directory changes, the old store is flushed and the next call opens the new
+    // one, so do not keep the reference across such a change.
     static KeyValueStore& getInstance();
 
     // A store over any file (tests, tools). Loads it now; a missing file is an empty store.

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/KeyValueStore.h"
@@ -132,9 +133,12 @@ void Application::openURL(const std::string& url) {
         log("openURL: cannot start xdg-open for %s", url.c_str());
         return;
     }
-    // xdg-open hands over to the browser and exits quickly; reap it so no zombie stays.
-    int status = 0;
-    waitpid(pid, &status, 0);
+    // Some xdg-open setups wait for the browser; reap it on the side so the game never blocks
+    // and no zombie stays.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
 }
 
 void Application::messageBox(const std::string& message, const std::string& title) {

@@ -93,8 +93,9 @@ bool HeadlessBackend::shouldRender(Director&) {
     return captureFrames_.count(frame_) != 0;
 }
 
-void HeadlessBackend::render(Director&, Scene* scene) {
+void HeadlessBackend::render(Director& director, Scene* scene) {
     if (!renderer_) return;
+    renderer_->setDesignSize(director.getWinSize());
     renderer_->clear(Color4B::BLACK);
     if (scene) scene->visit(*renderer_, Transform::IDENTITY);
     SDL_RenderFlush(sdlRenderer_.get());

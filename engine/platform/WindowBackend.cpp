@@ -229,7 +229,8 @@ void WindowBackend::pollInput(Director& director) {
     }
 }
 
-void WindowBackend::render(Director&, Scene* scene) {
+void WindowBackend::render(Director& director, Scene* scene) {
+    renderer_->setDesignSize(director.getWinSize());
     renderer_->clear(Color4B::BLACK);
     if (scene) scene->visit(*renderer_, Transform::IDENTITY);
     renderer_->present();

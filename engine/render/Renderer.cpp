@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -53,6 +54,23 @@ void Renderer::setOutputSize(int width, int height) {
     scaleY_ = designSize_.height > 0 ? height / designSize_.height : 1.0f;
 }
 
+void Renderer::setDesignSize(const Size& designSize) {
+    if (designSize == designSize_) return;
+    designSize_ = designSize;
+    setOutputSize(outputWidth_, outputHeight_);
+}
+
+bool Renderer::isOffscreen(const Vertex (&quad)[4]) const {
+    float minX = quad[0].position.x, maxX = minX, minY = quad[0].position.y, maxY = minY;
+    for (const Vertex& v : quad) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    return maxX < 0 || maxY < 0 || minX > designSize_.width || minY > designSize_.height;
+}
+
 SDL_FPoint Renderer::toOutput(const Vec2& p) const {
     return SDL_FPoint{p.x * scaleX_, (designSize_.height - p.y) * scaleY_};
 }
@@ -90,6 +108,8 @@ void Renderer::drawQuad(Texture2D* texture, const Rect& source, const Transform&
         {world.apply({local.getMaxX(), local.getMaxY()}), color, {u1, v0}},
         {world.apply({local.getMinX(), local.getMaxY()}), color, {u0, v0}},
     };
+    // The battle map is far larger than the screen; most of it need not reach SDL at all.
+    if (isOffscreen(quad)) return;
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     // SDL's software renderer turns two triangles forming an upright rectangle into a plain
     // rectangle copy, which cannot show a picture turned by 90 degrees: it comes out mirrored.
@@ -111,6 +131,7 @@ void Renderer::drawSolidQuad(const Transform& world, const Rect& local, Color4B 
         {world.apply({local.getMaxX(), local.getMaxY()}), color, {}},
         {world.apply({local.getMinX(), local.getMaxY()}), color, {}},
     };
+    if (isOffscreen(quad)) return;
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     drawTriangles(nullptr, quad, 4, kIndices, 6, blend);
 }

@@ -35,6 +35,8 @@ public:
     void makeCurrent();
 
     void setOutputSize(int width, int height);
+    // The design area shown over the whole output (the Director's, 1920 x 1080).
+    void setDesignSize(const Size& designSize);
     int getOutputWidth() const { return outputWidth_; }
     int getOutputHeight() const { return outputHeight_; }
     Size getDesignSize() const { return designSize_; }
@@ -57,6 +59,8 @@ public:
 private:
     SDL_Texture* textureFor(Texture2D* texture);
     SDL_FPoint toOutput(const Vec2& design) const;
+    // True when all four corners lie off one side of the output (nothing of the quad shows).
+    bool isOffscreen(const Vertex (&quad)[4]) const;
 
     SDL_Renderer* renderer_;
     int outputWidth_;

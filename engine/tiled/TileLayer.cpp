@@ -9,6 +9,19 @@
 #include "engine/base/Log.h"
 
 namespace eng {
+namespace {
+bool isOpaque(Texture2D* texture) {
+    SDL_Surface* s = texture->getSurface();
+    if (!s || SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            if (row[x * 4 + 3] != 255) return false;  // RGBA32: alpha is the fourth byte
+        }
+    }
+    return true;
+}
+}  // namespace
 
 RefPtr<TileLayer> TileLayer::create(const TmxMapInfo& map, const TmxMapInfo::Layer& layer) {
     RefPtr<TileLayer> node(new TileLayer());
@@ -29,6 +42,7 @@ bool TileLayer::initWithLayer(const TmxMapInfo& map, const TmxMapInfo::Layer& la
     for (const auto& tileset : map.tilesets) {
         Sheet sheet{tileset, nullptr};
         if (!tileset.image.empty()) sheet.texture = TextureCache::getInstance().addImage(tileset.image);
+        if (sheet.texture) sheet.opaque = isOpaque(sheet.texture.get());
         if (!sheet.texture) {
             log("TMX: tileset '%s' picture '%s' not loaded; layer '%s' draws without it",
                 tileset.name.c_str(), tileset.image.c_str(), name_.c_str());
@@ -76,11 +90,11 @@ const TileLayer::Sheet* TileLayer::sheetForGid(uint32_t gid) const {
 
 // ---- drawing
 
-void TileLayer::flush(Renderer& renderer, const Sheet* sheet) {
+void TileLayer::flush(Renderer& renderer, const Sheet* sheet, bool blend) {
     if (sheet && sheet->texture && !indices_.empty()) {
         renderer.drawTriangles(sheet->texture.get(), vertices_.data(), static_cast<int>(vertices_.size()),
                                indices_.data(), static_cast<int>(indices_.size()),
-                               BlendFunc::ALPHA_NON_PREMULTIPLIED);
+                               blend ? BlendFunc::ALPHA_NON_PREMULTIPLIED : BlendFunc::DISABLE);
     }
     vertices_.clear();
     indices_.clear();
@@ -99,6 +113,8 @@ void TileLayer::draw(Renderer& renderer, const Transform& world) {
     if (firstColumn > lastColumn || firstRowUp > lastRowUp) return;
 
     Color4B color(getDisplayedColor(), static_cast<uint8_t>(getDisplayedOpacity() * layerOpacity_ + 0.5f));
+    // Opaque tiles at full opacity are copied: several times cheaper on the software renderer.
+    bool translucent = color.a != 255;
     const Sheet* current = nullptr;
     for (int rowUp = firstRowUp; rowUp <= lastRowUp; ++rowUp) {
         int row = height_ - 1 - rowUp;
@@ -108,7 +124,7 @@ void TileLayer::draw(Renderer& renderer, const Transform& world) {
             const Sheet* sheet = sheetForGid(gid);
             if (!sheet || !sheet->texture || sheet->info.columns <= 0) continue;
             if (sheet != current) {
-                flush(renderer, current);
+                if (current) flush(renderer, current, translucent || !current->opaque);
                 current = sheet;
             }
             const auto& ts = sheet->info;
@@ -132,7 +148,7 @@ void TileLayer::draw(Renderer& renderer, const Transform& world) {
             for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
         }
     }
-    flush(renderer, current);
+    if (current) flush(renderer, current, translucent || !current->opaque);
 }
 
 }  // namespace eng

@@ -44,11 +44,12 @@ private:
     struct Sheet {
         TmxMapInfo::Tileset info;
         RefPtr<Texture2D> texture;
+        bool opaque = false;  // no transparent pixel: tiles can be copied instead of blended
     };
     bool initWithLayer(const TmxMapInfo& map, const TmxMapInfo::Layer& layer);
     const Sheet* sheetForGid(uint32_t gid) const;
     bool tileIndex(const Vec2& tileCoord, size_t& index) const;
-    void flush(Renderer& renderer, const Sheet* sheet);
+    void flush(Renderer& renderer, const Sheet* sheet, bool blend);
 
     std::string name_;
     int width_ = 0, height_ = 0;

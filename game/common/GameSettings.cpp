@@ -1,4 +1,5 @@
-// Build settings from "settings.json", parsed once on first use.
+// Build settings: the running application's (settings.json, --settings, environment), or without
+// one the file "settings.json" on the search paths, parsed once on first use.
 
 #include "game/common/GameSettings.h"
 
@@ -6,13 +7,16 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Application.h"
 
 namespace {
 
 constexpr const char* kSettingsFile = "settings.json";
 
+// Used when no application runs (tools, tests) or after setJson.
 rapidjson::Document document;
 bool loaded = false;
+bool overridden = false;
 
 rapidjson::Document& settings() {
     if (!loaded) {
@@ -30,6 +34,8 @@ rapidjson::Document& settings() {
 }  // namespace
 
 std::string GameSettings::getString(const char* key) {
+    eng::Application* app = eng::Application::getInstance();
+    if (app != nullptr && !overridden) return app->getSettingString(key);
     const rapidjson::Document& doc = settings();
     auto it = doc.FindMember(key);
     if (it == doc.MemberEnd() || !it->value.IsString()) return "";
@@ -37,6 +43,8 @@ std::string GameSettings::getString(const char* key) {
 }
 
 int GameSettings::getInt(const char* key, int fallback) {
+    eng::Application* app = eng::Application::getInstance();
+    if (app != nullptr && !overridden) return app->getSettingInt(key, fallback);
     const rapidjson::Document& doc = settings();
     auto it = doc.FindMember(key);
     if (it == doc.MemberEnd() || !it->value.IsInt()) return fallback;
@@ -45,6 +53,7 @@ int GameSettings::getInt(const char* key, int fallback) {
 
 void GameSettings::setJson(const std::string& json) {
     loaded = true;
+    overridden = true;
     rapidjson::Document& doc = document;
     if (doc.Parse(json.c_str()).HasParseError() || !doc.IsObject()) {
         eng::log("settings: given text is not a JSON object; keys and addresses are empty");

@@ -9,10 +9,17 @@
 #include <ctime>
 #include <random>
 
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/Sequence.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Node.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Scene.h"
 #include "game/common/GameSettings.h"
 #include "game/profile/UserInfo.h"
 #include "wire/Des.h"
@@ -22,6 +29,19 @@ namespace {
 constexpr long long kSeedModulus = 1000000000LL;
 constexpr float kTwoPow31 = 2147483648.0f;
 constexpr const char* kCaptionFile = "desc.xml";
+
+// The toast: above the tip dialogs (1000).
+constexpr int kToastZOrder = 1001;
+constexpr int kToastTag = 1001;
+constexpr float kToastSeconds = 2.5f;
+constexpr const char* kToastFont = "fonts/SIMHEI.TTF";
+constexpr float kToastFontSize = 60.0f;
+constexpr float kToastMaxLineWidth = 900.0f;  // points; longer texts wrap
+constexpr float kToastLineHeight = 80.0f;
+constexpr float kToastPadWidth = 60.0f;
+constexpr float kToastPadHeight = 35.0f;
+constexpr const char* kToastFrame = "point01.png";
+const eng::Color3B kToastColour(255, 222, 84);
 
 std::mt19937& generator() {
     static std::mt19937 engine;
@@ -225,6 +245,40 @@ void Global::setHeadScale(eng::Node* node, const eng::Size& box) {
     const eng::Size& size = node->getContentSize();
     if (size.width <= 0 || size.height <= 0) return;
     node->setScale(box.width / size.width, box.height / size.height);
+}
+
+void Global::showInfo(const std::string& message) {
+    eng::Director* director = eng::Director::getInstance();
+    eng::Scene* scene = director->getRunningScene();
+    if (scene == nullptr) return;
+    auto label = eng::Label::createWithTTF(message, kToastFont, kToastFontSize);
+    label->setColor(kToastColour);
+    label->setLineBreakWithoutSpace(true);
+    label->setMaxLineWidth(kToastMaxLineWidth);
+    label->setLineHeight(kToastLineHeight);
+    const eng::Size& text = label->getContentSize();
+    eng::Size size(text.width + kToastPadWidth, text.height + kToastPadHeight);
+    // Without its frame the message still shows, on no background.
+    eng::RefPtr<eng::Node> background = eng::NineSliceSprite::createWithSpriteFrameName(kToastFrame);
+    if (!background) {
+        background = eng::Node::create();
+        background->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    }
+    background->setContentSize(size);
+    background->setCascadeOpacityEnabled(true);
+    label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    label->setPosition(eng::Vec2(size.width / 2, size.height / 2));
+    background->addChild(label);
+    eng::Size win = director->getWinSize();
+    background->setPosition(eng::Vec2(win.width / 2, win.height / 2));
+    scene->addChild(background, kToastZOrder, kToastTag);
+    background->runAction(
+        eng::Sequence::create(eng::FadeOut::create(kToastSeconds), eng::RemoveSelf::create()));
+}
+
+void Global::commentApp() {
+    eng::Application* app = eng::Application::getInstance();
+    if (app != nullptr) app->openURL(GameSettings::getString("webPage"));
 }
 
 void Global::getTip(int type) {

@@ -54,6 +54,10 @@ public:
     static void setScale(eng::Node* node, const eng::Size& box);
     // Separate x and y scales that make the content fill box exactly (head pictures).
     static void setHeadScale(eng::Node* node, const eng::Size& box);
+    // A toast in the middle of the screen for 2.5 s; several may overlap, each removes itself.
+    static void showInfo(const std::string& message);
     // The modal tip dialog of that type over the running scene.
     static void getTip(int type);
+    // Opens the maker's web page (a build setting) in the browser.
+    static void commentApp();
 };

@@ -415,7 +415,13 @@ void MySqlite::sendUserInfoToServer() {
 // ---- scramble and visitor id
 
 std::string MySqlite::encryData(const std::string& text) {
-    return wire::scramble(text, GameSettings::getString("scrambleKey"));
+    std::string key = GameSettings::getString("scrambleKey");
+    static bool warned = false;
+    if (key.empty() && !warned) {
+        warned = true;
+        eng::log("settings: scrambleKey missing; counters are stored unscrambled");
+    }
+    return wire::scramble(text, key);
 }
 
 std::string MySqlite::createVisitorUid() {

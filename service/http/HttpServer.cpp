@@ -1,6 +1,7 @@
 #include "service/http/HttpServer.h"
 
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
 #include "service/Log.h"
@@ -12,7 +13,7 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 HttpServer::HttpServer(const Settings& settings, Api& api)
-    : settings(settings), api(api), io(settings.threads), acceptor(asio::make_strand(io)) {}
+    : settings(settings), api(api), io(settings.threads), acceptor(asio::make_strand(io)), retryTimer(io) {}
 
 HttpServer::~HttpServer() {
     stop();
@@ -48,11 +49,17 @@ void HttpServer::accept() {
                                                           : asio::any_io_executor(io.get_executor());
     acceptor.async_accept(executor, [this](boost::system::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted) return;
-        if (!ec)
+        if (!ec) {
             std::make_shared<Session>(std::move(socket), settings, api)->run();
-        else
-            logLine("accept failed: %s", ec.message().c_str());
-        accept();
+            return accept();
+        }
+        // Out of file descriptors, most likely: retrying at once would spin; sessions that end
+        // meanwhile free some.
+        logLine("accept failed: %s; retrying in 100 ms", ec.message().c_str());
+        retryTimer.expires_after(std::chrono::milliseconds(100));
+        retryTimer.async_wait([this](boost::system::error_code waitError) {
+            if (!waitError) accept();
+        });
     });
 }
 

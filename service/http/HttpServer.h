@@ -4,6 +4,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <memory>
 #include <string>
 #include <thread>
@@ -36,6 +37,7 @@ private:
     Api& api;
     boost::asio::io_context io;
     boost::asio::ip::tcp::acceptor acceptor;
+    boost::asio::steady_timer retryTimer;
     std::vector<std::thread> threads;
     uint16_t boundPort = 0;
 };

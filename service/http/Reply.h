@@ -9,7 +9,7 @@ struct Reply {
     int status = 200;
     std::string body;
     std::string contentType = "text/plain; charset=utf-8";
-    std::string disposition;  // "Content-Disposition" value; empty: none
+    std::string disposition;   // "Content-Disposition" value; empty: none
     bool compressible = true;  // may be gzipped when the client asks for it
 
     static Reply text(std::string body, int status = 200) {

@@ -1,5 +1,6 @@
 #include "service/http/Session.h"
 
+#include <array>
 #include <chrono>
 
 #include "service/Log.h"
@@ -37,6 +38,23 @@ void Session::watchIdle() {
         self->active = false;
         self->watchIdle();
     });
+}
+
+// Closing a socket with unread input resets the connection, and the client may then lose the
+// reply it was sent (a 413 for a body not read). So: send FIN, read and drop whatever still
+// comes until the client closes; the idle timer ends a client that never does.
+void Session::drainAndClose() {
+    beast::error_code ignored;
+    stream.shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+    drain(std::make_shared<std::array<char, 4096>>());
+}
+
+void Session::drain(std::shared_ptr<std::array<char, 4096>> scratch) {
+    stream.async_read_some(boost::asio::buffer(*scratch),
+                           [self = shared_from_this(), scratch](beast::error_code ec, size_t) {
+                               if (ec) return self->close();
+                               self->drain(scratch);
+                           });
 }
 
 void Session::close() {
@@ -133,7 +151,8 @@ void Session::fail(http::status status) {
 
 void Session::send(std::shared_ptr<Response> response) {
     http::async_write(stream, *response, [self = shared_from_this(), response](beast::error_code ec, size_t) {
-        if (ec || !response->keep_alive()) return self->close();
+        if (ec) return self->close();
+        if (!response->keep_alive()) return self->drainAndClose();
         self->readHeader();
     });
 }

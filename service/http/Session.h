@@ -2,6 +2,7 @@
 // One client connection: reads a request head, answers "Expect: 100-continue", reads the body
 // within the path's limit, hands it to the Api and writes the reply; repeats while kept alive.
 
+#include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
@@ -32,6 +33,8 @@ private:
     // A connection that began no request for a whole idle period is closed.
     void watchIdle();
     void close();
+    void drainAndClose();
+    void drain(std::shared_ptr<std::array<char, 4096>> scratch);
 
     boost::asio::ip::tcp::socket stream;
     boost::asio::steady_timer idleTimer;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "TempDir.h"
@@ -63,7 +64,7 @@ TEST_F(FileUtilsTest, WritesReplaceWholeFilesAndCreateWritableDir) {
     EXPECT_EQ(files().getDataFromFile(writable + "blob"), bytes);
     ASSERT_TRUE(files().writeStringToFile("short", writable + "blob"));
     EXPECT_EQ(files().getStringFromFile(writable + "blob"), "short");
-    EXPECT_FALSE(files().isFileExist(writable + "blob.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(writable), {}), 1);  // no temporary left
 
     LogCapture capture;
     EXPECT_FALSE(files().writeStringToFile("x", dirA.file("no/such/dir/file")));

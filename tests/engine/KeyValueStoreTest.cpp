@@ -33,7 +33,6 @@ TEST(KeyValueStorePersistence, TypedValuesSurviveReopen) {
     reopened.deleteValueForKey("shareCount");
     ASSERT_TRUE(reopened.flush());
     EXPECT_FALSE(KeyValueStore(path).hasKey("shareCount"));
-    EXPECT_FALSE(FileUtils::getInstance().isFileExist(path + ".tmp"));
 }
 
 TEST(KeyValueStorePersistence, UnflushedChangesAreWrittenOnDestruction) {
@@ -53,4 +52,16 @@ TEST(KeyValueStorePersistence, CorruptFileIsKeptAsideNotLost) {
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_EQ(store.getIntegerForKey("n", 5), 5);
     EXPECT_EQ(FileUtils::getInstance().getStringFromFile(path + ".corrupt"), "{not json");
+}
+
+TEST(KeyValueStorePersistence, SharedStoreFollowsTheWritableDirectory) {
+    TempDir a, b;
+    FileUtils& files = FileUtils::getInstance();
+    std::string saved = files.getWritablePath();
+    files.setWritablePath(a.path());
+    KeyValueStore::getInstance().setIntegerForKey("n", 1);
+    files.setWritablePath(b.path());
+    EXPECT_FALSE(KeyValueStore::getInstance().hasKey("n"));  // a fresh store in the new place
+    EXPECT_EQ(KeyValueStore(a.file("preferences.json")).getIntegerForKey("n"), 1);  // the old one was flushed
+    files.setWritablePath(saved);
 }

@@ -46,6 +46,10 @@ TEST_F(RendererTest, DesignSpaceIsYUpAndStretched) {
     EXPECT_EQ(pixel(5, 5), kBlack);
     EXPECT_EQ(pixel(25, 35), kBlack);
     EXPECT_EQ(renderer->getDrawCallCount(), 1);
+    // Wholly off the design area: never reaches SDL.
+    renderer->drawQuad(white.get(), Rect(0, 0, 4, 4), Transform::translation(45, 0), Rect(0, 0, 10, 5),
+                       Color4B::WHITE, BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    EXPECT_EQ(renderer->getDrawCallCount(), 1);
 }
 
 TEST_F(RendererTest, ColourOpacityAndBlendModes) {

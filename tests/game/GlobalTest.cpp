@@ -3,6 +3,8 @@
 
 #include "ProfileFixture.h"
 #include "TestClock.h"
+#include "WidgetFixture.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "game/common/Global.h"
 
@@ -172,4 +174,29 @@ TEST(GlobalNodes, PictureFitting) {
     auto empty = eng::Node::create();
     Global::setScale(empty.get(), eng::Size(100, 100));  // no division by zero
     EXPECT_FLOAT_EQ(empty->getScale(), 1.0f);
+}
+
+TEST_F(WidgetTest, ToastSitsMidScreenGrowsWithItsTextAndRemovesItself) {
+    addFrame("point01.png", 30, 30);
+    Global::showInfo("short");
+    Global::showInfo(std::string(40, 'W') + " " + std::string(40, 'W'));  // far wider than 900 points
+    std::vector<eng::Node*> toasts;
+    for (const auto& child : scene->getChildren()) {
+        if (child->getTag() == 1001) toasts.push_back(child.get());
+    }
+    ASSERT_EQ(toasts.size(), 2u);
+    for (eng::Node* toast : toasts) {
+        EXPECT_EQ(toast->getLocalZOrder(), 1001);
+        EXPECT_EQ(toast->getPosition(), eng::Vec2(960, 540));
+        auto* label = dynamic_cast<eng::Label*>(toast->getChildren().front().get());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getColor(), eng::Color3B(255, 222, 84));
+        eng::Size text = label->getContentSize();
+        EXPECT_EQ(toast->getContentSize(), eng::Size(text.width + 60, text.height + 35));
+        EXPECT_LE(text.width, 900.0f);
+    }
+    float shortHeight = toasts[0]->getContentSize().height;
+    EXPECT_GE(toasts[1]->getContentSize().height, shortHeight + 80);  // at least one more line
+    frames(151);                                                      // 2.5 s of fading
+    for (const auto& child : scene->getChildren()) EXPECT_NE(child->getTag(), 1001);
 }

@@ -267,3 +267,18 @@ TEST_F(Database, CopyDataReplacesTheWritableFile) {
     EXPECT_TRUE(db->isFileExist("seed.bin"));
     EXPECT_EQ(eng::FileUtils::getInstance().getStringFromFile(dir + "seed.bin"), std::string("a\0b", 3));
 }
+
+TEST_F(Database, ShippedDatabaseCopiedOnFirstRunHoldsNoAccount) {
+    const char* assets = std::getenv("SNAKE_ASSETS");
+    ASSERT_NE(assets, nullptr);
+    std::filesystem::remove(dir + MySqlite::kDatabaseName);
+    eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/");
+    db->copyData(MySqlite::kDatabaseName);
+    ASSERT_TRUE(db->isFileExist(MySqlite::kDatabaseName));
+    ASSERT_TRUE(db->openSqlite());
+    EXPECT_TRUE(db->isVisitorFirstLanding());
+    EXPECT_FALSE(db->isWeixinRecordLocal());
+    EXPECT_FALSE(db->getAllName().empty());
+    EXPECT_FALSE(db->getAllPropInfo().empty());
+    EXPECT_TRUE(db->isOpen());
+}

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,19 +24,18 @@ constexpr const char* kDes = "12345678";
 constexpr const char* kScramble = "0123456789abcdef0123456789abcdef";
 }  // namespace testkeys
 
-// The tables of the shipped database, as the game's statements address them.
-constexpr const char* kSchemaSql = R"sql(
-create table t_user(id integer, uid text, name text, cardId text, cardName text, isCheck integer,
-  goldNum text, len text, breakNum text, bestBreakNum text, bestBreakTime text, online integer,
-  haveAd integer, reserve1 text, reserve2 text, reserve3 text, reserve4 text, reserve5 text);
-create table t_user_props(uid text, propId integer);
-create table t_user_prize(uid text, prizeId integer, type integer, startTime text, endTime text,
-  rate integer, promptly integer, propType integer, isGet integer);
-create table t_ai_name(name text);
-create table t_props(id integer, name text);
+// A few rows for the read-only tables, over the shipped schema.
+constexpr const char* kSeedSql = R"sql(
 insert into t_ai_name values('Ann'), ('Bob'), ('Cy');
 insert into t_props values(1, 'red'), (101, 'magnet');
 )sql";
+
+// The schema the game ships (assets/db/schema.sql), so the statements are tested against it.
+inline std::string shippedSchema() {
+    const char* source = std::getenv("SNAKE_SOURCE");
+    std::ifstream in(std::string(source ? source : ".") + "/assets/db/schema.sql");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class ProfileTest : public ::testing::Test {
 protected:
@@ -47,7 +48,9 @@ protected:
                               testkeys::kScramble + "\"}");
         previousSink = eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
         resetProfile();
-        sql(kSchemaSql);
+        std::string schema = shippedSchema();
+        ASSERT_FALSE(schema.empty()) << "assets/db/schema.sql not found under SNAKE_SOURCE";
+        sql(schema + kSeedSql);
         db = MySqlite::getInstance();
         db->setAccountUploader([this](const UserInfo::UserData& data) { uploads.push_back(data); });
         db->setMainMenuOpener([this] { ++mainMenuOpened; });

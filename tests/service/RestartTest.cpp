@@ -1,18 +1,11 @@
 // What the service stores survives a restart, and a kill -9 in the middle of account uploads
 // loses no account whose upload was answered and leaves none half-written.
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <thread>
 
 #include "ServiceFixture.h"
 #include "wire/Des.h"
-
-extern char** environ;
 
 using namespace testing_service;
 
@@ -39,51 +32,6 @@ TEST_F(ServiceTest, StoredDataSurvivesARestart) {
     EXPECT_NE(form("method=activityInfo").find("\"id\":5"), std::string::npos);
     EXPECT_EQ(form("method=getVersion"), "v2.0");
 }
-
-namespace {
-
-// build/snake-service as a child process on a port of its choosing; the port is read back from
-// its start-up line.
-class ServiceProcess {
-public:
-    ServiceProcess(const std::filesystem::path& data, const std::filesystem::path& log) {
-        const char* build = std::getenv("SNAKE_BUILD");
-        std::string program = std::string(build ? build : ".") + "/snake-service";
-        std::string dataDir = data.string();
-        std::vector<std::string> args = {program, "serve", "--listen", "127.0.0.1:0", "--data", dataDir};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&files);
-        static const std::regex bound("bound port (\\d+)");
-        for (int i = 0; i < 500 && pid > 0 && port == 0; ++i) {
-            std::ifstream in(log);
-            std::stringstream text;
-            text << in.rdbuf();
-            std::smatch m;
-            std::string s = text.str();
-            if (std::regex_search(s, m, bound))
-                port = uint16_t(std::stoi(m[1]));
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    ~ServiceProcess() { kill(SIGTERM); }
-    void kill(int sig) {
-        if (pid <= 0) return;
-        ::kill(pid, sig);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-    pid_t pid = -1;
-    uint16_t port = 0;
-};
-
-}  // namespace
 
 TEST(ServiceProcessTest, KillDuringUploadsLosesNoAnsweredAccount) {
     TempDir dir;

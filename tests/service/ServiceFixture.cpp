@@ -1,8 +1,54 @@
 #include "ServiceFixture.h"
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "service/BoundPort.h"
 #include "wire/Des.h"
 
+extern char** environ;
+
 namespace testing_service {
+
+std::string ServiceProcess::program() {
+    const char* build = std::getenv("SNAKE_BUILD");
+    return std::string(build ? build : ".") + "/snake-service";
+}
+
+ServiceProcess::ServiceProcess(std::vector<std::string> args, const std::filesystem::path& log) {
+    std::string path = program();
+    args.insert(args.begin(), path);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = -1;
+    if (posix_spawn(&child, path.c_str(), &files, nullptr, argv.data(), environ) == 0) pid = child;
+    posix_spawn_file_actions_destroy(&files);
+    if (pid > 0) port = svc::waitForBoundPort(log.string()).value_or(0);
+}
+
+void ServiceProcess::kill(int sig) {
+    if (pid <= 0) return;
+    ::kill(pid, sig);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+CommandResult runCommand(const std::string& args) {
+    CommandResult result;
+    FILE* pipe = popen((ServiceProcess::program() + " " + args + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return result;
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) result.out.append(chunk, n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
 
 std::string ServiceTest::uploadAccount(const wire::AccountRecord& r, const std::string& fileUid) {
     std::string cipher = wire::desEncrypt(r.toJson(wire::AccountRecord::Form::UPLOAD), settings.desKey);

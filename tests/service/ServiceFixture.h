@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "service/Service.h"
 
@@ -85,6 +86,30 @@ private:
     std::unique_ptr<boost::beast::tcp_stream> stream;
     boost::beast::flat_buffer buffer;
 };
+
+// build/snake-service as a child process (SNAKE_BUILD names the build directory) with the given
+// arguments after the program name, stderr to log; for serve, the port is read back from its
+// start-up line ("bound port N").
+class ServiceProcess {
+public:
+    ServiceProcess(std::vector<std::string> args, const std::filesystem::path& log);
+    // serve --listen 127.0.0.1:0 --data data
+    ServiceProcess(const std::filesystem::path& data, const std::filesystem::path& log)
+        : ServiceProcess({"serve", "--listen", "127.0.0.1:0", "--data", data.string()}, log) {}
+    ~ServiceProcess() { kill(15); }
+    void kill(int sig);
+    static std::string program();
+
+    int pid = -1;
+    uint16_t port = 0;
+};
+
+// Runs snake-service with args to its end; stdout and exit code.
+struct CommandResult {
+    int status = -1;
+    std::string out;
+};
+CommandResult runCommand(const std::string& args);
 
 // The multipart body exactly as the game writes it ("-----" + R as the boundary).
 inline std::string gameMultipart(const std::string& r, const std::string& field, const std::string& fileName,

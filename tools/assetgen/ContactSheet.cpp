@@ -14,9 +14,16 @@ constexpr int kCell = 230;  // box a frame is fitted into
 constexpr int kLabel = 26;  // room for the name under it
 constexpr int kHeader = 60;
 
-// Wide or large frames get a double-width cell so that panels and pages stay readable.
-int cellsFor(const Frame& f) {
-    return (f.image.width() > 2 * kCell || f.image.height() > 2 * kCell) ? 2 : 1;
+// Box a frame is shown in: one cell, two for wide or large frames, a whole row for screens.
+void cellFor(const Frame& f, int* w, int* h) {
+    if (f.image.width() > 1000) {
+        *w = kWidth;
+        *h = static_cast<int>(f.image.height() * std::min(1.0, (kWidth - 12.0) / f.image.width())) + 8;
+        return;
+    }
+    const bool big = f.image.width() > 2 * kCell || f.image.height() > 2 * kCell;
+    *w = big ? 2 * kCell : kCell;
+    *h = kCell;
 }
 }  // namespace
 
@@ -27,14 +34,15 @@ bool ContactSheet::write(const std::vector<Group>& groups, const std::string& pa
         height += kHeader;
         int x = 0, row = 0;
         for (const Frame& f : *g.frames) {
-            const int w = cellsFor(f) * kCell;
+            int w = 0, h = 0;
+            cellFor(f, &w, &h);
             if (x + w > kWidth) {
                 height += row;
                 x = 0;
                 row = 0;
             }
             x += w;
-            row = kCell + kLabel;
+            row = std::max(row, h + kLabel);
         }
         height += row + 20;
     }
@@ -57,8 +65,8 @@ bool ContactSheet::write(const std::vector<Group>& groups, const std::string& pa
         y += kHeader;
         int x = 0, row = 0;
         for (const Frame& f : *g.frames) {
-            const int cells = cellsFor(f);
-            const int w = cells * kCell, h = kCell;
+            int w = 0, h = 0;
+            cellFor(f, &w, &h);
             if (x + w > kWidth) {
                 y += row;
                 x = 0;

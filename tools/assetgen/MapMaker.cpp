@@ -12,6 +12,8 @@ using namespace paint;
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 // A tiny generator of our own: the standard distributions differ between libraries, and the
 // map must come out the same everywhere.
 class Lcg {
@@ -26,36 +28,37 @@ private:
     unsigned state_;
 };
 
-void hexField(cairo_t* cr, int w, int h, bool raised) {
+// The field is a hex grid repeating every tile. A wall tile lifts the two hexes that lie wholly
+// inside it into glowing plates, so clusters of walls read as hex islands, not squares.
+void hexField(cairo_t* cr, int w, int h, bool wall) {
     cairo_rectangle(cr, 0, 0, w, h);
-    source(cr, raised ? hex(0x0a0818) : hex(0x060a13));
+    source(cr, hex(0x060a13));
     cairo_fill(cr);
     const double pitch = w / 2.0, row = h / 2.0, radius = pitch / std::sqrt(3.0);
     for (int j = -1; j <= 3; ++j)
         for (int i = -1; i <= 3; ++i) {
             const double cx = i * pitch + ((j % 2 + 2) % 2 ? pitch / 2 : 0), cy = j * row;
-            polygon(cr, cx, cy, radius - 2.2, 6, -3.14159265358979 / 2);
+            const bool raised = wall && cy == row && cx > 0 && cx < w;
+            polygon(cr, cx, cy, radius - 2.2, 6, -kPi / 2);
             cairo_pattern_t* g = cairo_pattern_create_radial(cx - 6, cy - 8, 2, cx, cy, radius);
-            if (raised) {
-                stop(g, 0, hex(0x4a36a0));
-                stop(g, 1, hex(0x241a52));
-            } else {
-                stop(g, 0, hex(0x1a2742));
-                stop(g, 1, hex(0x0f172a));
-            }
+            stop(g, 0, raised ? hex(0x5a44c0) : hex(0x1a2742));
+            stop(g, 1, raised ? hex(0x2a1d60) : hex(0x0f172a));
             cairo_set_source(cr, g);
             cairo_fill_preserve(cr);
             cairo_pattern_destroy(g);
-            cairo_set_line_width(cr, raised ? 2.2 : 1.4);
+            cairo_set_line_width(cr, raised ? 2.5 : 1.4);
             if (raised)
-                cairo_set_source_rgba(cr, 0.72, 0.58, 1, 0.8);
+                cairo_set_source_rgba(cr, 0.78, 0.66, 1, 0.9);
             else
                 cairo_set_source_rgba(cr, 0.35, 0.55, 0.95, 0.16);
             cairo_stroke(cr);
             if (raised) {
-                polygon(cr, cx, cy, radius * 0.42, 6, -3.14159265358979 / 2);
-                cairo_set_source_rgba(cr, 0.8, 0.7, 1, 0.35);
-                cairo_fill(cr);
+                polygon(cr, cx, cy, radius * 0.5, 6, -kPi / 2);
+                cairo_set_source_rgba(cr, 0.85, 0.75, 1, 0.3);
+                cairo_fill_preserve(cr);
+                cairo_set_line_width(cr, 1.5);
+                cairo_set_source_rgba(cr, 1, 0.95, 1, 0.5);
+                cairo_stroke(cr);
             }
         }
 }

@@ -19,6 +19,8 @@ public:
     bool write(const std::string& dir, std::string* error) const;
 
     Canvas tiles() const;
+    int tileWidth() const { return tileW_; }
+    int tileHeight() const { return tileH_; }
     // Rows top first, as the TMX data lists them.
     std::vector<std::vector<int>> layout(int width, int height, int clusters, unsigned seed) const;
 

@@ -6,7 +6,8 @@
 namespace assetgen {
 
 const char* Options::usage() {
-    return "usage: assetgen [--out DIR] [--source DIR] [--fonts DIR] [--contact-sheet FILE.png]\n"
+    return "usage: assetgen [--out DIR] [--source DIR] [--fonts DIR] [--contact-sheet FILE.png "
+           "[--contact-only game,ui]]\n"
            "                [--service-host H] [--service-port P] [--web-page URL] [--new-version-url URL]\n"
            "                [--des-key KEY] [--scramble-key HEX]\n";
 }
@@ -17,6 +18,7 @@ bool Options::parse(int argc, char** argv, std::string* error) {
         {"--source", &source},
         {"--fonts", &fonts},
         {"--contact-sheet", &contactSheet},
+        {"--contact-only", &contactOnly},
         {"--service-host", &settings.serviceHost},
         {"--web-page", &settings.webPage},
         {"--new-version-url", &settings.newVersionUrl},

@@ -12,6 +12,7 @@ struct Options {
     std::string source;  // recipe folder (assets/ of the source tree)
     std::string fonts = "/usr/share/fonts/truetype/wqy";
     std::string contactSheet;  // when set, also write the contact sheet there
+    std::string contactOnly;   // sheet names (comma separated) to show on it; empty for all
     Settings settings;
 
     // Answers false with a message for unknown options or missing values.

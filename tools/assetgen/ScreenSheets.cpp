@@ -273,8 +273,8 @@ Canvas ScreenSheets::helpPage(const SkinBook& skins, int page) {
     } else if (page == 2) {
         SnakeArt::drawSnake(cr, skins.skin(22), 90, 300, -0.15, 12, 28, 40);
         for (int i = 0; i < 4; ++i) {
-            cairo_move_to(cr, 60 + i * 30, 250 + i * 25);
-            cairo_line_to(cr, 10 + i * 30, 250 + i * 25);
+            cairo_move_to(cr, 95 + i * 30, 250 + i * 25);
+            cairo_line_to(cr, 45 + i * 30, 250 + i * 25);
         }
         cairo_set_line_width(cr, 5);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -327,7 +327,13 @@ Canvas ScreenSheets::ring(bool pressed) {
     const double cx = size / 2.0;
     if (pressed) {
         softShape(
-            c, [&](cairo_t* t) { circle(t, cx, cx, 104); }, hex(0xffd85a), 0.7, 12);
+            c,
+            [&](cairo_t* t) {
+                circle(t, cx, cx, 110);
+                circle(t, cx, cx, 94);
+                cairo_set_fill_rule(t, CAIRO_FILL_RULE_EVEN_ODD);
+            },
+            hex(0xffd85a), 0.9, 10);
         circle(cr, cx, cx, 102);
         cairo_set_line_width(cr, 8);
         source(cr, hex(0xffe7a0));

@@ -284,10 +284,10 @@ void SnakeArt::drawSegment(cairo_t* cr, const Skin& s, int variant, double cx, d
         cairo_close_path(c);
     };
     // A faint halo of the skin's colour lifts the snake off the dark field.
-    cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, r * 0.8, cx, cy, r * 1.12);
-    stop(halo, 0, fill, 0.35);
+    cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, r * 0.85, cx, cy, r * 1.07);
+    stop(halo, 0, fill, 0.4);
     stop(halo, 1, fill, 0);
-    circle(cr, cx, cy, r * 1.12);
+    circle(cr, cx, cy, r * 1.07);
     cairo_set_source(cr, halo);
     cairo_fill(cr);
     cairo_pattern_destroy(halo);
@@ -540,13 +540,13 @@ void SnakeArt::drawHead(cairo_t* cr, const Skin& s, double cx, double cy, double
 
 Canvas SnakeArt::head(const Skin& skin) {
     Canvas c(kHeadSize, kHeadSize);
-    drawHead(c.cr(), skin, kHeadSize / 2.0, kHeadSize / 2.0 + 3, kHeadSize * 0.38);
+    drawHead(c.cr(), skin, kHeadSize / 2.0, kHeadSize / 2.0 + 3, kHeadSize * 0.41);
     return c;
 }
 
 Canvas SnakeArt::body(const Skin& skin, int variant) {
     Canvas c(kBodySize, kBodySize);
-    drawSegment(c.cr(), skin, variant, kBodySize / 2.0, kBodySize / 2.0, kBodySize * 0.42);
+    drawSegment(c.cr(), skin, variant, kBodySize / 2.0, kBodySize / 2.0, kBodySize * 0.47);
     return c;
 }
 

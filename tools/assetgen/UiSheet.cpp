@@ -40,8 +40,9 @@ SpriteSheet UiSheet::build(const SkinBook& skins) {
         st.top = hex(0x4d8ef0);
         st.bottom = hex(0x2a5bb8);
         st.border = hex(0x7fb0ff);
-        st.radius = 16;
-        st.margin = 4;
+        st.radius = 14;
+        st.margin = 6;
+        st.shadowAlpha = 0.35;
         st.gloss = 0.8;
         sheet.add("box02.png", UiArt::panel(120, 60, st));
     }
@@ -84,7 +85,7 @@ SpriteSheet UiSheet::build(const SkinBook& skins) {
     {  // the big panel body
         PanelStyle st = darkPanel();
         st.radius = 26;
-        st.margin = 12;
+        st.margin = 6;
         st.borderWidth = 4;
         sheet.add("box07.png", UiArt::panel(120, 120, st));
     }
@@ -237,12 +238,16 @@ Canvas UiSheet::headRing(int size, double inner) {
 Canvas UiSheet::loadingSnake(const SkinBook& skins) {
     Canvas c(560, 240);
     cairo_t* cr = c.cr();
-    cairo_pattern_t* g = cairo_pattern_create_radial(280, 140, 10, 280, 140, 260);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.3, 0.6, 1, 0.25);
+    cairo_save(cr);
+    cairo_translate(cr, 280, 125);
+    cairo_scale(cr, 2.3, 1);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 5, 0, 0, 115);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.3, 0.6, 1, 0.3);
     cairo_pattern_add_color_stop_rgba(g, 1, 0.3, 0.6, 1, 0);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
+    cairo_restore(cr);
     SnakeArt::drawSnake(cr, skins.skin(8), 40, 130, 0, 12, 26, 34);
     return c;
 }

@@ -14,6 +14,7 @@
 #include "tools/assetgen/GameSheet.h"
 #include "tools/assetgen/LoosePictures.h"
 #include "tools/assetgen/MapMaker.h"
+#include "tools/assetgen/MockScene.h"
 #include "tools/assetgen/Options.h"
 #include "tools/assetgen/Paint.h"
 #include "tools/assetgen/ScreenSheets.h"
@@ -86,8 +87,24 @@ int main(int argc, char** argv) {
 
     if (!opt.contactSheet.empty()) {
         std::vector<ContactSheet::Group> groups;
-        for (const SpriteSheet& s : sheets) groups.push_back({s.name() + ".plist", &s.frames()});
-        groups.push_back({"loose pictures", &loose});
+        const std::string only = "," + opt.contactOnly + ",";
+        auto shown = [&](const std::string& name) {
+            return opt.contactOnly.empty() || only.find("," + name + ",") != std::string::npos;
+        };
+        for (const SpriteSheet& s : sheets)
+            if (shown(s.name())) groups.push_back({s.name() + ".plist", &s.frames()});
+        if (shown("loose")) groups.push_back({"loose pictures", &loose});
+        std::vector<Frame> mock;
+        if (shown("mock")) {
+            MockScene::FrameLookup lookup;
+            for (const SpriteSheet& s : sheets)
+                for (const Frame& f : s.frames()) lookup[f.name] = &f.image;
+            mock.push_back(
+                {"battle (mock)", MockScene::battle(lookup, map.tiles(), map.tileWidth(), map.tileHeight())});
+            mock.push_back(
+                {"menu (mock)", MockScene::menu(lookup, map.tiles(), map.tileWidth(), map.tileHeight())});
+            groups.insert(groups.begin(), {"mock screens", &mock});
+        }
         if (!ContactSheet::write(groups, opt.contactSheet, &error)) return fail(error);
     }
     if (opt.out.empty()) return 0;
