@@ -58,6 +58,8 @@ bool Settings::setListen(const std::string& hostPort, std::string& error) {
         return false;
     }
     host = hostPort.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);  // [::1]
     port = static_cast<uint16_t>(p);
     return true;
 }

@@ -185,15 +185,14 @@ void EventDispatcher::endDispatch() {
 
 void EventDispatcher::stampNode(Node* node, unsigned& order) {
     if (!node->isVisible()) return;  // nothing under an invisible node hears
-    node->sortAllChildren();
-    const auto& children = node->getChildren();
+    const auto& children = node->getChildrenInDrawingOrder();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) stampNode(children[i].get(), order);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) stampNode(children[i], order);
     if (node->listenerCount_ > 0) {
         node->eventStamp_ = stamp_;
         node->eventOrder_ = order++;
     }
-    for (; i < children.size(); ++i) stampNode(children[i].get(), order);
+    for (; i < children.size(); ++i) stampNode(children[i], order);
 }
 
 void EventDispatcher::stampSceneGraph() {

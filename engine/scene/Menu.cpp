@@ -38,9 +38,9 @@ bool Menu::initWithArray(std::vector<RefPtr<MenuItem>> items) {
 MenuItem* Menu::itemForTouch(const Touch* touch) const {
     Vec2 local = convertToNodeSpace(touch->getLocation());
     // Front-most item first: the last drawn wins where items overlap.
-    const auto& children = getChildren();
+    const auto& children = getChildrenInDrawingOrder();
     for (size_t i = children.size(); i-- > 0;) {
-        auto* item = dynamic_cast<MenuItem*>(children[i].get());
+        auto* item = dynamic_cast<MenuItem*>(children[i]);
         if (item && item->isVisible() && item->isEnabled() && item->rect().containsPoint(local)) return item;
     }
     return nullptr;
@@ -50,7 +50,6 @@ bool Menu::touchBegan(Touch* touch) {
     // One finger at a time; a touch lost while the menu was away no longer counts.
     if (trackedTouch_ >= 0 && !listener_->hasClaimed(trackedTouch_)) trackedTouch_ = -1;
     if (!enabled_ || trackedTouch_ >= 0) return false;
-    sortAllChildren();
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;
     trackedTouch_ = touch->getID();

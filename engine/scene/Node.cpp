@@ -20,14 +20,6 @@
 
 namespace eng {
 namespace {
-// Arrival order across all nodes: equal z draws in the order children were added.
-unsigned nextOrderOfArrival = 1;
-
-bool drawsBefore(const RefPtr<Node>& a, const RefPtr<Node>& b, unsigned arrivalA, unsigned arrivalB) {
-    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
-    return arrivalA < arrivalB;
-}
-
 Scheduler* scheduler() {
     return Director::getInstance()->getScheduler();
 }
@@ -90,10 +82,8 @@ void Node::addChild(const RefPtr<Node>& child, int localZOrder, const std::strin
 
 void Node::insertChild(const RefPtr<Node>& child, int localZOrder) {
     child->localZOrder_ = localZOrder;
-    child->orderOfArrival_ = nextOrderOfArrival++;
-    // Appending keeps the order sorted unless the new child's z is lower than the last one's.
-    if (!children_.empty() && children_.back()->localZOrder_ > localZOrder) reorderDirty_ = true;
     children_.push_back(child);
+    drawOrder_.insert(drawingPosition(localZOrder), child.get());
     child->parent_ = this;
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
@@ -101,6 +91,13 @@ void Node::insertChild(const RefPtr<Node>& child, int localZOrder) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
     }
+}
+
+// drawOrder_ is kept sorted as children come and go (no sorting per frame): a new or re-ordered
+// child goes after every sibling of lower or equal z.
+std::vector<Node*>::iterator Node::drawingPosition(int localZOrder) {
+    return std::upper_bound(drawOrder_.begin(), drawOrder_.end(), localZOrder,
+                            [](int z, const Node* c) { return z < c->localZOrder_; });
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -125,6 +122,8 @@ void Node::detachChild(size_t index, bool cleanup) {
         index = static_cast<size_t>(it - children_.begin());
     }
     child->parent_ = nullptr;
+    auto drawn = std::find(drawOrder_.begin(), drawOrder_.end(), child.get());
+    if (drawn != drawOrder_.end()) drawOrder_.erase(drawn);
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -164,9 +163,11 @@ Node* Node::getChildByName(const std::string& name) const {
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->parent_ != this) return;
+    auto it = std::find(drawOrder_.begin(), drawOrder_.end(), child);
+    if (it == drawOrder_.end()) return;
+    drawOrder_.erase(it);
     child->localZOrder_ = localZOrder;
-    child->orderOfArrival_ = nextOrderOfArrival++;
-    reorderDirty_ = true;
+    drawOrder_.insert(drawingPosition(localZOrder), child);
 }
 
 void Node::setLocalZOrder(int localZOrder) {
@@ -177,19 +178,7 @@ void Node::setLocalZOrder(int localZOrder) {
     }
 }
 
-void Node::sortAllChildren() {
-    if (!reorderDirty_) return;
-    // Insertion sort: children are nearly always in order already, and it allocates nothing.
-    for (size_t i = 1; i < children_.size(); ++i) {
-        size_t j = i;
-        while (j > 0 && drawsBefore(children_[j], children_[j - 1], children_[j]->orderOfArrival_,
-                                    children_[j - 1]->orderOfArrival_)) {
-            children_[j].swap(children_[j - 1]);
-            --j;
-        }
-    }
-    reorderDirty_ = false;
-}
+void Node::sortAllChildren() {}
 
 // ---------------------------------------------------------------- identity
 
@@ -470,13 +459,14 @@ void Node::cleanup() {
 
 void Node::visit(Renderer& renderer, const Transform& parentToWorld) {
     if (!visible_) return;
-    sortAllChildren();
     Transform world = parentToWorld * getNodeToParentTransform();
-    // Index walk, re-checking the size: a draw that changes the tree must not crash the walk.
+    // Index walk, re-checking the size: a draw that changes the tree must not crash the walk
+    // (a removed child stays alive until the frame ends).
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, world);
+    for (; i < drawOrder_.size() && drawOrder_[i]->localZOrder_ < 0; ++i)
+        drawOrder_[i]->visit(renderer, world);
     draw(renderer, world);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+    for (; i < drawOrder_.size(); ++i) drawOrder_[i]->visit(renderer, world);
 }
 
 void Node::draw(Renderer&, const Transform&) {}

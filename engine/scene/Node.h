@@ -4,6 +4,7 @@
 // children drawn in z order (equal z: insertion order), and the node's actions, timers and
 // listeners, which run only while the node is in the running scene and not paused.
 //
+// getChildren() keeps the order of adding; getChildrenInDrawingOrder() is what visit() walks.
 // Children may be added or removed at any time, also while the tree is walked or updated:
 // removed nodes stay alive until the end of the frame (see RefFreeScope).
 //
@@ -64,12 +65,15 @@ public:
         return dynamic_cast<T*>(getChildByTag(tag));
     }
     Node* getChildByName(const std::string& name) const;
+    // In the order added.
     const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
+    // In drawing order: by z, equal z in the order added (or last re-ordered). Front-most last.
+    const std::vector<Node*>& getChildrenInDrawingOrder() const { return drawOrder_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     // Puts the child at the end of the children with that z.
     void reorderChild(Node* child, int localZOrder);
-    // Children in drawing order (done lazily before each visit otherwise).
+    // Nothing to do: the drawing order is kept up to date. Kept for code that asks anyway.
     void sortAllChildren();
 
     // --- identity
@@ -205,6 +209,7 @@ private:
     friend class EventDispatcher;
 
     void insertChild(const RefPtr<Node>& child, int localZOrder);
+    std::vector<Node*>::iterator drawingPosition(int localZOrder);
     void detachChild(size_t index, bool cleanup);
     void markTransformDirty() { transformDirty_ = true; }
     void updateDisplayedColor(const Color3B& parentColor);
@@ -212,14 +217,13 @@ private:
 
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
+    std::vector<Node*> drawOrder_;  // the same children, sorted for drawing
     int tag_ = kInvalidTag;
     std::string name_;
     void* userData_ = nullptr;
     RefPtr<Ref> userObject_;
 
     int localZOrder_ = 0;
-    unsigned orderOfArrival_ = 0;
-    bool reorderDirty_ = false;
 
     Vec2 position_;
     Vec2 anchorPoint_;

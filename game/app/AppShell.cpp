@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/BattleQuickStart.h"
@@ -44,11 +45,15 @@ bool AppShell::applicationDidFinishLaunching() {
 }
 
 void AppShell::applicationDidEnterBackground() {
-    eng::Director::getInstance()->stopAnimation();
+    eng::Director* director = eng::Director::getInstance();
+    director->stopAnimation();
+    director->getEventDispatcher()->dispatchCustomEvent(kEventEnterBackground);
     eng::AudioEngine::getInstance().pauseBackgroundMusic();
 }
 
 void AppShell::applicationWillEnterForeground() {
-    eng::Director::getInstance()->startAnimation();
+    eng::Director* director = eng::Director::getInstance();
+    director->startAnimation();
+    director->getEventDispatcher()->dispatchCustomEvent(kEventEnterForeground);
     if (UserInfo::isPlayBgMusic()) eng::AudioEngine::getInstance().resumeBackgroundMusic();
 }

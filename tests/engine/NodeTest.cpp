@@ -33,6 +33,10 @@ TEST(NodeOrder, VisitDrawsNegativeZThenSelfThenRestWithEqualZInInsertionOrder) {
 
     root->visit(enginetest::noRenderer(), Transform::IDENTITY);
     EXPECT_EQ(drawn, (std::vector<std::string>{"b", "e", "root", "d", "a", "c"}));
+    // getChildren keeps the order of adding (what the dump lists), whatever was drawn.
+    std::vector<std::string> added;
+    for (auto& child : root->getChildren()) added.push_back(child->getName());
+    EXPECT_EQ(added, (std::vector<std::string>{"a", "b", "c", "d", "e", "hidden"}));
 
     // A changed z goes behind the others of its new z.
     drawn.clear();
