@@ -53,7 +53,9 @@ TEST(BattleEndToEnd, PlayerSteeredIntoTheBorderDiesAndLeavesFood) {
         ASSERT_TRUE(dump.HasMember("game") && dump["game"].IsObject()) << "frame " << f;
         const auto& game = dump["game"];
         EXPECT_EQ(game["playMode"].GetInt(), 1);
-        EXPECT_EQ(game["ai"].Size(), 20u);
+        // A dead AI snake leaves the list at once; its replacement comes on the next tick.
+        EXPECT_GE(game["ai"].Size(), 19u);
+        EXPECT_LE(game["ai"].Size(), 20u);
         if (game["player"].IsObject()) {
             const auto& player = game["player"];
             if (player["status"].GetInt() == 0) sawAlive = true;
@@ -65,7 +67,7 @@ TEST(BattleEndToEnd, PlayerSteeredIntoTheBorderDiesAndLeavesFood) {
         } else {
             sawGone = true;
             EXPECT_GT(game["deadBodyFood"].GetInt(), 0) << "frame " << f;
-            EXPECT_TRUE(game["hud"]["rank"].Size() == 20u);  // no row for the dead player
+            EXPECT_EQ(game["hud"]["rank"].Size(), game["ai"].Size());  // no row for the dead player
         }
     }
     EXPECT_TRUE(sawAlive);
