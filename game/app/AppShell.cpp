@@ -6,6 +6,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "game/profile/UserInfo.h"
+#include "game/world/BattleQuickStart.h"
 
 namespace {
 constexpr float kDesignWidth = 1920.0f;        // design pixels
@@ -35,7 +36,10 @@ bool AppShell::applicationDidFinishLaunching() {
     director->setAnimationInterval(kFrameInterval);
     // Exact fit: the window stretches the design area in both directions, no borders.
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight);
-    eng::RefPtr<eng::Scene> first = eng::Scene::create();
+    eng::RefPtr<eng::Scene> first;
+    // `--start battle`: straight into an endless battle as the visitor (testing and quick play).
+    if (getOption("--start") == "battle") first = BattleQuickStart::createEndlessBattle();
+    if (!first) first = eng::Scene::create();
     if (first) director->runWithScene(first);
     return true;
 }

@@ -146,6 +146,15 @@ void litFill(cairo_t* cr, double cx, double cy, double r, Rgb colour, double lig
     cairo_pattern_destroy(g);
 }
 
+void rimShade(cairo_t* cr, double cx, double cy, double inner, double outer, double alpha) {
+    cairo_pattern_t* rim = cairo_pattern_create_radial(cx, cy, inner, cx, cy, outer);
+    cairo_pattern_add_color_stop_rgba(rim, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(rim, 1, 0, 0, 0, alpha);
+    cairo_set_source(cr, rim);
+    cairo_paint(cr);
+    cairo_pattern_destroy(rim);
+}
+
 void sphere(cairo_t* cr, double cx, double cy, double r, Rgb colour) {
     cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r);
     stop(body, 0, lighten(colour, 0.55));

@@ -44,6 +44,8 @@ void halo(cairo_t* cr, double cx, double cy, double inner, double outer, Rgb col
 void glowEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb colour, double alpha);
 // Fills the current path (kept) with a ball-like gradient lit from the upper left.
 void litFill(cairo_t* cr, double cx, double cy, double r, Rgb colour, double light);
+// Darkens toward the rim of a ball (paints through the current clip).
+void rimShade(cairo_t* cr, double cx, double cy, double inner, double outer, double alpha);
 // Shaded sphere: radial body gradient, rim darkening and a specular spot.
 void sphere(cairo_t* cr, double cx, double cy, double r, Rgb colour);
 

@@ -296,12 +296,7 @@ void SnakeArt::drawSegment(cairo_t* cr, const Skin& s, int variant, double cx, d
         cairo_fill(cr);
     }
     // Rim shading and the glossy highlight make every segment a lit ball.
-    cairo_pattern_t* rim = cairo_pattern_create_radial(cx, cy - r * 0.1, r * 0.55, cx, cy, r * 1.02);
-    cairo_pattern_add_color_stop_rgba(rim, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(rim, 1, 0, 0, 0, 0.45);
-    cairo_set_source(cr, rim);
-    cairo_paint(cr);
-    cairo_pattern_destroy(rim);
+    rimShade(cr, cx, cy, r * 0.55, r * 1.02, 0.45);
     cairo_save(cr);
     cairo_translate(cr, cx - r * 0.25, cy - r * 0.45);
     cairo_scale(cr, r * 0.5, r * 0.3);
@@ -485,12 +480,7 @@ void SnakeArt::drawHead(cairo_t* cr, const Skin& s, double cx, double cy, double
         pattern(cr, s, 2, cx, cy + r * 0.25, r * 0.8);
     else if (s.pattern != "dual")
         pattern(cr, s, 2, cx, cy + r * 0.55, r * 0.6);
-    cairo_pattern_t* rim = cairo_pattern_create_radial(cx, cy - r * 0.1, r * 0.6, cx, cy, r * 1.1);
-    cairo_pattern_add_color_stop_rgba(rim, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(rim, 1, 0, 0, 0, 0.4);
-    cairo_set_source(cr, rim);
-    cairo_paint(cr);
-    cairo_pattern_destroy(rim);
+    rimShade(cr, cx, cy, r * 0.6, r * 1.1, 0.4);
     cairo_reset_clip(cr);
     // Nostrils at the snout.
     fillCircle(cr, cx - r * 0.14, cy - r * 0.8, r * 0.05, darken(fill, 0.6), 0.8);

@@ -56,13 +56,7 @@ SpriteSheet UiSheet::build(const SkinBook& skins) {
         sheet.add("box05.png", UiArt::panel(120, 66, st));
     }
     {  // table cell
-        PanelStyle st = darkPanel();
-        st.top = hex(0x2a3a5e);
-        st.bottom = hex(0x1f2b47);
-        st.border = hex(0x3e5787);
-        st.borderWidth = 2;
-        st.radius = 16;
-        st.margin = 6;
+        PanelStyle st = UiArt::style(hex(0x2a3a5e), hex(0x1f2b47), hex(0x3e5787), 16, 6, 2);
         st.shadowAlpha = 0.45;
         sheet.add("box06.png", UiArt::panel(96, 72, st));
     }
@@ -74,12 +68,7 @@ SpriteSheet UiSheet::build(const SkinBook& skins) {
         sheet.add("box07.png", UiArt::panel(120, 120, st));
     }
     {  // own place bar: warm border
-        PanelStyle st = darkPanel();
-        st.top = hex(0x3a3422);
-        st.bottom = hex(0x262114);
-        st.border = hex(0xe0b84a);
-        st.radius = 18;
-        st.margin = 6;
+        PanelStyle st = UiArt::style(hex(0x3a3422), hex(0x262114), hex(0xe0b84a), 18, 6, 3);
         sheet.add("box08.png", UiArt::panel(96, 84, st));
     }
     sheet.add("box09.png", UiArt::button(120, 60, theme::kOrange, 16));
