@@ -2,6 +2,7 @@
 // and the operator commands.
 #include "service/Commands.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -96,6 +97,8 @@ bool loadSettings(Options& options, Settings& settings, std::string& error) {
 }
 
 int serve(const Settings& settings) {
+    // A client that hangs up mid-reply must cost an error code, never the process.
+    std::signal(SIGPIPE, SIG_IGN);
     Service service(settings);
     std::string error;
     if (!service.start(error)) {

@@ -1,10 +1,23 @@
 #include "engine/assets/TextureCache.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/MainThreadQueue.h"
 
 namespace eng {
+namespace {
+
+// The worker reads by the path found on the main thread: FileUtils' search paths may change
+// under it meanwhile.
+std::vector<uint8_t> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache cache;
@@ -52,6 +65,11 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
         MainThreadQueue::getInstance().post([this, key] { finish(key, nullptr); });
         return;
     }
+    if (FileUtils::getInstance().fullPathForFilename(key).empty()) {
+        log("Texture: %s is missing", path.c_str());
+        MainThreadQueue::getInstance().post([this, key] { finish(key, nullptr); });
+        return;
+    }
     if (deterministic_) {
         SurfacePtr surface = Texture2D::decodeImage(FileUtils::getInstance().getDataFromFile(key), path);
         auto shared = std::make_shared<SurfacePtr>(std::move(surface));
@@ -60,7 +78,7 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back({key, key});
+        jobs_.push_back({key, FileUtils::getInstance().fullPathForFilename(key)});
         if (!worker_.joinable()) worker_ = std::thread(&TextureCache::workerLoop, this);
     }
     wake_.notify_one();
@@ -77,7 +95,7 @@ void TextureCache::workerLoop() {
             jobs_.erase(jobs_.begin());
         }
         // Only reading and decoding here: textures are made on the main thread.
-        std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFile(job.fullPath);
+        std::vector<uint8_t> bytes = readFile(job.fullPath);
         auto shared = std::make_shared<SurfacePtr>(Texture2D::decodeImage(bytes, job.key));
         std::string key = job.key;
         MainThreadQueue::getInstance().post([this, key, shared] { finish(key, std::move(*shared)); });

@@ -141,8 +141,9 @@ void Label::relayout() {
     TTF_Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
     float wrap = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
     if (font && !text_.empty()) {
-        lines_ =
-            TextLayout::breakLines(font, text_, static_cast<int>(wrap) - 2 * outlineSize_, breakAnywhere_);
+        // A wrap width narrower than the outline still wraps (one character a line).
+        int limit = wrap > 0 ? std::max(1, static_cast<int>(wrap) - 2 * outlineSize_) : 0;
+        lines_ = TextLayout::breakLines(font, text_, limit, breakAnywhere_);
         for (const std::string& line : lines_) {
             int w = TextLayout::lineWidth(font, line) + 2 * outlineSize_;
             lineWidths_.push_back(w);

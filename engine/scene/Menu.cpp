@@ -37,6 +37,11 @@ bool Menu::initWithArray(std::vector<RefPtr<MenuItem>> items) {
 
 MenuItem* Menu::itemForTouch(const Touch* touch) const {
     Vec2 local = convertToNodeSpace(touch->getLocation());
+    // The selected item keeps the area it had when the finger went down: items that shrink
+    // while pressed must not lose a finger near their edge.
+    if (selectedItem_ && selectedItem_->getParent() == this && selectedItem_->isVisible() &&
+        selectedItem_->isEnabled() && selectedRect_.containsPoint(local))
+        return selectedItem_.get();
     // Front-most item first: the last drawn wins where items overlap.
     const auto& children = getChildrenInDrawingOrder();
     for (size_t i = children.size(); i-- > 0;) {
@@ -53,8 +58,7 @@ bool Menu::touchBegan(Touch* touch) {
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;
     trackedTouch_ = touch->getID();
-    selectedItem_ = item;
-    item->selected();
+    select(item);
     return true;
 }
 
@@ -63,19 +67,26 @@ void Menu::touchMoved(Touch* touch) {
     MenuItem* item = itemForTouch(touch);
     if (item == selectedItem_.get()) return;
     if (selectedItem_) selectedItem_->unselected();
+    select(item);
+}
+
+void Menu::select(MenuItem* item) {
     selectedItem_ = item;
-    if (item) item->selected();
+    if (!item) return;
+    selectedRect_ = item->rect();
+    item->selected();
 }
 
 void Menu::touchEnded(Touch* touch) {
     if (touch->getID() != trackedTouch_) return;
     trackedTouch_ = -1;
+    // The lift point decides too: an "up" may arrive without the moves before it.
+    bool under = selectedItem_ && itemForTouch(touch) == selectedItem_.get();
     RefPtr<MenuItem> item = std::move(selectedItem_);
     selectedItem_.reset();
     if (!item) return;
     item->unselected();
-    // The lift point decides too: an "up" may arrive without the moves before it.
-    if (itemForTouch(touch) == item.get()) item->activate();
+    if (under) item->activate();
 }
 
 void Menu::touchCancelled(Touch* touch) {

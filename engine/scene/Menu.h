@@ -36,6 +36,7 @@ protected:
 
 private:
     MenuItem* itemForTouch(const Touch* touch) const;
+    void select(MenuItem* item);
     bool touchBegan(Touch* touch);
     void touchMoved(Touch* touch);
     void touchEnded(Touch* touch);
@@ -43,6 +44,7 @@ private:
 
     RefPtr<EventListenerTouchOneByOne> listener_;
     RefPtr<MenuItem> selectedItem_;
+    Rect selectedRect_;  // the selected item's area when it was selected
     int trackedTouch_ = -1;
     bool enabled_ = true;
 };

@@ -66,9 +66,15 @@ void Node::addChild(const RefPtr<Node>& child, int localZOrder, int tag) {
         log("Node::addChild: null child ignored");
         return;
     }
-    if (child->parent_ || child.get() == this) {
+    if (child->parent_) {
         log("Node::addChild: %s already has a parent; remove it first", child->getClassName().c_str());
         return;
+    }
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child.get()) {
+            log("Node::addChild: %s would become its own ancestor; refused", child->getClassName().c_str());
+            return;
+        }
     }
     child->tag_ = tag;
     insertChild(child, localZOrder);

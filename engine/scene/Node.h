@@ -44,7 +44,8 @@ public:
     virtual bool init();
 
     // --- children
-    // Keeps the child's own z order and tag. A child that already has a parent is refused (logged).
+    // Keeps the child's own z order and tag. A child that already has a parent, or is an ancestor
+    // of this node, is refused (logged).
     void addChild(const RefPtr<Node>& child);
     void addChild(const RefPtr<Node>& child, int localZOrder);
     void addChild(const RefPtr<Node>& child, int localZOrder, int tag);
@@ -91,6 +92,8 @@ public:
     virtual std::string getDumpText() const { return ""; }
 
     // --- geometry (positions in the parent's space; rotation in degrees, clockwise)
+    // A subclass that overrides one overload of setPosition/setScale adds
+    // `using Node::setPosition;` (or setScale) so that the other overloads stay visible.
     int getLocalZOrder() const { return localZOrder_; }
     void setLocalZOrder(int localZOrder);
     const Vec2& getPosition() const { return position_; }

@@ -5,12 +5,16 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/ui/ClipScope.h"
 #include "engine/ui/TextInput.h"
 
 namespace eng {
 namespace {
 
 constexpr float kTextInsetX = 6.0f;  // design px between the box's left edge and the text
+constexpr float kCaretWidth = 2.0f;  // design px
+constexpr float kCaretBlinkSeconds = 0.5f;
+const char* kCaretKey = "EditBox.caret";
 
 std::string& defaultFontFile() {
     static std::string file = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
@@ -132,6 +136,23 @@ void EditBox::refreshLabels() {
         placeholderLabel_->setString(placeholder_);
         placeholderLabel_->setVisible(text_.empty());
     }
+    float textEnd = kTextInsetX;
+    if (textLabel_) {
+        // While typing, the end of a long text stays in view; otherwise its start does.
+        float width = text_.empty() ? 0.0f : textLabel_->getContentSize().width;
+        float room = size_.width - 2 * kTextInsetX - kCaretWidth;
+        float x = editing_ && width > room ? kTextInsetX + room - width : kTextInsetX;
+        textLabel_->setPositionX(x);
+        textEnd = x + width;
+    }
+    if (!caret_) {
+        caret_ = LayerColor::create(Color4B(fontColor_, 255), kCaretWidth, fontSize_);
+        caret_->setVisible(false);
+        addChild(caret_);
+    }
+    caret_->setColor(fontColor_);
+    caret_->setContentSize(Size(kCaretWidth, fontSize_));
+    caret_->setPosition(textEnd + 1.0f, (size_.height - fontSize_) / 2);
 }
 
 const Label* EditBox::getShownLabel() const {
@@ -180,6 +201,9 @@ void EditBox::setPlaceholderFontColor(const Color3B& color) {
 void EditBox::openKeyboard() {
     if (editing_) return;
     editing_ = true;
+    refreshLabels();
+    caret_->setVisible(true);
+    schedule([this](float) { caret_->setVisible(!caret_->isVisible()); }, kCaretBlinkSeconds, kCaretKey);
     TextInput::getInstance().attach(this);
     if (delegate_) delegate_->editBoxEditingDidBegin(this);
 }
@@ -187,6 +211,9 @@ void EditBox::openKeyboard() {
 void EditBox::closeKeyboard() {
     if (!editing_) return;
     editing_ = false;
+    unschedule(kCaretKey);
+    caret_->setVisible(false);
+    refreshLabels();
     TextInput::getInstance().detach(this);
     if (delegate_) delegate_->editBoxEditingDidEnd(this);
 }
@@ -194,6 +221,13 @@ void EditBox::closeKeyboard() {
 void EditBox::onExit() {
     closeKeyboard();
     Node::onExit();
+}
+
+void EditBox::visit(Renderer& renderer, const Transform& parentToWorld) {
+    if (!isVisible()) return;
+    Transform world = parentToWorld * getNodeToParentTransform();
+    ClipScope clip(renderer, world.applyToRect(Rect(0, 0, size_.width, size_.height)));
+    if (!clip.isEmpty()) Node::visit(renderer, parentToWorld);
 }
 
 bool EditBox::accepts(uint32_t cp) const {

@@ -1,13 +1,15 @@
 #pragma once
 // A one-line text field: a stretchable background, the text (or a placeholder while empty),
 // and typing while it is being edited. A tap on it starts editing; a tap elsewhere or the
-// return key ends it. Length limits count characters (UTF-8 code points), not bytes.
+// return key ends it. Length limits count characters (UTF-8 code points), not bytes. While
+// editing, a caret blinks after the text, and text wider than the box shows its end.
 
 #include <string>
 
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/EditBoxDelegate.h"
 
@@ -72,6 +74,8 @@ public:
     const Label* getShownLabel() const;
 
     void onExit() override;
+    // Text wider than the box is cut off at its edges.
+    void visit(Renderer& renderer, const Transform& parentToWorld) override;
 
 protected:
     EditBox() = default;
@@ -99,6 +103,7 @@ private:
 
     RefPtr<Label> textLabel_;
     RefPtr<Label> placeholderLabel_;
+    RefPtr<LayerColor> caret_;  // blinks after the text while editing
     RefPtr<EventListenerTouchOneByOne> touchListener_;
     RefPtr<EventListenerKeyboard> keyListener_;
 };

@@ -3,14 +3,12 @@
 
 #include "engine/ui/ScrollView.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/render/Renderer.h"
+#include "engine/ui/ClipScope.h"
 
 namespace eng {
 namespace {
@@ -21,39 +19,6 @@ constexpr float kStopSpeed = 1.0f;         // design px per 1/60 s
 constexpr float kBounceDuration = 0.15f;   // seconds to spring back
 constexpr float kBounceInsetRatio = 0.2f;  // a fling may overshoot by this much of the view
 const char* kMotionKey = "ScrollView.motion";
-
-// Clips SDL drawing to a design-space rectangle (within any clip already set) for its lifetime.
-class ClipScope {
-public:
-    ClipScope(Renderer& renderer, const Rect& design) : sdl_(renderer.getSDLRenderer()) {
-        if (!sdl_) return;
-        Size size = renderer.getDesignSize();
-        float sx = renderer.getOutputWidth() / size.width;
-        float sy = renderer.getOutputHeight() / size.height;
-        int x0 = static_cast<int>(std::floor(design.getMinX() * sx));
-        int x1 = static_cast<int>(std::ceil(design.getMaxX() * sx));
-        int y0 = static_cast<int>(std::floor((size.height - design.getMaxY()) * sy));
-        int y1 = static_cast<int>(std::ceil((size.height - design.getMinY()) * sy));
-        SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        hadClip_ = SDL_RenderIsClipEnabled(sdl_) == SDL_TRUE;
-        if (hadClip_) {
-            SDL_RenderGetClipRect(sdl_, &previous_);
-            if (!SDL_IntersectRect(&previous_, &clip, &clip)) clip.w = clip.h = 0;
-        }
-        empty_ = clip.w <= 0 || clip.h <= 0;
-        if (!empty_) SDL_RenderSetClipRect(sdl_, &clip);
-    }
-    ~ClipScope() {
-        if (sdl_ && !empty_) SDL_RenderSetClipRect(sdl_, hadClip_ ? &previous_ : nullptr);
-    }
-    bool isEmpty() const { return empty_; }
-
-private:
-    SDL_Renderer* sdl_;
-    SDL_Rect previous_{};
-    bool hadClip_ = false;
-    bool empty_ = false;
-};
 
 }  // namespace
 

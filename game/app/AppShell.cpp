@@ -3,8 +3,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "game/profile/UserInfo.h"
+#include "game/world/BattleQuickStart.h"
 
 namespace {
 constexpr float kDesignWidth = 1920.0f;        // design pixels
@@ -34,17 +36,24 @@ bool AppShell::applicationDidFinishLaunching() {
     director->setAnimationInterval(kFrameInterval);
     // Exact fit: the window stretches the design area in both directions, no borders.
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight);
-    eng::RefPtr<eng::Scene> first = eng::Scene::create();
+    eng::RefPtr<eng::Scene> first;
+    // `--start battle`: straight into an endless battle as the visitor (testing and quick play).
+    if (getOption("--start") == "battle") first = BattleQuickStart::createEndlessBattle();
+    if (!first) first = eng::Scene::create();
     if (first) director->runWithScene(first);
     return true;
 }
 
 void AppShell::applicationDidEnterBackground() {
-    eng::Director::getInstance()->stopAnimation();
+    eng::Director* director = eng::Director::getInstance();
+    director->stopAnimation();
+    director->getEventDispatcher()->dispatchCustomEvent(kEventEnterBackground);
     eng::AudioEngine::getInstance().pauseBackgroundMusic();
 }
 
 void AppShell::applicationWillEnterForeground() {
-    eng::Director::getInstance()->startAnimation();
+    eng::Director* director = eng::Director::getInstance();
+    director->startAnimation();
+    director->getEventDispatcher()->dispatchCustomEvent(kEventEnterForeground);
     if (UserInfo::isPlayBgMusic()) eng::AudioEngine::getInstance().resumeBackgroundMusic();
 }

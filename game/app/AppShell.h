@@ -6,6 +6,12 @@
 
 class AppShell : public eng::Application {
 public:
+    // Custom events sent while going to the background (after the engine's animation stopped,
+    // before the music pauses) and on coming back (after the animation started again), for
+    // the parts of the game with rules of their own there (the PK room).
+    static constexpr const char* kEventEnterBackground = "app_enter_background";
+    static constexpr const char* kEventEnterForeground = "app_enter_foreground";
+
     AppShell();
 
     void initSurfaceAttributes() override;

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <pugixml.hpp>
 #include <sstream>
+
+#include "engine/assets/PropertyList.h"
+#include "engine/assets/Value.h"
 
 namespace assetgen_test {
 
@@ -57,30 +59,27 @@ std::vector<Sheet> loadSheets() {
         if (entry.path().extension() != ".plist") continue;
         Sheet s;
         s.name = entry.path().stem().string();
-        pugi::xml_document doc;
-        if (doc.load_file(entry.path().c_str())) {
-            pugi::xml_node root = doc.child("plist").child("dict");
-            // A property-list dict alternates <key> and value nodes.
-            auto valueOf = [](pugi::xml_node dict, const char* key) {
-                for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key"))
-                    if (std::string(k.text().get()) == key) return k.next_sibling();
-                return pugi::xml_node();
-            };
-            pugi::xml_node meta = valueOf(root, "metadata");
-            s.texture = valueOf(meta, "textureFileName").text().get();
-            Rect size;
-            s.parsed = parseRect(valueOf(meta, "size").text().get(), &size);
-            s.width = size.w;
-            s.height = size.h;
-            pugi::xml_node frames = valueOf(root, "frames");
-            for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
-                Rect r;
-                pugi::xml_node f = k.next_sibling();
-                bool ok = parseRect(valueOf(f, "frame").text().get(), &r) &&
-                          std::string(valueOf(f, "rotated").name()) == "false";
-                s.parsed = s.parsed && ok;
-                s.frames[k.text().get()] = r;
-            }
+        // Read with the engine's own property-list reader, as the frame cache does.
+        const eng::Value root =
+            eng::PropertyList::parse(readAll(entry.path().string()), entry.path().string());
+        const eng::ValueMap& top = root.asValueMap();
+        auto get = [](const eng::ValueMap& m, const char* key) -> const eng::Value& {
+            auto it = m.find(key);
+            return it == m.end() ? eng::Value::Null : it->second;
+        };
+        const eng::ValueMap& meta = get(top, "metadata").asValueMap();
+        s.texture = get(meta, "textureFileName").asString();
+        Rect size;
+        s.parsed = root.getType() == eng::Value::Type::MAP && parseRect(get(meta, "size").asString(), &size);
+        s.width = size.w;
+        s.height = size.h;
+        for (const auto& [name, value] : get(top, "frames").asValueMap()) {
+            const eng::ValueMap& f = value.asValueMap();
+            Rect r;
+            const eng::Value& rotated = get(f, "rotated");
+            s.parsed = s.parsed && parseRect(get(f, "frame").asString(), &r) &&
+                       rotated.getType() == eng::Value::Type::BOOLEAN && !rotated.asBool();
+            s.frames[name] = r;
         }
         sheets.push_back(s);
     }

@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <pugixml.hpp>
 
+#include "engine/assets/PropertyList.h"
+#include "engine/assets/Value.h"
 #include "tests/assetgen/AssetFiles.h"
 
 using namespace assetgen_test;
@@ -12,19 +13,14 @@ namespace {
 
 std::map<int, std::string> loadCaptions() {
     std::map<int, std::string> out;
-    pugi::xml_document doc;
-    if (!doc.load_file((assetsDir() + "/desc.xml").c_str())) return out;
-    for (pugi::xml_node d = doc.child("plist").child("array").child("dict"); d; d = d.next_sibling("dict")) {
-        int id = -1;
-        std::string content;
-        for (pugi::xml_node k = d.child("key"); k; k = k.next_sibling("key")) {
-            const std::string key = k.text().get();
-            if (key == "id" && std::string(k.next_sibling().name()) == "integer")
-                id = k.next_sibling().text().as_int();
-            if (key == "content" && std::string(k.next_sibling().name()) == "string")
-                content = k.next_sibling().text().get();
-        }
-        if (id >= 0) out[id] = content;
+    // The game reads the table with the engine's property-list reader.
+    const eng::Value root = eng::PropertyList::parse(readAll(assetsDir() + "/desc.xml"), "desc.xml");
+    for (const eng::Value& entry : root.asValueVector()) {
+        const eng::ValueMap& d = entry.asValueMap();
+        auto id = d.find("id"), content = d.find("content");
+        if (id == d.end() || content == d.end() || id->second.getType() != eng::Value::Type::INTEGER)
+            continue;
+        out[id->second.asInt()] = content->second.asString();
     }
     return out;
 }

@@ -6,6 +6,10 @@
 #include <set>
 #include <sstream>
 
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/base/Log.h"
 #include "tests/assetgen/AssetFiles.h"
 
 using namespace assetgen_test;
@@ -90,4 +94,20 @@ TEST(AssetSheets, DigitAtlasesHoldTenGlyphsOfTheirCellSize) {
         EXPECT_EQ(w, a.glyphW * 10) << a.file;
         EXPECT_EQ(h, a.glyphH) << a.file;
     }
+}
+
+TEST(AssetSheets, EngineLoadsEverySheetAndFindsEveryFrame) {
+    std::vector<std::string> logged;
+    eng::setLogSink([&](const std::string& line) { logged.push_back(line); });
+    eng::FileUtils::getInstance().setSearchPaths({assetsDir()});
+    eng::SpriteFrameCache& cache = eng::SpriteFrameCache::getInstance();
+    for (const Sheet& s : loadSheets())
+        EXPECT_TRUE(cache.addSpriteFramesWithFile(s.name + ".plist")) << s.name;
+    for (const std::string& name : pictureNames())
+        if (!std::filesystem::exists(assetsDir() + "/" + name))
+            EXPECT_NE(cache.findSpriteFrame(name), nullptr) << name;
+    EXPECT_TRUE(logged.empty()) << logged.front();
+    eng::setLogSink({});
+    cache.removeSpriteFrames();
+    eng::TextureCache::getInstance().removeAllTextures();
 }

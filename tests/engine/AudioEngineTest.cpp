@@ -82,10 +82,6 @@ TEST_F(AudioEngineTest, VolumesAreKeptAndClamped) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // A mono 16-bit WAV of `samples` samples of a quiet tone.
 std::string writeWav(const TempDir& dir, const std::string& name, int samples) {
     auto le = [](uint32_t v, int bytes) {

@@ -164,6 +164,19 @@ TEST_F(Menus, TapActivatesTheItemUnderTheFingerOnly) {
     EXPECT_FALSE(play->isSelected());
 }
 
+TEST_F(Menus, PressedItemThatShrinksKeepsTheFingerNearItsEdge) {
+    auto button = item("button", Vec2(500, 500));
+    auto menu = Menu::create(button);
+    menu->setPosition(Vec2::ZERO);
+    scene->addChild(menu);
+    dispatcher()->handleTouchBegan(0, Vec2(548, 500));
+    button->setScale(0.9f);  // what a press animation does
+    dispatcher()->handleTouchMoved(0, Vec2(549, 501));
+    EXPECT_TRUE(button->isSelected());
+    dispatcher()->handleTouchEnded(0, Vec2(549, 501));
+    EXPECT_EQ(log, (std::vector<std::string>{"button"}));
+}
+
 TEST_F(Menus, NewMenuIsCentredAndSwallowsItsTouches) {
     auto centre = item("centre", Vec2::ZERO);
     auto menu = Menu::create(centre);

@@ -117,4 +117,19 @@ TEST_F(EditBoxTest, TapElsewhereEndsEditingAndInputModeFiltersCharacters) {
     EXPECT_EQ(recorder.events.back(), "end");
 }
 
+TEST_F(EditBoxTest, WhileTypingTheEndOfALongTextStaysInTheBox) {
+    box->setMaxLength(0);
+    box->setFontSize(25);
+    tap(Vec2(400, 300));
+    eng::TextInput::getInstance().insertText(std::string(60, 'W'));
+    const eng::Label* label = box->getShownLabel();
+    ASSERT_NE(label, nullptr);
+    float width = label->getContentSize().width;
+    ASSERT_GT(width, 240.0f) << "the font should make 60 letters wider than the box";
+    EXPECT_LT(label->getPositionX(), 0.0f);
+    EXPECT_LE(label->getPositionX() + width, 240.0f);
+    tap(Vec2(900, 900));  // editing ends: the start shows again
+    EXPECT_GT(label->getPositionX(), 0.0f);
+}
+
 }  // namespace

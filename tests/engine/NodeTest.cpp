@@ -116,6 +116,10 @@ TEST(NodeChildren, TagsNamesAndParentsAndDoubleAdds) {
     other->addChild(a);  // refused: it has a parent
     EXPECT_EQ(a->getParent(), root.get());
     EXPECT_EQ(other->getChildrenCount(), 0u);
+    a->addChild(other);
+    other->addChild(root);  // a cycle: refused
+    EXPECT_EQ(root->getParent(), nullptr);
+    a->removeAllChildren();
     a->removeFromParent();
     EXPECT_EQ(a->getParent(), nullptr);
     EXPECT_EQ(root->getChildrenCount(), 0u);

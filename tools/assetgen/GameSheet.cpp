@@ -169,14 +169,8 @@ Canvas GameSheet::speedUp(bool held) {
 
 Canvas GameSheet::miniMap() {
     const int w = 320, h = 176;
-    PanelStyle st;
-    st.top = hex(0x0f1a2e);
-    st.bottom = hex(0x0a1222);
+    PanelStyle st = UiArt::style(hex(0x0f1a2e), hex(0x0a1222), hex(0x4f78b8), 14, 0, 3);
     st.alpha = 0.75;
-    st.border = hex(0x4f78b8);
-    st.radius = 14;
-    st.margin = 0;
-    st.shadowAlpha = 0;
     Canvas c = UiArt::panel(w, h, st);
     cairo_t* cr = c.cr();
     cairo_set_line_width(cr, 1);
@@ -239,15 +233,8 @@ Canvas GameSheet::lengthBar() {
 }
 
 Canvas GameSheet::rankBox() {
-    PanelStyle st;
-    st.top = hex(0x0f1a2e);
-    st.bottom = hex(0x0a1222);
+    PanelStyle st = UiArt::style(hex(0x0f1a2e), hex(0x0a1222), hex(0x3f5f96), 14, 0, 2);
     st.alpha = 0.72;
-    st.border = hex(0x3f5f96);
-    st.borderWidth = 2;
-    st.radius = 14;
-    st.margin = 0;
-    st.shadowAlpha = 0;
     return UiArt::panel(60, 60, st);
 }
 

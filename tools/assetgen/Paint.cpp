@@ -111,6 +111,50 @@ void glossBand(cairo_t* cr, double x, double y, double w, double h, double r, do
     cairo_restore(cr);
 }
 
+void halo(cairo_t* cr, double cx, double cy, double inner, double outer, Rgb colour, double alpha) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, inner, cx, cy, outer);
+    stop(g, 0, colour, alpha);
+    stop(g, 1, colour, 0);
+    circle(cr, cx, cy, outer);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+void glowEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb colour, double alpha) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    stop(g, 0, colour, alpha);
+    stop(g, 0.7, colour, alpha * 0.33);
+    stop(g, 1, colour, 0);
+    circle(cr, 0, 0, 1);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+}
+
+void litFill(cairo_t* cr, double cx, double cy, double r, Rgb colour, double light) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.38, r * 0.1, cx, cy, r * 1.08);
+    stop(g, 0, lighten(colour, light));
+    stop(g, 0.6, colour);
+    stop(g, 1, darken(colour, 0.25));
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+}
+
+void rimShade(cairo_t* cr, double cx, double cy, double inner, double outer, double alpha) {
+    cairo_pattern_t* rim = cairo_pattern_create_radial(cx, cy, inner, cx, cy, outer);
+    cairo_pattern_add_color_stop_rgba(rim, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(rim, 1, 0, 0, 0, alpha);
+    cairo_set_source(cr, rim);
+    cairo_paint(cr);
+    cairo_pattern_destroy(rim);
+}
+
 void sphere(cairo_t* cr, double cx, double cy, double r, Rgb colour) {
     cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r);
     stop(body, 0, lighten(colour, 0.55));

@@ -38,6 +38,14 @@ void softShape(Canvas& target, const std::function<void(cairo_t*)>& shape, Rgb c
                int blurRadius, double dx = 0, double dy = 0);
 // A white highlight across the upper part of a rounded rectangle, the glass look of buttons.
 void glossBand(cairo_t* cr, double x, double y, double w, double h, double r, double strength);
+// A soft ring of light fading from `inner` to nothing at `outer`.
+void halo(cairo_t* cr, double cx, double cy, double inner, double outer, Rgb colour, double alpha);
+// An elliptical glow fading outward from the centre.
+void glowEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb colour, double alpha);
+// Fills the current path (kept) with a ball-like gradient lit from the upper left.
+void litFill(cairo_t* cr, double cx, double cy, double r, Rgb colour, double light);
+// Darkens toward the rim of a ball (paints through the current clip).
+void rimShade(cairo_t* cr, double cx, double cy, double inner, double outer, double alpha);
 // Shaded sphere: radial body gradient, rim darkening and a specular spot.
 void sphere(cairo_t* cr, double cx, double cy, double r, Rgb colour);
 

@@ -5,6 +5,7 @@
 #include "tools/assetgen/GameSheet.h"
 #include "tools/assetgen/SnakeArt.h"
 #include "tools/assetgen/UiArt.h"
+#include "tools/assetgen/UiSheet.h"
 
 namespace assetgen {
 
@@ -41,19 +42,7 @@ Canvas ScreenSheets::modeButton(bool pk) {
 
 Canvas ScreenSheets::modeGlow() {
     Canvas c(300, 90);
-    cairo_t* cr = c.cr();
-    cairo_save(cr);
-    cairo_translate(cr, 150, 45);
-    cairo_scale(cr, 140, 36);
-    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.4, 0.8, 1, 0.55);
-    cairo_pattern_add_color_stop_rgba(g, 0.7, 0.3, 0.6, 1, 0.18);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.3, 0.6, 1, 0);
-    circle(cr, 0, 0, 1);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_restore(cr);
+    glowEllipse(c.cr(), 150, 45, 140, 36, hex(0x66ccff), 0.55);
     return c;
 }
 
@@ -84,32 +73,14 @@ SpriteSheet ScreenSheets::start() {
         sheet.add("noticetip.png", std::move(c));
     }
     {  // plate behind the player's head and name
-        PanelStyle st;
-        st.top = hex(0x22304e);
-        st.bottom = hex(0x141c30);
-        st.border = hex(0x4f6fa8);
+        PanelStyle st = UiArt::style(hex(0x22304e), hex(0x141c30), hex(0x4f6fa8), 30, 8, 3);
         st.alpha = 0.85;
-        st.radius = 30;
-        st.margin = 8;
         Canvas c = UiArt::panel(210, 250, st);
         sheet.add("headbody.png", std::move(c));
     }
-    {  // ring over the 120-point head, with a small camera badge
-        Canvas c(150, 150);
-        cairo_t* cr = c.cr();
-        Canvas ring = UiArt::roundButton(44, hex(0x3b8fe8), UiArt::iconPlus, 0.5);
-        circle(cr, 75, 75, 72);
-        circle(cr, 75, 75, 60);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 150, 150);
-        stop(g, 0, hex(0xfff1a8));
-        stop(g, 0.5, hex(0xf3b634));
-        stop(g, 1, hex(0xb8770e));
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        paintCanvas(cr, ring, 122, 122);
+    {  // ring over the 120-point head, with a small badge that invites a tap
+        Canvas c = UiSheet::headRing(150, 60);
+        paintCanvas(c.cr(), UiArt::roundButton(44, hex(0x3b8fe8), UiArt::iconPlus, 0.5), 122, 122);
         sheet.add("headbox.png", std::move(c));
     }
     return sheet;
@@ -143,23 +114,11 @@ SpriteSheet ScreenSheets::shop(const SkinBook& skins) {
         if (s.id >= 8) sheet.add(SkinBook::numbered("lines", s.id) + ".png", SnakeArt::lines(s));
     }
     {
-        PanelStyle st;
-        st.top = hex(0x0e1628);
-        st.bottom = hex(0x18233c);
-        st.border = hex(0x3a5486);
-        st.borderWidth = 2;
-        st.radius = 16;
-        st.margin = 0;
-        st.shadowAlpha = 0;
+        PanelStyle st = UiArt::style(hex(0x0e1628), hex(0x18233c), hex(0x3a5486), 16, 0, 2);
         sheet.add("linesbg.png", UiArt::panel(120, 190, st));
     }
     {  // skin card: the picture a tap must land on
-        PanelStyle st;
-        st.top = hex(0x2b3c62);
-        st.bottom = hex(0x182339);
-        st.border = hex(0x5676b4);
-        st.radius = 24;
-        st.margin = 8;
+        PanelStyle st = UiArt::style(hex(0x2b3c62), hex(0x182339), hex(0x5676b4), 24, 8, 3);
         st.gloss = 0.25;
         Canvas card = UiArt::panel(330, 380, st);
         cairo_t* cr = card.cr();
@@ -170,13 +129,7 @@ SpriteSheet ScreenSheets::shop(const SkinBook& skins) {
         sheet.add("cellBg.png", std::move(card));
     }
     {  // gold counter box
-        PanelStyle st;
-        st.top = hex(0x0b1222);
-        st.bottom = hex(0x141e36);
-        st.border = hex(0xe0b84a);
-        st.borderWidth = 3;
-        st.radius = 26;
-        st.margin = 3;
+        PanelStyle st = UiArt::style(hex(0x0b1222), hex(0x141e36), hex(0xe0b84a), 26, 3, 3);
         st.shadowAlpha = 0.4;
         sheet.add("buybox.png", UiArt::panel(220, 62, st));
     }

@@ -284,23 +284,9 @@ void SnakeArt::drawSegment(cairo_t* cr, const Skin& s, int variant, double cx, d
         cairo_close_path(c);
     };
     // A faint halo of the skin's colour lifts the snake off the dark field.
-    cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, r * 0.85, cx, cy, r * 1.07);
-    stop(halo, 0, fill, 0.4);
-    stop(halo, 1, fill, 0);
-    circle(cr, cx, cy, r * 1.07);
-    cairo_set_source(cr, halo);
-    cairo_fill(cr);
-    cairo_pattern_destroy(halo);
-
+    halo(cr, cx, cy, r * 0.85, r * 1.07, fill, 0.4);
     outline(cr);
-    cairo_pattern_t* body =
-        cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r * 1.05);
-    stop(body, 0, lighten(fill, 0.35));
-    stop(body, 0.6, fill);
-    stop(body, 1, darken(fill, 0.25));
-    cairo_set_source(cr, body);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(body);
+    litFill(cr, cx, cy, r, fill, 0.35);
     cairo_clip(cr);
     pattern(cr, s, variant, cx, cy, r);
     if (variant == 1 && SkinBook::variantsOf(s.id).size() > 1 && s.pattern != "dual") {
@@ -310,12 +296,7 @@ void SnakeArt::drawSegment(cairo_t* cr, const Skin& s, int variant, double cx, d
         cairo_fill(cr);
     }
     // Rim shading and the glossy highlight make every segment a lit ball.
-    cairo_pattern_t* rim = cairo_pattern_create_radial(cx, cy - r * 0.1, r * 0.55, cx, cy, r * 1.02);
-    cairo_pattern_add_color_stop_rgba(rim, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(rim, 1, 0, 0, 0, 0.45);
-    cairo_set_source(cr, rim);
-    cairo_paint(cr);
-    cairo_pattern_destroy(rim);
+    rimShade(cr, cx, cy, r * 0.55, r * 1.02, 0.45);
     cairo_save(cr);
     cairo_translate(cr, cx - r * 0.25, cy - r * 0.45);
     cairo_scale(cr, r * 0.5, r * 0.3);
@@ -491,32 +472,15 @@ void SnakeArt::drawHead(cairo_t* cr, const Skin& s, double cx, double cy, double
         cairo_close_path(c);
     };
     const Rgb fill = s.pattern == "dual" ? s.third : s.base;
-    cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, r * 0.85, cx, cy, r * 1.18);
-    stop(halo, 0, fill, 0.4);
-    stop(halo, 1, fill, 0);
-    circle(cr, cx, cy, r * 1.18);
-    cairo_set_source(cr, halo);
-    cairo_fill(cr);
-    cairo_pattern_destroy(halo);
+    halo(cr, cx, cy, r * 0.85, r * 1.18, fill, 0.4);
     shape(cr);
-    cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.4, r * 0.1, cx, cy, r * 1.1);
-    stop(body, 0, lighten(fill, 0.4));
-    stop(body, 0.6, fill);
-    stop(body, 1, darken(fill, 0.25));
-    cairo_set_source(cr, body);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(body);
+    litFill(cr, cx, cy, r, fill, 0.4);
     cairo_clip(cr);
     if (s.pattern != "stripe" && s.pattern != "dual" && s.pattern != "ring")
         pattern(cr, s, 2, cx, cy + r * 0.25, r * 0.8);
     else if (s.pattern != "dual")
         pattern(cr, s, 2, cx, cy + r * 0.55, r * 0.6);
-    cairo_pattern_t* rim = cairo_pattern_create_radial(cx, cy - r * 0.1, r * 0.6, cx, cy, r * 1.1);
-    cairo_pattern_add_color_stop_rgba(rim, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(rim, 1, 0, 0, 0, 0.4);
-    cairo_set_source(cr, rim);
-    cairo_paint(cr);
-    cairo_pattern_destroy(rim);
+    rimShade(cr, cx, cy, r * 0.6, r * 1.1, 0.4);
     cairo_reset_clip(cr);
     // Nostrils at the snout.
     fillCircle(cr, cx - r * 0.14, cy - r * 0.8, r * 0.05, darken(fill, 0.6), 0.8);
@@ -540,7 +504,7 @@ void SnakeArt::drawHead(cairo_t* cr, const Skin& s, double cx, double cy, double
 
 Canvas SnakeArt::head(const Skin& skin) {
     Canvas c(kHeadSize, kHeadSize);
-    drawHead(c.cr(), skin, kHeadSize / 2.0, kHeadSize / 2.0 + 3, kHeadSize * 0.41);
+    drawHead(c.cr(), skin, kHeadSize / 2.0, kHeadSize / 2.0 + 3, kHeadSize * 0.43);
     return c;
 }
 

@@ -11,8 +11,8 @@ namespace assetgen {
 
 class SnakeArt {
 public:
-    static constexpr int kHeadSize = 96;  // head picture, pixels
-    static constexpr int kBodySize = 80;  // body picture, pixels
+    static constexpr int kHeadSize = 104;  // head picture, pixels
+    static constexpr int kBodySize = 88;   // body picture, pixels
 
     static Canvas head(const Skin& skin);
     static Canvas body(const Skin& skin, int variant);

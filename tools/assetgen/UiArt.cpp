@@ -57,14 +57,19 @@ Canvas UiArt::panel(int w, int h, const PanelStyle& st) {
     return c;
 }
 
-Canvas UiArt::button(int w, int h, Rgb colour, double radius) {
+PanelStyle UiArt::style(Rgb top, Rgb bottom, Rgb border, double radius, int margin, double borderWidth) {
     PanelStyle st;
-    st.top = lighten(colour, 0.25);
-    st.bottom = darken(colour, 0.08);
-    st.border = lighten(colour, 0.2);
-    st.borderWidth = 2;
+    st.top = top;
+    st.bottom = bottom;
+    st.border = border;
     st.radius = radius;
-    st.margin = 3;
+    st.margin = margin;
+    st.borderWidth = borderWidth;
+    return st;
+}
+
+Canvas UiArt::button(int w, int h, Rgb colour, double radius) {
+    PanelStyle st = style(lighten(colour, 0.25), darken(colour, 0.08), lighten(colour, 0.2), radius, 3, 2);
     st.shadowAlpha = 0.5;
     st.gloss = 1;
     st.lip = 5;

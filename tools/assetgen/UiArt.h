@@ -34,6 +34,8 @@ public:
     // Stretchable pictures keep every rounded corner inside a third of each side, so the engine's
     // default nine-slice insets stretch only the flat middle.
     static Canvas panel(int w, int h, const PanelStyle& style);
+    // A panel style from its colours and geometry (a margin of 0 leaves no room for a shadow).
+    static PanelStyle style(Rgb top, Rgb bottom, Rgb border, double radius, int margin, double borderWidth);
     static Canvas button(int w, int h, Rgb colour, double radius);
     static Canvas roundButton(int size, Rgb colour, const IconFn& icon, double iconScale = 0.5);
     static Canvas medal(int size, Rgb colour, int place);

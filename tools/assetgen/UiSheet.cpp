@@ -13,10 +13,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 PanelStyle darkPanel() {
-    PanelStyle st;
-    st.top = theme::kPanelTop;
-    st.bottom = theme::kPanelBottom;
-    st.border = theme::kPanelBorder;
+    PanelStyle st = UiArt::style(theme::kPanelTop, theme::kPanelBottom, theme::kPanelBorder, 20, 8, 3);
     return st;
 }
 }  // namespace
@@ -31,31 +28,18 @@ SpriteSheet UiSheet::build(const SkinBook& skins) {
         st.innerLine = false;
         st.radius = 12;
         st.margin = 0;
-        st.shadowAlpha = 0;
         sheet.add("s0004.png", UiArt::panel(48, 48, st));
     }
     sheet.add("box01.png", UiArt::button(150, 75, theme::kGreen, 20));
     {  // title bar
-        PanelStyle st;
-        st.top = hex(0x4d8ef0);
-        st.bottom = hex(0x2a5bb8);
-        st.border = hex(0x7fb0ff);
-        st.radius = 14;
-        st.margin = 6;
+        PanelStyle st = UiArt::style(hex(0x4d8ef0), hex(0x2a5bb8), hex(0x7fb0ff), 14, 6, 3);
         st.shadowAlpha = 0.35;
         st.gloss = 0.8;
         sheet.add("box02.png", UiArt::panel(120, 60, st));
     }
     {  // bottom strip of the boot screen
-        PanelStyle st;
-        st.top = hex(0x0a1020);
-        st.bottom = hex(0x050810);
+        PanelStyle st = UiArt::style(hex(0x0a1020), hex(0x050810), hex(0x2c3f63), 8, 0, 2);
         st.alpha = 0.8;
-        st.border = hex(0x2c3f63);
-        st.borderWidth = 2;
-        st.radius = 8;
-        st.margin = 0;
-        st.shadowAlpha = 0;
         sheet.add("box03.png", UiArt::panel(60, 48, st));
     }
     {  // tabs: box04 idle, box05 chosen (light, for black captions)
@@ -72,13 +56,7 @@ SpriteSheet UiSheet::build(const SkinBook& skins) {
         sheet.add("box05.png", UiArt::panel(120, 66, st));
     }
     {  // table cell
-        PanelStyle st = darkPanel();
-        st.top = hex(0x2a3a5e);
-        st.bottom = hex(0x1f2b47);
-        st.border = hex(0x3e5787);
-        st.borderWidth = 2;
-        st.radius = 16;
-        st.margin = 6;
+        PanelStyle st = UiArt::style(hex(0x2a3a5e), hex(0x1f2b47), hex(0x3e5787), 16, 6, 2);
         st.shadowAlpha = 0.45;
         sheet.add("box06.png", UiArt::panel(96, 72, st));
     }
@@ -90,12 +68,7 @@ SpriteSheet UiSheet::build(const SkinBook& skins) {
         sheet.add("box07.png", UiArt::panel(120, 120, st));
     }
     {  // own place bar: warm border
-        PanelStyle st = darkPanel();
-        st.top = hex(0x3a3422);
-        st.bottom = hex(0x262114);
-        st.border = hex(0xe0b84a);
-        st.radius = 18;
-        st.margin = 6;
+        PanelStyle st = UiArt::style(hex(0x3a3422), hex(0x262114), hex(0xe0b84a), 18, 6, 3);
         sheet.add("box08.png", UiArt::panel(96, 84, st));
     }
     sheet.add("box09.png", UiArt::button(120, 60, theme::kOrange, 16));
@@ -121,25 +94,11 @@ SpriteSheet UiSheet::build(const SkinBook& skins) {
     }
     sheet.add("headbox02.png", headRing(100, 40));
     {  // inner frame of the help and share panels
-        PanelStyle st;
-        st.top = hex(0x0e1628);
-        st.bottom = hex(0x111b31);
-        st.border = hex(0x34476a);
-        st.borderWidth = 2;
-        st.radius = 18;
-        st.margin = 0;
-        st.shadowAlpha = 0;
+        PanelStyle st = UiArt::style(hex(0x0e1628), hex(0x111b31), hex(0x34476a), 18, 0, 2);
         sheet.add("mezzanine.png", UiArt::panel(90, 90, st));
     }
     {  // edit box field
-        PanelStyle st;
-        st.top = hex(0x0a1120);
-        st.bottom = hex(0x101a30);
-        st.border = hex(0x5b7bb0);
-        st.borderWidth = 2;
-        st.radius = 8;
-        st.margin = 0;
-        st.shadowAlpha = 0;
+        PanelStyle st = UiArt::style(hex(0x0a1120), hex(0x101a30), hex(0x5b7bb0), 8, 0, 2);
         st.innerLine = false;
         sheet.add("realnamebox.png", UiArt::panel(48, 36, st));
     }
@@ -238,16 +197,7 @@ Canvas UiSheet::headRing(int size, double inner) {
 Canvas UiSheet::loadingSnake(const SkinBook& skins) {
     Canvas c(560, 240);
     cairo_t* cr = c.cr();
-    cairo_save(cr);
-    cairo_translate(cr, 280, 125);
-    cairo_scale(cr, 2.3, 1);
-    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 5, 0, 0, 115);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.3, 0.6, 1, 0.3);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.3, 0.6, 1, 0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
-    cairo_restore(cr);
+    glowEllipse(cr, 280, 125, 270, 115, hex(0x4d99ff), 0.3);
     SnakeArt::drawSnake(cr, skins.skin(8), 40, 130, 0, 12, 26, 34);
     return c;
 }

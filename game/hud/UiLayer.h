@@ -1,0 +1,80 @@
+#pragma once
+// The battle HUD: joystick and speed-up button, length and kill counters, the mini-map with the
+// player's marker, the best record and the live kill ranking.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Touch.h"
+#include "engine/scene/AtlasLabel.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
+
+class UiLayer : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
+public:
+    struct UserBreakInfo {
+        std::string name;
+        int breakNum = 0;
+        bool isPlayer = false;
+    };
+
+    static eng::RefPtr<UiLayer> create();
+    bool init() override;
+    // The running scene's HUD (child tag 2), or null.
+    static UiLayer* current();
+
+    void addUi();
+    void addLabel();
+    void addRankingList();
+    void setRockerControlObj(float dt);
+
+    void setLen(int score);
+    void setBreakNum(int kills);
+    void setPlayerPos(eng::Vec2 mapPos);
+    void removePlayer();
+    void setBestLabel();
+    static std::string getRandomName();
+
+    // The speed-up button's two pictures (the snake switches them while the button is held).
+    void showSpeedUpPressed(bool pressed);
+    // Shows rankList again (rows were rewritten in place); the table reloads only on a change.
+    void reloadRanking();
+
+    // Speed-up touch handlers (public so that tests can drive them like the dispatcher does).
+    bool onSpeedUpBegan(eng::Touch* touch);
+    void onSpeedUpEnded(eng::Touch* touch);
+
+    void onEnter() override;
+    void onExit() override;
+
+    // Ranking table data source and delegate.
+    eng::Size cellSizeForTable(eng::TableView* table) override;
+    eng::RefPtr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, ptrdiff_t idx) override;
+    ptrdiff_t numberOfCellsInTableView(eng::TableView* table) override;
+    void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+
+    eng::Sprite* speedUpButton = nullptr;
+    bool speedUpHeld = false;
+    eng::AtlasLabel* lengthLabel = nullptr;
+    eng::AtlasLabel* killsLabel = nullptr;
+    std::vector<UserBreakInfo> rankList;
+    eng::TableView* rankTable = nullptr;
+    std::string bestName;
+    int bestValue = 0;
+    eng::Label* bestNameLabel = nullptr;
+    eng::AtlasLabel* bestValueLabel = nullptr;
+    eng::Size compassSize;
+    eng::Sprite* playerMarker = nullptr;
+    eng::Sprite* compass = nullptr;
+
+private:
+    void fillCell(eng::TableViewCell* cell, int row);
+    bool sameAsShown() const;
+
+    std::vector<UserBreakInfo> shownRows;  // what the table shows now
+    int shownLen = -1;
+    int shownKills = -1;
+};

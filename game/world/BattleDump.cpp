@@ -1,0 +1,131 @@
+#include "game/world/BattleDump.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdlib>
+
+#include "game/hud/UiLayer.h"
+#include "game/profile/UserInfo.h"
+#include "game/world/GameLayer.h"
+
+namespace {
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+void writePoint(Writer& w, eng::Vec2 p) {
+    w.StartArray();
+    w.Double(p.x);
+    w.Double(p.y);
+    w.EndArray();
+}
+
+void writePlayer(Writer& w, const Snake* player) {
+    if (!player) {
+        w.Null();
+        return;
+    }
+    w.StartObject();
+    w.Key("skinId");
+    w.Int(player->getSkinId());
+    w.Key("length");
+    w.Int(player->getLength());
+    w.Key("score");
+    w.Int(player->getScore());
+    w.Key("growthPoints");
+    w.Int(player->getGrowthPoints());
+    w.Key("headPos");
+    writePoint(w, player->getHeadPos());
+    w.Key("curDir");
+    writePoint(w, player->getCurDir());
+    w.Key("curSpeedScale");
+    w.Int(player->getCurSpeedScale());
+    w.Key("invincible");
+    w.Bool(player->getInvincible());
+    w.Key("status");
+    w.Int(static_cast<int>(player->getStatus()));
+    w.Key("breakNum");
+    w.Int(player->getBreakNum());
+    w.EndObject();
+}
+
+// The number a digit label shows (0 when it is missing).
+int shownNumber(const eng::AtlasLabel* label) {
+    return label ? std::atoi(label->getString().c_str()) : 0;
+}
+
+void writeHud(Writer& w, const UiLayer* hud) {
+    if (!hud) {
+        w.Null();
+        return;
+    }
+    w.StartObject();
+    w.Key("length");
+    w.Int(shownNumber(hud->lengthLabel));
+    w.Key("kills");
+    w.Int(shownNumber(hud->killsLabel));
+    w.Key("bestName");
+    w.String(hud->bestNameLabel ? hud->bestNameLabel->getString().c_str() : "");
+    w.Key("bestValue");
+    w.Int(shownNumber(hud->bestValueLabel));
+    w.Key("rank");
+    w.StartArray();
+    for (const auto& row : hud->rankList) {
+        w.StartObject();
+        w.Key("name");
+        w.String(row.name.c_str());
+        w.Key("breakNum");
+        w.Int(row.breakNum);
+        w.Key("isPlayer");
+        w.Bool(row.isPlayer);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+}
+}  // namespace
+
+std::string BattleDump::toJson() {
+    GameLayer* world = GameLayer::current();
+    if (!world) return "null";
+    rapidjson::StringBuffer out;
+    Writer w(out);
+    w.StartObject();
+    w.Key("playMode");
+    w.Int(UserInfo::getInstance()->playMode);
+    w.Key("player");
+    writePlayer(w, world->player.get());
+    w.Key("ai");
+    w.StartArray();
+    if (world->ai) {
+        for (const auto& snake : world->ai->enemies) {
+            w.StartObject();
+            w.Key("name");
+            w.String(snake->getName().c_str());
+            w.Key("skinId");
+            w.Int(snake->getSkinId());
+            w.Key("length");
+            w.Int(snake->getLength());
+            w.Key("breakNum");
+            w.Int(snake->getBreakNum());
+            w.Key("headPos");
+            writePoint(w, snake->getHeadPos());
+            w.Key("status");
+            w.Int(static_cast<int>(snake->getStatus()));
+            w.EndObject();
+        }
+    }
+    w.EndArray();
+    w.Key("beansPerArea");
+    w.StartArray();
+    for (int count : world->beansPerArea()) w.Int(count);
+    w.EndArray();
+    int deadBody = 0;
+    for (const auto& food : world->foods)
+        if (food->getType() == Food::FoodType::DEAD_BODY) ++deadBody;
+    w.Key("deadBodyFood");
+    w.Int(deadBody);
+    w.Key("hud");
+    writeHud(w, UiLayer::current());
+    w.EndObject();
+    return out.GetString();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Food on the battle map: beans scattered by the world, and the pieces a dead snake leaves.
+
+#include <string>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "game/world/SpatialGrid.h"
+
+class Food : public eng::Node {
+public:
+    enum class FoodType { DEAD_BODY = 0, BEAN = 1 };
+
+    static eng::RefPtr<Food> createWithBean(FoodType type, int area, int tileX, int tileY);
+    static eng::RefPtr<Food> createWithDeadBody(FoodType type, const std::string& frameName, float scale);
+    bool initWithBean(FoodType type, int area, int tileX, int tileY);
+    bool initWithDeadBody(FoodType type, const std::string& frameName, float scale);
+
+    virtual FoodType getType() const { return type; }
+    virtual void setType(FoodType value) { type = value; }
+    virtual float getRadius() const { return radius; }
+    virtual void setRadius(float value) { radius = value; }
+    virtual int getEatNum() const { return eatNum; }
+    virtual void setEatNum(int value) { eatNum = value; }
+
+    int getTileX() const { return tileX; }
+    int getTileY() const { return tileY; }
+    int getArea() const { return area; }
+
+    // Book-keeping of the world's food list and its index: `seq` grows with every item the world
+    // appends, so the list is always sorted by it.
+    long long seq = 0;
+    GridHandle foodHandle;
+    GridHandle deadBodyHandle;
+
+private:
+    FoodType type = FoodType::BEAN;
+    float radius = 0.0f;
+    int eatNum = 0;
+    eng::Sprite* sprite = nullptr;
+    int tileX = 0;
+    int tileY = 0;
+    int area = -1;
+};

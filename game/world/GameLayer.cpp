@@ -1,0 +1,348 @@
+// GameLayer: building the world (map, player, AI), the camera, the per-frame loop, the live
+// ranking, bean placement, and the food list with its grid index.
+
+#include "game/world/GameLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Scene.h"
+#include "game/common/Global.h"
+#include "game/hud/UiLayer.h"
+#include "game/profile/UserInfo.h"
+#include "game/world/MapTiles.h"
+#include "game/world/WorldMath.h"
+
+namespace {
+constexpr float kWinWidth = 1920.0f, kWinHeight = 1080.0f;  // design px
+constexpr float kSpawnInset = 400.0f;                       // px from the border
+constexpr int kPlayerLength = 4;
+constexpr int kAreaColumns = 5, kAreaRows = 5;
+constexpr int kBeansPerArea = 15;
+constexpr float kTopUpSeconds = 10.0f;
+constexpr float kFirstTopUpSeconds = 0.02f;
+constexpr float kSendSeconds = 0.03f;  // PK state send interval
+constexpr float kGridCell = 128.0f;    // px
+constexpr int kMapZ = 1, kFoodZ = 2, kSnakeZ = 3;
+}  // namespace
+
+// ---- building
+
+eng::RefPtr<GameLayer> GameLayer::createWithEndless() {
+    eng::RefPtr<GameLayer> layer(new GameLayer());
+    if (!layer->initWithEndless()) return nullptr;
+    return layer;
+}
+
+eng::RefPtr<GameLayer> GameLayer::createWithPk() {
+    eng::RefPtr<GameLayer> layer(new GameLayer());
+    if (!layer->initWithPk()) return nullptr;
+    return layer;
+}
+
+bool GameLayer::initWithEndless() {
+    return initWorld();
+}
+bool GameLayer::initWithPk() {
+    return initWorld();
+}
+
+bool GameLayer::initWorld() {
+    if (!Layer::init()) return false;
+    Global::setSrand();
+    addMap();
+    if (!tiledMap) return false;
+    addPlayer();
+    addAI();
+    scheduleUpdate();
+    schedule([this](float dt) { addFood(dt); }, kTopUpSeconds, eng::Scheduler::kRepeatForever,
+             kFirstTopUpSeconds, "addFood");
+    return true;
+}
+
+GameLayer* GameLayer::current() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    return scene ? dynamic_cast<GameLayer*>(scene->getChildByTag(1)) : nullptr;
+}
+
+void GameLayer::addMap() {
+    if (auto backdrop = eng::NineSliceSprite::createWithSpriteFrameName("gamebg.png")) {
+        backdrop->setContentSize(eng::Size(kWinWidth, kWinHeight));
+        backdrop->setPosition(kWinWidth / 2, kWinHeight / 2);
+        addChild(backdrop);
+    }
+    auto map = eng::TiledMap::create("map/map.tmx");
+    if (!map) {
+        eng::log("GameLayer: map/map.tmx missing; the battle needs it");
+        return;
+    }
+    map->setPosition(0.0f, 0.0f);
+    addChild(map, kMapZ);
+    tiledMap = map.get();
+    eng::Size size = getMapSize();
+    foodGrid.reset(size.width, size.height, kGridCell);
+    deadBodyGrid.reset(size.width, size.height, kGridCell);
+}
+
+eng::Vec2 GameLayer::randomPosition() {
+    eng::Size size = getMapSize();
+    float x = Global::randFloat(kSpawnInset, size.width - kSpawnInset);
+    float y = Global::randFloat(kSpawnInset, size.height - kSpawnInset);
+    return eng::Vec2(x, y);
+}
+
+void GameLayer::addPlayer() {
+    UserInfo* profile = UserInfo::getInstance();
+    int skin = profile->chosenSkin;
+    if (skin == 0) {
+        // The second owned skin as a rule; with fewer than two the first, or skin 1 with none.
+        const auto& owned = profile->ownedPlayers;
+        int n = static_cast<int>(owned.size());
+        skin = n >= 2 ? owned[Global::randInt(1, n)] : (n == 1 ? owned[0] : 1);
+    }
+    playerPos = randomPosition();
+    player = Snake::create(Snake::SnakeType::PLAYER, skin, kPlayerLength, eng::Vec2(0.0f, 1.0f), playerPos);
+    if (!player) return;
+    tiledMap->addChild(player, kSnakeZ);
+    player->setPosition(0.0f, 0.0f);
+    tiledMap->setPosition(kWinWidth / 2 - playerPos.x, kWinHeight / 2 - playerPos.y);
+}
+
+void GameLayer::addAI() {
+    auto manager = AI::create(tiledMap);
+    if (!manager) return;
+    tiledMap->addChild(manager, kSnakeZ);
+    manager->setPosition(0.0f, 0.0f);
+    manager->setUseIndex(useIndex);
+    ai = manager.get();
+}
+
+eng::Size GameLayer::getMapSize() const {
+    return tiledMap ? tiledMap->getContentSize() : eng::Size(0.0f, 0.0f);
+}
+
+// ---- the frame
+
+void GameLayer::mapMove(float /*dt*/) {
+    eng::Vec2 d = player->getHeadPos() - playerPos;
+    tiledMap->setPosition(tiledMap->getPosition() - d);
+    playerPos = player->getHeadPos();
+}
+
+void GameLayer::update(float dt) {
+    if (player && player->getStatus() != Snake::STATUS::DEAD) {
+        eng::RefPtr<Snake> self = player;
+        mapMove(dt);
+        self->move(dt);
+        self->rotate(dt);
+        self->checkCanSpeedUp();
+        self->checkReduceBody(dt);
+        self->checkEatFood();
+        self->collisionWithAI();
+        self->collisiionWithRealPlayer();
+        self->collisionWithWall();
+        if (UiLayer* hud = UiLayer::current()) hud->setPlayerPos(playerPos);
+        if (UserInfo::getInstance()->playMode == 2) {
+            sendTimer += dt;
+            if (sendTimer >= kSendSeconds) {
+                sendTimer = 0.0f;
+                self->sendInitInfoToServer(dt);
+            }
+        }
+    }
+    if (ai) {
+        ai->aiMoveAndCheck(dt);
+        ai->collision();
+    }
+    for (size_t i = realSnakes.size(); i-- > 0;) {
+        if (i >= realSnakes.size()) continue;
+        eng::RefPtr<Snake> remote = realSnakes[i];
+        remote->move(dt);
+        remote->rotate(dt);
+        remote->checkReduceBody(dt);
+        remote->collisiionWithRealPlayer();
+        remote->collisionWithWall();
+        remote->checkEatFood();
+    }
+    if (UserInfo::getInstance()->playMode == 2) checkDeadUidList(dt);
+    updateRanklist();
+}
+
+void GameLayer::checkDeadUidList(float /*dt*/) {}
+
+void GameLayer::updateRanklist() {
+    UiLayer* hud = UiLayer::current();
+    if (!hud) return;
+    // Rows are overwritten in place, so a steady battle allocates nothing here.
+    auto& rows = hud->rankList;
+    size_t n = 0;
+    auto put = [&](const std::string& name, int kills, bool isPlayer) {
+        if (n == rows.size()) rows.emplace_back();
+        UiLayer::UserBreakInfo& row = rows[n++];
+        if (row.name != name) row.name.assign(name);
+        row.breakNum = kills;
+        row.isPlayer = isPlayer;
+    };
+    if (player && player->getStatus() != Snake::STATUS::DEAD)
+        put(UserInfo::getInstance()->name, player->getBreakNum(), true);
+    if (ai)
+        for (auto& snake : ai->enemies) put(snake->getName(), snake->getBreakNum(), false);
+    for (auto& remote : realSnakes) put(remote->getDisplayName(), remote->getBreakNum(), false);
+    rows.resize(n);
+
+    // Exchange sort that swaps only on strictly fewer kills: equal counts keep their order.
+    for (size_t pass = 0; pass + 1 < n; ++pass)
+        for (size_t k = 0; k + 1 < n - pass; ++k)
+            if (rows[k].breakNum < rows[k + 1].breakNum) std::swap(rows[k], rows[k + 1]);
+    hud->reloadRanking();
+}
+
+// ---- beans
+
+void GameLayer::areaTiles(int& cw, int& ch) const {
+    eng::Size tile = tiledMap->getTileSize();
+    cw = static_cast<int>(kWinWidth / tile.width);
+    ch = static_cast<int>(kWinHeight / tile.height);
+}
+
+std::vector<int> GameLayer::beansPerArea() const {
+    std::vector<int> counts(kAreaColumns * kAreaRows, 0);
+    for (auto& food : foods) {
+        int area = food->getArea();
+        if (area >= 0 && area < static_cast<int>(counts.size())) ++counts[area];
+    }
+    return counts;
+}
+
+void GameLayer::addFood(float /*dt*/) {
+    if (!tiledMap) return;
+    std::vector<int> counts = beansPerArea();
+    int cw = 0, ch = 0;
+    areaTiles(cw, ch);
+    for (int i = 0; i < kAreaColumns; ++i)
+        for (int j = 0; j < kAreaRows; ++j) {
+            int area = i + kAreaColumns * j;
+            int missing = kBeansPerArea - counts[area];
+            if (missing > 0) partFood(area, i * cw, (i + 1) * cw, j * ch, (j + 1) * ch, missing);
+        }
+}
+
+void GameLayer::partFood(int area, int xMin, int xMax, int yMin, int yMax, int count) {
+    eng::TileLayer* road = tiledMap->getLayer("road");
+    if (!road) {
+        eng::log("GameLayer: TMX layer 'road' missing in map/map.tmx; beans need it");
+        return;
+    }
+    eng::Size tiles = tiledMap->getMapSize();
+    eng::Size tile = tiledMap->getTileSize();
+    // An area with fewer free tiles than asked for gets them all instead of a draw that never ends.
+    int freeTiles = 0;
+    for (int ty = yMin; ty < yMax && freeTiles < count; ++ty)
+        for (int tx = xMin; tx < xMax && freeTiles < count; ++tx)
+            if (world::tileGid(*road, tx, ty) != world::kWallGid) ++freeTiles;
+    count = std::min(count, freeTiles);
+
+    auto& chosen = chosenScratch;
+    chosen.clear();
+    while (static_cast<int>(chosen.size()) < count) {
+        int tx = Global::randInt(xMin, xMax);
+        int ty = Global::randInt(yMin, yMax);
+        if (world::tileGid(*road, tx, ty) == world::kWallGid) continue;
+        if (std::find(chosen.begin(), chosen.end(), std::make_pair(tx, ty)) != chosen.end()) continue;
+        chosen.emplace_back(tx, ty);
+    }
+    for (const auto& [tx, ty] : chosen) {
+        auto bean = Food::createWithBean(Food::FoodType::BEAN, area, tx, ty);
+        if (!bean) continue;
+        bean->setPosition(tx * tile.width + tile.width / 2,
+                          (tiles.height - ty - 1) * tile.height + tile.height / 2);
+        appendFood(bean);
+    }
+}
+
+// ---- the food list and its index
+
+void GameLayer::appendFood(const eng::RefPtr<Food>& food) {
+    tiledMap->addChild(food, kFoodZ);
+    food->seq = nextFoodSeq++;
+    foods.push_back(food);
+    if (useIndex) indexFood(food.get());
+}
+
+void GameLayer::indexFood(Food* food) {
+    foodGrid.insert(food, food->foodHandle, food->getPosition(), food->getRadius());
+    if (food->getType() == Food::FoodType::DEAD_BODY)
+        deadBodyGrid.insert(food, food->deadBodyHandle, food->getPosition(), 0.0f);
+}
+
+void GameLayer::removeFood(Food* food) {
+    // The list is sorted by seq, so the item is found by bisection.
+    auto it = std::lower_bound(foods.begin(), foods.end(), food->seq,
+                               [](const eng::RefPtr<Food>& f, long long seq) { return f->seq < seq; });
+    if (it == foods.end() || it->get() != food) return;
+    eng::RefPtr<Food> keep = *it;
+    foods.erase(it);
+    foodGrid.remove(food->foodHandle);
+    deadBodyGrid.remove(food->deadBodyHandle);
+    food->removeFromParent();
+}
+
+std::vector<Food*>& GameLayer::foodHits(const eng::Rect& box) {
+    hitScratch.clear();
+    if (!useIndex) {
+        for (size_t i = foods.size(); i-- > 0;) {
+            Food* food = foods[i].get();
+            if (world::circleHitsRect(food->getPosition(), food->getRadius(), box))
+                hitScratch.push_back(food);
+        }
+        return hitScratch;
+    }
+    foodGrid.query(box, [&](Food* food) {
+        if (world::circleHitsRect(food->getPosition(), food->getRadius(), box)) hitScratch.push_back(food);
+    });
+    std::sort(hitScratch.begin(), hitScratch.end(),
+              [](const Food* a, const Food* b) { return a->seq > b->seq; });
+    return hitScratch;
+}
+
+Food* GameLayer::nearestDeadBody(eng::Vec2 from, float range) {
+    Food* best = nullptr;
+    float bestDistance = range;
+    auto consider = [&](Food* food) {
+        float d = world::distance(from, food->getPosition());
+        if (d < bestDistance || (d == bestDistance && best && food->seq < best->seq)) {
+            best = food;
+            bestDistance = d;
+        }
+    };
+    if (!useIndex) {
+        for (auto& food : foods)
+            if (food->getType() == Food::FoodType::DEAD_BODY) {
+                float d = world::distance(from, food->getPosition());
+                if (d < bestDistance) {
+                    best = food.get();
+                    bestDistance = d;
+                }
+            }
+        return best;
+    }
+    deadBodyGrid.query(eng::Rect(from.x - range, from.y - range, 2 * range, 2 * range), consider);
+    return best;
+}
+
+void GameLayer::setUseIndex(bool on) {
+    useIndex = on;
+    eng::Size size = getMapSize();
+    foodGrid.reset(size.width, size.height, kGridCell);
+    deadBodyGrid.reset(size.width, size.height, kGridCell);
+    for (auto& food : foods) {
+        food->foodHandle = GridHandle();
+        food->deadBodyHandle = GridHandle();
+        if (on) indexFood(food.get());
+    }
+    if (ai) ai->setUseIndex(on);
+}

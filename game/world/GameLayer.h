@@ -1,0 +1,75 @@
+#pragma once
+// The world layer of a battle: the tiled map with every food item and snake, scrolled so that
+// the player's head stays in the middle, and the battle's per-frame loop in its fixed order.
+
+#include <vector>
+
+#include "engine/scene/Layer.h"
+#include "engine/tiled/TiledMap.h"
+#include "game/world/AI.h"
+#include "game/world/Food.h"
+#include "game/world/Snake.h"
+#include "game/world/SpatialGrid.h"
+
+class GameLayer : public eng::Layer {
+public:
+    static eng::RefPtr<GameLayer> createWithEndless();
+    static eng::RefPtr<GameLayer> createWithPk();
+    bool initWithEndless();
+    bool initWithPk();
+
+    // The running scene's world layer (child tag 1), or null.
+    static GameLayer* current();
+
+    void addMap();
+    void addPlayer();
+    void addAI();
+    eng::Vec2 randomPosition();
+    void mapMove(float dt);
+    void update(float dt) override;
+    void updateRanklist();
+
+    // Beans: the 10 s top-up of every map area to 15 beans, and one area's placement.
+    void addFood(float dt);
+    void partFood(int area, int xMin, int xMax, int yMin, int yMax, int count);
+
+    // PK: counts down the dead-player list; filled in with the room protocol.
+    void checkDeadUidList(float dt);
+
+    // The food list and its index. Items join at the end (with the next seq) and leave from
+    // anywhere; every lookup answers exactly as walking `foods` would.
+    void appendFood(const eng::RefPtr<Food>& food);
+    void removeFood(Food* food);
+    // Food whose circle touches `box`, in the order of walking `foods` from the last to the first.
+    std::vector<Food*>& foodHits(const eng::Rect& box);
+    // The dead-body piece nearest to `from` closer than `range` (the earliest in `foods` on a tie).
+    Food* nearestDeadBody(eng::Vec2 from, float range);
+    // Switches the grid index of food and AI bodies on (default) or off (plain walks).
+    void setUseIndex(bool on);
+    bool getUseIndex() const { return useIndex; }
+
+    eng::Size getMapSize() const;
+    // Bean counts of the 25 map areas (index i + 5 j).
+    std::vector<int> beansPerArea() const;
+
+    eng::TiledMap* tiledMap = nullptr;
+    eng::RefPtr<Snake> player;
+    eng::Vec2 playerPos{0.0f, 0.0f};
+    AI* ai = nullptr;
+    std::vector<eng::RefPtr<Food>> foods;
+    std::vector<eng::RefPtr<Snake>> realSnakes;  // the remote players' RealSnakes (PK)
+    float sendTimer = 0.0f;                      // PK: seconds since the last state send
+    bool pkLoading = true;                       // PK: the matchmaking overlay is still up
+
+private:
+    bool initWorld();
+    void areaTiles(int& cw, int& ch) const;
+    void indexFood(Food* food);
+
+    bool useIndex = true;
+    long long nextFoodSeq = 0;
+    SpatialGrid<Food> foodGrid;
+    SpatialGrid<Food> deadBodyGrid;
+    std::vector<Food*> hitScratch;
+    std::vector<std::pair<int, int>> chosenScratch;
+};
