@@ -43,6 +43,9 @@ void EventDispatcher::addListener(const RefPtr<EventListener>& listener) {
     listener->paused_ = false;
     listener->serial_ = nextSerial_++;
     if (listener->node_) ++listener->node_->listenerCount_;
+    // Removed and added back during one dispatch: it never left listeners_.
+    if (dispatchDepth_ > 0 && std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
+        return;
     (dispatchDepth_ > 0 ? added_ : listeners_).push_back(listener);
 }
 
@@ -219,17 +222,14 @@ bool EventDispatcher::isListenerEligible(const EventListener* listener, bool nee
     return needStamp ? isNodeStamped(listener->node_) : isNodeLive(listener->node_);
 }
 
-std::vector<EventListener*>& EventDispatcher::collectListeners(EventListener::Type type, int claimedTouch,
+std::vector<EventListener*>& EventDispatcher::collectListeners(EventListener::Type type,
                                                                const std::string* eventName) {
     size_t depth = static_cast<size_t>(dispatchDepth_);
     if (ordered_.size() <= depth) ordered_.resize(depth + 1);
     std::vector<EventListener*>& out = ordered_[depth];
     out.clear();
-    bool needStamp = claimedTouch < 0;
     for (auto& l : listeners_) {
-        if (l->type_ != type || !isListenerEligible(l.get(), needStamp)) continue;
-        if (claimedTouch >= 0 && !static_cast<EventListenerTouchOneByOne*>(l.get())->hasClaimed(claimedTouch))
-            continue;
+        if (l->type_ != type || !isListenerEligible(l.get(), true)) continue;
         if (eventName && static_cast<EventListenerCustom*>(l.get())->getEventName() != *eventName) continue;
         out.push_back(l.get());
     }
@@ -473,7 +473,7 @@ void EventDispatcher::dispatchEvent(EventCustom* event) {
     RefFreeScope scope;
     stampSceneGraph();
     beginDispatch();
-    for (EventListener* l : collectListeners(EventListener::Type::CUSTOM, -1, &event->getEventName())) {
+    for (EventListener* l : collectListeners(EventListener::Type::CUSTOM, &event->getEventName())) {
         if (!isListenerEligible(l, false)) continue;
         auto* listener = static_cast<EventListenerCustom*>(l);
         event->setCurrentTarget(listener->getAssociatedNode());

@@ -104,9 +104,9 @@ private:
     };
 
     void addListener(const RefPtr<EventListener>& listener);
-    // The eligible listeners of one kind, front-most first (fixed < 0, nodes, fixed > 0).
-    // claimedTouch >= 0: only those that claimed it; eventName: only custom listeners of it.
-    std::vector<EventListener*>& collectListeners(EventListener::Type type, int claimedTouch = -1,
+    // The eligible listeners of one kind, front-most first (fixed < 0, nodes, fixed > 0);
+    // with eventName, only the custom listeners of that name.
+    std::vector<EventListener*>& collectListeners(EventListener::Type type,
                                                   const std::string* eventName = nullptr);
     void stampSceneGraph();
     bool isNodeStamped(const Node* node) const;

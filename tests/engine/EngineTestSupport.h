@@ -55,6 +55,7 @@ private:
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        director()->shutdown();  // whatever an earlier test left running
         scene = eng::Scene::create();
         director()->runWithScene(scene);
     }

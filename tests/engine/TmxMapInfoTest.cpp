@@ -103,6 +103,37 @@ TEST_F(TmxMapInfoTest, MalformedMapsAreRefusedWithOneLine) {
     }
 }
 
+TEST_F(TmxMapInfoTest, DamagedFilesNeverCrashAndNeverGiveAShortLayer) {
+    // Deterministic byte damage: overwritten, dropped and truncated files.
+    const std::string good = kSmallMap;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const char bytes[] = "<>=\"/,0123456789 \nax";
+    for (int round = 0; round < 3000; ++round) {
+        std::string xml = good;
+        for (int edits = 1 + next() % 4; edits > 0; --edits) {
+            size_t at = next() % xml.size();
+            switch (next() % 3) {
+                case 0:
+                    xml[at] = bytes[next() % (sizeof bytes - 1)];
+                    break;
+                case 1:
+                    xml.erase(at, 1 + next() % 8);
+                    break;
+                default:
+                    xml.resize(at);
+                    break;
+            }
+            if (xml.empty()) break;
+        }
+        auto info = TmxMapInfo::parse(xml, "damaged.tmx");
+        if (!info) continue;
+        for (const auto& layer : info->layers) {
+            ASSERT_EQ(layer.gids.size(), static_cast<size_t>(layer.width) * layer.height) << xml;
+        }
+    }
+}
+
 TEST_F(TmxMapInfoTest, GeneratedBattleMapHasAFullRoadLayer) {
     const char* assets = std::getenv("SNAKE_ASSETS");
     std::string path = std::string(assets ? assets : "") + "/map/map.tmx";

@@ -177,4 +177,44 @@ Canvas MockScene::menu(const FrameLookup& f, const Canvas& tiles, int tileW, int
     return c;
 }
 
+Canvas MockScene::shop(const FrameLookup& f, const Canvas& tiles, int tileW, int tileH) {
+    const int W = 1920, H = 1080;
+    Canvas c(W, H);
+    cairo_t* cr = c.cr();
+    const Rgb grey = paint::hex(0x969696), white{1, 1, 1};
+    field(cr, tiles, tileW, tileH, W, H);
+    slice(cr, f, "s0004.png", W / 2.0, H / 2.0, W, H);
+    put(cr, f, "gold.png", 1470, H - 1020);
+    put(cr, f, "buybox.png", 1600, H - 1020);
+    label(cr, "128", 1600, H - 1020, 36, white);
+    put(cr, f, "buygold.png", 1740, H - 1020);
+    put(cr, f, "exit01.png", 1800, H - 85);
+    const char* names[10] = {"翠绿小蛇", "深海蓝", "烈焰红", "柠檬黄",   "葡萄紫",
+                             "冰晶白",   "珊瑚蛇", "青花瓷", "星光魔法", "猛虎"};
+    for (int row = 0; row < 2; ++row)
+        for (int col = 1; col <= 5; ++col) {
+            const int id = row == 0 ? col : 10 + col;
+            const double x = 80 + (col - 1) * 350 + 145, base = H - (160 + 780 - 400 * (row + 1));
+            put(cr, f, "cellBg.png", x, base - 210);
+            const std::string n = SkinBook::numbered("player", id) + ".png";
+            if (id >= 8) {
+                put(cr, f, n, x - 35, base - 230);
+                put(cr, f, "linesbg.png", x + 60, base - 230);
+                put(cr, f, SkinBook::numbered("lines", id) + ".png", x + 60 - 60 + 67, base - 230);
+            } else {
+                put(cr, f, n, x, base - 230);
+            }
+            label(cr, names[row * 5 + col - 1], x + 15, base - 360, 28, grey);
+            const bool owned = id <= 3;
+            slice(cr, f, owned ? (id == 2 ? "goout.png" : "box09.png") : "box09.png", x, base - 80, 165, 60);
+            if (owned) {
+                label(cr, id == 2 ? "使用中" : "使用", x, base - 80, 30, white);
+            } else {
+                label(cr, "10", x - 30, base - 80, 30, white);
+                put(cr, f, "gold.png", x + 45, base - 80, 60.0 / 72);
+            }
+        }
+    return c;
+}
+
 }  // namespace assetgen

@@ -16,6 +16,8 @@ public:
     // The main menu with the shop's card grid and a dialog over it: panels stretched the way the
     // engine stretches them (caps of a third of each side).
     static Canvas menu(const FrameLookup& frames, const Canvas& tiles, int tileW, int tileH);
+    // The skin shop: gold bar, two rows of cards, the close button.
+    static Canvas shop(const FrameLookup& frames, const Canvas& tiles, int tileW, int tileH);
 };
 
 }  // namespace assetgen

@@ -99,10 +99,11 @@ int main(int argc, char** argv) {
             MockScene::FrameLookup lookup;
             for (const SpriteSheet& s : sheets)
                 for (const Frame& f : s.frames()) lookup[f.name] = &f.image;
-            mock.push_back(
-                {"battle (mock)", MockScene::battle(lookup, map.tiles(), map.tileWidth(), map.tileHeight())});
-            mock.push_back(
-                {"menu (mock)", MockScene::menu(lookup, map.tiles(), map.tileWidth(), map.tileHeight())});
+            const Canvas tiles = map.tiles();
+            const int tw = map.tileWidth(), th = map.tileHeight();
+            mock.push_back({"battle (mock)", MockScene::battle(lookup, tiles, tw, th)});
+            mock.push_back({"menu (mock)", MockScene::menu(lookup, tiles, tw, th)});
+            mock.push_back({"shop (mock)", MockScene::shop(lookup, tiles, tw, th)});
             groups.insert(groups.begin(), {"mock screens", &mock});
         }
         if (!ContactSheet::write(groups, opt.contactSheet, &error)) return fail(error);
