@@ -83,6 +83,18 @@ void BM_VisitOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_VisitOnly)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// Leaving a battle: the whole tree exits, is cleaned up (updates, timers, actions) and freed.
+void BM_TearDown(benchmark::State& state) {
+    Director* director = Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        buildWorld(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        director->shutdown();
+    }
+}
+BENCHMARK(BM_TearDown)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -64,7 +64,6 @@ void ActionManager::removeAction(Action* action) {
             break;
         }
     }
-    if (!updating_) compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -78,7 +77,6 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     }
     record->dead = true;
     needsCompact_ = true;
-    if (!updating_) compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -96,7 +94,6 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    if (!updating_) compact();
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
@@ -108,7 +105,6 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     for (auto& slot : record->actions) {
         if (slot && slot->getTag() == tag) stopSlot(slot);
     }
-    if (!updating_) compact();
 }
 
 void ActionManager::removeAllActions() {
@@ -120,7 +116,6 @@ void ActionManager::removeAllActions() {
         record->dead = true;
     }
     needsCompact_ = true;
-    if (!updating_) compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -174,6 +169,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::update(float dt) {
     RefFreeScope scope;
+    compact();
     updating_ = true;
     // records_ does not grow during the walk (new targets wait in pending_).
     for (size_t r = 0; r < records_.size(); ++r) {

@@ -3,7 +3,7 @@
 
 #include "engine/core/Scheduler.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
@@ -19,60 +19,73 @@ Scheduler::Scheduler() {
     timers_.reserve(256);
 }
 
-Scheduler::~Scheduler() = default;
-
-Scheduler::TargetState* Scheduler::useTarget(void* target, bool paused) {
-    auto it = targets_.find(target);
-    if (it == targets_.end()) {
-        it = targets_.emplace(target, TargetState{}).first;
-        it->second.paused = paused;
+Scheduler::~Scheduler() {
+    std::unordered_set<TargetState*> states;
+    for (auto& entry : targets_) states.insert(entry.second);
+    for (auto* list : {&updates_, &newUpdates_}) {
+        for (auto& e : *list) states.insert(e.state);
     }
-    ++it->second.uses;
-    return &it->second;
+    for (auto* list : {&timers_, &newTimers_}) {
+        for (auto& t : *list) states.insert(t.state);
+    }
+    for (TargetState* state : states) delete state;
 }
 
-void Scheduler::dropTarget(void* target) {
+// ---------------------------------------------------------------- targets
+
+Scheduler::TargetState* Scheduler::findState(void* target) const {
     auto it = targets_.find(target);
-    if (it != targets_.end() && --it->second.uses <= 0) targets_.erase(it);
+    return it == targets_.end() ? nullptr : it->second;
+}
+
+Scheduler::TargetState* Scheduler::stateFor(void* target, bool paused) {
+    TargetState*& state = targets_[target];
+    if (!state) {
+        state = new TargetState();
+        state->target = target;
+        state->paused = paused;
+    }
+    ++state->uses;
+    return state;
+}
+
+// An entry pointing at state is swept; the state goes with its last entry.
+void Scheduler::release(TargetState* state) {
+    if (--state->uses > 0) return;
+    if (!state->dead) targets_.erase(state->target);  // a dead state has left the map already
+    delete state;
 }
 
 // ---------------------------------------------------------------- per-frame updates
 
 void Scheduler::scheduleUpdate(Node* node, bool paused) {
     if (!node || isUpdateScheduled(node)) return;
-    UpdateEntry entry{node, useTarget(node, paused), false};
+    TargetState* state = stateFor(node, paused);
+    state->updateScheduled = true;
+    UpdateEntry entry{node, state, state->updateGeneration};
     (updating_ ? newUpdates_ : updates_).push_back(entry);
 }
 
 void Scheduler::unscheduleUpdate(Node* node) {
-    for (auto* list : {&updates_, &newUpdates_}) {
-        for (auto& entry : *list) {
-            if (entry.node == node && !entry.dead) {
-                entry.dead = true;
-                needsCompact_ = true;
-                dropTarget(node);
-                if (!updating_) compact();
-                return;
-            }
-        }
-    }
+    TargetState* state = findState(node);
+    if (!state || !state->updateScheduled) return;
+    state->updateScheduled = false;
+    ++state->updateGeneration;
+    needsCompact_ = true;
 }
 
 bool Scheduler::isUpdateScheduled(Node* node) const {
-    for (const auto* list : {&updates_, &newUpdates_}) {
-        for (const auto& entry : *list) {
-            if (entry.node == node && !entry.dead) return true;
-        }
-    }
-    return false;
+    TargetState* state = findState(node);
+    return state && state->updateScheduled;
 }
 
 // ---------------------------------------------------------------- timers
 
 Scheduler::TimerEntry* Scheduler::findTimer(const std::string& key, void* target) {
+    if (!findState(target)) return nullptr;
     for (auto* list : {&timers_, &newTimers_}) {
         for (auto& timer : *list) {
-            if (!timer.dead && timer.target == target && timer.key == key) return &timer;
+            if (timer.target == target && timer.live() && timer.key == key) return &timer;
         }
     }
     return nullptr;
@@ -101,7 +114,7 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
         existing->delayDone = delay <= 0.0f;
         return;
     }
-    TimerEntry timer{target,        useTarget(target, paused),
+    TimerEntry timer{target,        stateFor(target, paused),
                      key,           std::move(callback),
                      interval,      delay,
                      repeat,        0.0,
@@ -114,8 +127,6 @@ void Scheduler::unschedule(const std::string& key, void* target) {
     if (TimerEntry* timer = findTimer(key, target)) {
         timer->dead = true;
         needsCompact_ = true;
-        dropTarget(target);
-        if (!updating_) compact();
     }
 }
 
@@ -124,47 +135,33 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const {
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
-    if (targets_.find(target) == targets_.end()) return;
-    for (auto* list : {&timers_, &newTimers_}) {
-        for (auto& timer : *list) {
-            if (!timer.dead && timer.target == target) {
-                timer.dead = true;
-                needsCompact_ = true;
-                dropTarget(target);
-            }
-        }
-    }
-    unscheduleUpdate(static_cast<Node*>(target));
-    if (!updating_) compact();
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    // No search: the entries see their state is dead and are swept at the next tick.
+    it->second->dead = true;
+    targets_.erase(it);
+    needsCompact_ = true;
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto* list : {&timers_, &newTimers_}) {
-        for (auto& timer : *list) timer.dead = true;
-    }
-    for (auto* list : {&updates_, &newUpdates_}) {
-        for (auto& entry : *list) entry.dead = true;
-    }
-    needsCompact_ = true;
+    for (auto& entry : targets_) entry.second->dead = true;
     targets_.clear();
-    if (!updating_) compact();
+    needsCompact_ = true;
 }
 
 // ---------------------------------------------------------------- pausing
 
 void Scheduler::pauseTarget(void* target) {
-    auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.paused = true;
+    if (TargetState* state = findState(target)) state->paused = true;
 }
 
 void Scheduler::resumeTarget(void* target) {
-    auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.paused = false;
+    if (TargetState* state = findState(target)) state->paused = false;
 }
 
 bool Scheduler::isTargetPaused(void* target) const {
-    auto it = targets_.find(target);
-    return it != targets_.end() && it->second.paused;
+    TargetState* state = findState(target);
+    return state && state->paused;
 }
 
 // ---------------------------------------------------------------- the tick
@@ -177,17 +174,17 @@ bool Scheduler::fireOnce(TimerEntry& timer, float value) {
     if (last) {
         timer.dead = true;
         needsCompact_ = true;
-        dropTarget(timer.target);
     }
     timer.firing = true;
     timer.callback(value);
     timer.firing = false;
     if (timer.replacement) {
+        // Rescheduled from inside: the timer lives on with the new callback.
         timer.callback = std::move(timer.replacement);
         timer.replacement = nullptr;
-        return !timer.dead;
+        return timer.live();
     }
-    return !last && !timer.dead;
+    return !last && timer.live();
 }
 
 void Scheduler::fireTimer(TimerEntry& timer, float dt) {
@@ -216,45 +213,57 @@ void Scheduler::fireTimer(TimerEntry& timer, float dt) {
 
 void Scheduler::update(float dt) {
     RefFreeScope scope;
+    compact();
     updating_ = true;
     for (size_t i = 0; i < updates_.size(); ++i) {
         UpdateEntry& entry = updates_[i];
-        if (entry.dead || entry.state->paused) continue;
+        if (!entry.live() || entry.state->paused) continue;
         entry.node->update(dt);
     }
     for (size_t i = 0; i < timers_.size(); ++i) {
         TimerEntry& timer = timers_[i];
-        if (timer.dead || timer.state->paused) continue;
+        if (!timer.live() || timer.state->paused) continue;
         fireTimer(timer, dt);
     }
     updating_ = false;
     compact();
 }
 
-void Scheduler::compact() {
+// Drops entries that are no longer live (keeping order), then appends those added meanwhile.
+template <class Entry>
+void Scheduler::sweep(std::vector<Entry>& list, std::vector<Entry>& added) {
     if (needsCompact_) {
-        updates_.erase(
-            std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.dead; }),
-            updates_.end());
-        timers_.erase(
-            std::remove_if(timers_.begin(), timers_.end(), [](const TimerEntry& t) { return t.dead; }),
-            timers_.end());
-        needsCompact_ = false;
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].live()) {
+                if (kept != i) list[kept] = std::move(list[i]);
+                ++kept;
+            } else {
+                release(list[i].state);
+            }
+        }
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
     }
-    for (auto& entry : newUpdates_) {
-        if (!entry.dead) updates_.push_back(entry);
+    for (auto& entry : added) {
+        if (entry.live()) {
+            list.push_back(std::move(entry));
+        } else {
+            release(entry.state);
+        }
     }
-    newUpdates_.clear();
-    for (auto& timer : newTimers_) {
-        if (!timer.dead) timers_.push_back(std::move(timer));
-    }
-    newTimers_.clear();
+    added.clear();
+}
+
+void Scheduler::compact() {
+    sweep(updates_, newUpdates_);
+    sweep(timers_, newTimers_);
+    needsCompact_ = false;
 }
 
 size_t Scheduler::getTimerCount() const {
     size_t n = 0;
     for (const auto* list : {&timers_, &newTimers_}) {
-        for (const auto& timer : *list) n += timer.dead ? 0 : 1;
+        for (const auto& timer : *list) n += timer.live() ? 1 : 0;
     }
     return n;
 }
@@ -262,7 +271,7 @@ size_t Scheduler::getTimerCount() const {
 size_t Scheduler::getUpdateCount() const {
     size_t n = 0;
     for (const auto* list : {&updates_, &newUpdates_}) {
-        for (const auto& entry : *list) n += entry.dead ? 0 : 1;
+        for (const auto& entry : *list) n += entry.live() ? 1 : 0;
     }
     return n;
 }

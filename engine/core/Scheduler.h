@@ -60,14 +60,23 @@ public:
     size_t getUpdateCount() const;
 
 private:
+    // One per target with entries. Unscheduling a whole target marks it dead in O(1); its
+    // entries are swept at the next tick, so tearing down a big tree stays linear.
     struct TargetState {
+        void* target = nullptr;
         bool paused = false;
-        int uses = 0;
+        bool dead = false;
+        bool updateScheduled = false;
+        unsigned updateGeneration = 0;  // bumped by unscheduleUpdate: older update entries are stale
+        int uses = 0;                   // entries (live or waiting to be swept) pointing here
     };
     struct UpdateEntry {
         Node* node;
         TargetState* state;
-        bool dead;
+        unsigned generation;
+        bool live() const {
+            return !state->dead && state->updateScheduled && generation == state->updateGeneration;
+        }
     };
     struct TimerEntry {
         void* target;
@@ -83,17 +92,21 @@ private:
         bool firing = false;
         // A new callback for the key given while the old one runs: swapped in after it returns.
         Callback replacement;
+        bool live() const { return !dead && !state->dead; }
     };
 
-    TargetState* useTarget(void* target, bool paused);
-    void dropTarget(void* target);
+    TargetState* stateFor(void* target, bool paused);
+    TargetState* findState(void* target) const;
+    void release(TargetState* state);
     TimerEntry* findTimer(const std::string& key, void* target);
     const TimerEntry* findTimer(const std::string& key, void* target) const;
     void fireTimer(TimerEntry& timer, float dt);
     bool fireOnce(TimerEntry& timer, float value);
+    template <class Entry>
+    void sweep(std::vector<Entry>& list, std::vector<Entry>& added);
     void compact();
 
-    std::unordered_map<void*, TargetState> targets_;
+    std::unordered_map<void*, TargetState*> targets_;
     std::vector<UpdateEntry> updates_;
     std::vector<UpdateEntry> newUpdates_;
     std::vector<TimerEntry> timers_;

@@ -38,8 +38,11 @@ void hashTree(const Node* node, Hasher& h) {
     h.add(node->isVisible());
     h.add(node->getDisplayedColor());
     h.add(node->getDisplayedOpacity());
-    std::string frame = node->getDumpFrameName() + '\n' + node->getDumpText();
+    // Picture and text names change the look without changing the geometry.
+    const std::string frame = node->getDumpFrameName(), text = node->getDumpText();
     h.add(frame.data(), frame.size());
+    h.add(frame.size());
+    h.add(text.data(), text.size());
     for (const auto& child : node->getChildren()) hashTree(child.get(), h);
 }
 

@@ -146,7 +146,24 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+    if (children_.empty()) return;
+    // Hooks first, on a snapshot (they may add or remove children); then one linear sweep, so
+    // emptying a layer of thousands of children does not search for each one.
+    std::vector<RefPtr<Node>> snapshot = children_;
+    for (auto& child : snapshot) {
+        if (child->parent_ != this) continue;
+        if (child->running_) child->onExit();
+        if (cleanup) child->cleanup();
+    }
+    for (auto& child : snapshot) {
+        if (child->parent_ == this) child->parent_ = nullptr;
+    }
+    drawOrder_.erase(
+        std::remove_if(drawOrder_.begin(), drawOrder_.end(), [this](Node* c) { return c->parent_ != this; }),
+        drawOrder_.end());
+    children_.erase(std::remove_if(children_.begin(), children_.end(),
+                                   [this](const RefPtr<Node>& c) { return c->parent_ != this; }),
+                    children_.end());
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {

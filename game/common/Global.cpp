@@ -66,17 +66,6 @@ std::string desKey() {
     return GameSettings::getString("desKey");
 }
 
-// A uid becomes part of a file name only when it cannot leave the writable directory.
-bool isSafeFileComponent(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name) {
-        bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-                  c == '-' || c == '.';
-        if (!ok) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 // ---- random source
@@ -163,6 +152,16 @@ int Global::compareDate(const std::string& first, const std::string& second) {
 
 // ---- strings and captions
 
+bool Global::isSafeFileName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxFileNameLength || name == "." || name == "..") return false;
+    for (char c : name) {
+        bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+                  c == '-' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 std::string Global::getCutStr(const std::string& text, const std::string& begin, const std::string& end) {
     size_t start = text.find(begin);
     if (start != std::string::npos) {
@@ -202,7 +201,7 @@ std::string Global::desDecrypt(const std::string& data, const std::string& key) 
 
 std::string Global::getEncryptFilePath() {
     const std::string& uid = UserInfo::getInstance()->uid;
-    if (!isSafeFileComponent(uid)) return "";
+    if (!isSafeFileName(uid)) return "";
     return eng::FileUtils::getInstance().getWritablePath() + uid + "_enc";
 }
 

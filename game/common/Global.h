@@ -36,6 +36,11 @@ public:
     static std::string getCutStr(const std::string& text, const std::string& begin, const std::string& end);
     // The content of caption id in "desc.xml"; "" when the file or the id is missing.
     static std::string readXml(int id);
+    // True when name can only ever be one file inside a folder: letters, digits, '_', '-', '.',
+    // not "." or "..", at most kMaxFileNameLength characters. Uids and archive entries that
+    // become file names must pass it.
+    static bool isSafeFileName(const std::string& name);
+    static constexpr size_t kMaxFileNameLength = 200;  // leaves room for a suffix below 255 bytes
 
     // ---- DES and encrypted files
     static std::string desEncrypt(const std::string& text, const std::string& key);

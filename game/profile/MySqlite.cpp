@@ -1,5 +1,5 @@
 // The local database: connection, account rows, single-column writes, props, prizes, the mirror
-// to the service, and the counter scramble and visitor id.
+// to the service, the counter scramble and visitor id, and the head-picture files.
 //
 // A failed statement logs one line, closes the connection (rolling back an open transaction) and
 // makes the operation answer its neutral result; later statements fail until openSqlite().
@@ -10,9 +10,12 @@
 #include <cstdio>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
 #include "game/common/GameSettings.h"
 #include "game/common/Global.h"
+#include "game/profile/ZipArchive.h"
 #include "wire/Scramble.h"
 
 namespace {
@@ -410,6 +413,112 @@ void MySqlite::sendUserInfoToServer() {
     // No stored row for this uid: an empty record would overwrite the service's copy, so send none.
     if (!found) return;
     if (accountUploader) accountUploader(data);
+}
+
+// ---- head pictures
+
+std::string MySqlite::getHeadFileName(const std::string& uid) {
+    // A uid from the service or the platform must not reach outside the head folder.
+    if (!Global::isSafeFileName(uid)) return "";
+    return std::string(kHeadFolder) + uid + ".png";
+}
+
+std::string MySqlite::getHeadPath(const std::string& uid) {
+    std::string name = getHeadFileName(uid);
+    return name.empty() ? "" : writablePath(name.c_str());
+}
+
+bool MySqlite::saveOtherUserHead(const std::string& uid, const char* bytes, size_t length) {
+    std::string path = getHeadPath(uid);
+    if (path.empty()) {
+        eng::log("saveOtherUserHead: uid is not a plain file name; nothing saved");
+        return false;
+    }
+    if (bytes == nullptr || length == 0 || !ZipArchive::createDirectory(writablePath(kHeadFolder)) ||
+        !eng::FileUtils::getInstance().writeDataToFile(std::vector<uint8_t>(bytes, bytes + length), path)) {
+        eng::log("saveOtherUserHead %s photo error", uid.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool MySqlite::saveAndUploadHead(const std::string& uid, const char* bytes, size_t length) {
+    // The service files the upload under the same name, so an unsafe uid is not sent either.
+    if (getHeadPath(uid).empty() || bytes == nullptr || length == 0) {
+        eng::log("sendHeadDataToServer: no picture or no plain uid; nothing saved or sent");
+        return false;
+    }
+    saveOtherUserHead(uid, bytes, length);
+    if (headService.uploadHead) headService.uploadHead(uid + ".png", bytes, length);
+    return true;
+}
+
+void MySqlite::sendHeadDataToServer(const std::string& path) {
+    std::vector<uint8_t> bytes = eng::FileUtils::getInstance().getDataFromFile(path);
+    if (bytes.empty()) {
+        eng::log("sendHeadDataToServer: picture %s missing or empty", path.c_str());
+        return;
+    }
+    saveAndUploadHead(profile()->uid, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void MySqlite::sendHeadDataToServer(const std::string& uid, const char* bytes, size_t length) {
+    saveAndUploadHead(uid, bytes, length);
+}
+
+bool MySqlite::saveHeadZip(const std::string& name, const char* bytes, size_t length) {
+    std::string path = writablePath(name.c_str());
+    if (!Global::isSafeFileName(name) || bytes == nullptr ||
+        !eng::FileUtils::getInstance().writeDataToFile(std::vector<uint8_t>(bytes, bytes + length), path)) {
+        eng::log("saveHeadZip %s photo error", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool MySqlite::unZip(const std::string& name) {
+    if (!Global::isSafeFileName(name)) {
+        eng::log("unZip: archive name is not a plain file name");
+        return false;
+    }
+    std::string path = writablePath(name.c_str());
+    eng::log("external file path = %s", path.c_str());
+    ZipArchive archive;
+    if (!archive.unzipOpenFile(path)) return false;
+    archive.unzipFileToAndOverWrite(writablePath(kHeadFolder), true);
+    archive.unzipCloseFile();
+    return true;
+}
+
+UserInfo::Head MySqlite::getHead(const std::string& uid) {
+    UserInfo::Head head;
+    head.uid = uid;
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    std::string fileName = getHeadFileName(uid);
+    if (fileName.empty()) {
+        // No file can ever be stored for this uid, so the service is not asked for one either.
+        head.texture = cache.addImage(kDefaultHead);
+        return head;
+    }
+    if (isFileExist(fileName.c_str())) {
+        head.texture = cache.addImage(getHeadPath(uid));
+        if (head.texture != nullptr) return head;
+        // A damaged file is asked for again; the reply replaces it.
+        eng::log("getHead: %s is not a picture; showing the default head", fileName.c_str());
+    }
+    head.texture = cache.addImage(kDefaultHead);
+    if (headService.getHead) headService.getHead(uid + ".png");
+    return head;
+}
+
+eng::RefPtr<eng::Sprite> MySqlite::getMySelfHead() {
+    UserInfo::Head head = getHead(profile()->uid);
+    if (head.texture == nullptr) return nullptr;
+    return eng::Sprite::createWithTexture(head.texture);
+}
+
+void MySqlite::updateAllOtherUserHead() {
+    if (headService.getHeadZip) headService.getHeadZip();
 }
 
 // ---- scramble and visitor id

@@ -1,7 +1,7 @@
 #pragma once
 // The local database "snake.sqlite" in the writable directory: accounts, owned props, prizes and
 // the read-only AI-name and prop-name tables. The only code that issues SQL; every outside value
-// is bound as a statement parameter.
+// is bound as a statement parameter. Also the head-picture files beside it ("head/<uid>.png").
 
 #include <sqlite3.h>
 
@@ -9,8 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "game/profile/SqlStatement.h"
 #include "game/profile/UserInfo.h"
+
+namespace eng {
+class Sprite;
+}
 
 class MySqlite {
 public:
@@ -29,6 +34,15 @@ public:
     using SceneOpener = std::function<void()>;
     void setAccountUploader(AccountUploader uploader) { accountUploader = std::move(uploader); }
     void setMainMenuOpener(SceneOpener opener) { mainMenuOpener = std::move(opener); }
+
+    // The service client's head-picture requests (NetworkUtil getHead, getHeadZip, uploadHead),
+    // installed by the online code at start; unset members are skipped.
+    struct HeadService {
+        std::function<void(const std::string& headFile)> getHead;
+        std::function<void()> getHeadZip;
+        std::function<void(const std::string& fileName, const char* bytes, size_t length)> uploadHead;
+    };
+    void setHeadService(HeadService service) { headService = std::move(service); }
 
     // ---- connection and file
     bool openSqlite();
@@ -67,6 +81,30 @@ public:
     bool setPrizeGet(int prizeId, int isGet);
     std::vector<UserInfo::PrizeInfo> getAllReadPrizeInfo();
 
+    // ---- head pictures: <writable>/head/<uid>.png, and the archive of all heads
+    static constexpr const char* kHeadFolder = "head/";
+    static constexpr const char* kHeadZipName = "allhead.zip";
+    static constexpr const char* kDefaultHead = "ui/defaulthead.png";
+    // "head/<uid>.png", relative to the writable directory; "" when uid is not a plain file name.
+    static std::string getHeadFileName(const std::string& uid);
+    // The full path of uid's head file (the texture cache's key for it); "" as above.
+    static std::string getHeadPath(const std::string& uid);
+    // Writes uid's head file, replacing it; false (and a log line) when it cannot.
+    bool saveOtherUserHead(const std::string& uid, const char* bytes, size_t length);
+    // The player's own new picture, read from path: saved as the profile uid's head and uploaded.
+    void sendHeadDataToServer(const std::string& path);
+    // A downloaded WeChat picture: saved as uid's head and uploaded.
+    void sendHeadDataToServer(const std::string& uid, const char* bytes, size_t length);
+    // Writes <writable>/name (a plain file name), replacing it.
+    bool saveHeadZip(const std::string& name, const char* bytes, size_t length);
+    // Extracts <writable>/name into <writable>/head/; false when the archive does not open.
+    bool unZip(const std::string& name);
+    // uid's picture, or the default head while it is not on the device (then it is requested).
+    UserInfo::Head getHead(const std::string& uid);
+    eng::RefPtr<eng::Sprite> getMySelfHead();
+    // Asks the service for the archive of all heads.
+    void updateAllOtherUserHead();
+
     // Reads the current account and its props and hands the record to the uploader.
     void sendUserInfoToServer();
 
@@ -91,8 +129,10 @@ private:
     bool insertDefaultProps(const std::string& uid);
     void readAccountRow(const SqlRow& row, UserInfo::UserData& data) const;
     void openMainMenu();
+    bool saveAndUploadHead(const std::string& uid, const char* bytes, size_t length);
 
     sqlite3* db = nullptr;
     AccountUploader accountUploader;
     SceneOpener mainMenuOpener;
+    HeadService headService;
 };

@@ -1,5 +1,7 @@
 #include "tests/assetgen/AssetFiles.h"
 
+#include <png.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +46,19 @@ bool pngSize(const std::string& path, int* w, int* h) {
     };
     *w = be32(16);
     *h = be32(20);
+    return true;
+}
+
+bool decodePng(const std::string& path, int* w, int* h, std::vector<unsigned char>* rgba) {
+    const std::string bytes = readAll(path);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+    image.format = PNG_FORMAT_RGBA;
+    rgba->resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba->data(), 0, nullptr)) return false;
+    *w = static_cast<int>(image.width);
+    *h = static_cast<int>(image.height);
     return true;
 }
 

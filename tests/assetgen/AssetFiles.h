@@ -24,6 +24,8 @@ std::string sourceDir();
 std::string buildDir();
 std::string readAll(const std::string& path);
 bool pngSize(const std::string& path, int* w, int* h);
+// Decodes a PNG into RGBA bytes, rows top first.
+bool decodePng(const std::string& path, int* w, int* h, std::vector<unsigned char>* rgba);
 // Every sprite sheet index (*.plist beside its texture) in the asset folder.
 std::vector<Sheet> loadSheets();
 // Parses "{{x,y},{w,h}}" or "{w,h}"; false when malformed.

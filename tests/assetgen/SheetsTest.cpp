@@ -2,7 +2,9 @@
 // sheet index describes its texture correctly.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -110,4 +112,44 @@ TEST(AssetSheets, EngineLoadsEverySheetAndFindsEveryFrame) {
     eng::setLogSink({});
     cache.removeSpriteFrames();
     eng::TextureCache::getInstance().removeAllTextures();
+}
+
+TEST(AssetSheets, StretchablePanelsKeepTheirCornersInsideTheThirds) {
+    // The engine stretches these with caps of a third of each side: along the middle third the
+    // picture must be the same in every column (top and bottom edges) and keep a straight outline
+    // in every row (left and right edges).
+    const char* stretchable[] = {"box01.png",   "box02.png",     "box03.png",       "box04.png",
+                                 "box05.png",   "box06.png",     "box07.png",       "box08.png",
+                                 "box09.png",   "goout.png",     "s0004.png",       "point01.png",
+                                 "rankbox.png", "mezzanine.png", "realnamebox.png", "gamebg.png"};
+    std::map<std::string, std::vector<unsigned char>> textures;
+    std::map<std::string, int> widths;
+    for (const Sheet& s : loadSheets()) {
+        int w = 0, h = 0;
+        ASSERT_TRUE(decodePng(assetsDir() + "/" + s.texture, &w, &h, &textures[s.name]));
+        widths[s.name] = w;
+    }
+    for (const char* name : stretchable) {
+        bool found = false;
+        for (const Sheet& s : loadSheets()) {
+            auto it = s.frames.find(name);
+            if (it == s.frames.end()) continue;
+            found = true;
+            const Rect r = it->second;
+            const std::vector<unsigned char>& px = textures[s.name];
+            auto at = [&](int x, int y, int c) {
+                return int(px[((r.y + y) * widths[s.name] + r.x + x) * 4 + c]);
+            };
+            int worst = 0;
+            for (int y = 0; y < r.h; ++y)
+                for (int x = r.w / 3; x < r.w * 2 / 3; ++x)
+                    for (int c = 0; c < 4; ++c)
+                        worst = std::max(worst, std::abs(at(x, y, c) - at(r.w / 3, y, c)));
+            for (int y = r.h / 3; y < r.h * 2 / 3; ++y)
+                for (int x = 0; x < r.w; ++x)
+                    worst = std::max(worst, std::abs(at(x, y, 3) - at(x, r.h / 3, 3)));
+            EXPECT_LE(worst, 3) << name << " changes inside its stretched middle";
+        }
+        EXPECT_TRUE(found) << name;
+    }
 }

@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <thread>
 
 #include "engine/core/MainThreadQueue.h"
@@ -251,6 +252,53 @@ TEST_F(HttpClientTest, GzipReplyArrivesDecoded) {
     EXPECT_TRUE(o.succeed);
     EXPECT_EQ(o.body, longText());
     EXPECT_NE(o.header.find("Content-Encoding: gzip"), std::string::npos);
+}
+
+// Answers every connection with fixed bytes, then closes it: replies no real server would send.
+class RawReplyServer {
+public:
+    explicit RawReplyServer(std::string reply)
+        : reply_(std::move(reply)), acceptor_(io_, {boost::asio::ip::make_address("127.0.0.1"), 0}) {
+        thread_ = std::thread([this] {
+            boost::asio::ip::tcp::socket socket(io_);
+            boost::system::error_code ec;
+            acceptor_.accept(socket, ec);
+            if (ec) return;
+            char request[4096];
+            socket.read_some(boost::asio::buffer(request), ec);  // the request head is enough
+            boost::asio::write(socket, boost::asio::buffer(reply_), ec);
+            socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ec);
+        });
+    }
+    ~RawReplyServer() { thread_.join(); }
+    std::string url() const {
+        return "http://127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port()) + "/";
+    }
+
+private:
+    std::string reply_;
+    boost::asio::io_context io_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    std::thread thread_;
+};
+
+TEST_F(HttpClientTest, BrokenRepliesAreFailuresNotData) {
+    const std::string cases[] = {
+        "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly part",                      // cut short
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabc",                // chunk cut short
+        "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 5\r\n\r\nnotgz",  // bad gzip
+        "\x16\x03\x01 this is no HTTP at all\r\n\r\n",
+        "",  // closed without a word
+    };
+    for (const auto& reply : cases) {
+        RawReplyServer raw(reply);
+        Outcome o;
+        HttpClient::getInstance()->send(request(HttpRequest::Type::POST, raw.url(), "raw", o));
+        runFramesUntil([&] { return o.done; });
+        ASSERT_TRUE(o.done) << reply;
+        EXPECT_FALSE(o.succeed) << reply;
+        EXPECT_FALSE(o.error.empty()) << reply;
+    }
 }
 
 TEST_F(HttpClientTest, DestroyingTheClientDropsCallbacksOfRunningTransfers) {

@@ -120,6 +120,8 @@ TEST(NodeChildren, TagsNamesAndParentsAndDoubleAdds) {
     other->addChild(root);  // a cycle: refused
     EXPECT_EQ(root->getParent(), nullptr);
     a->removeAllChildren();
+    EXPECT_TRUE(a->getChildrenInDrawingOrder().empty());
+    EXPECT_EQ(other->getParent(), nullptr);
     a->removeFromParent();
     EXPECT_EQ(a->getParent(), nullptr);
     EXPECT_EQ(root->getChildrenCount(), 0u);

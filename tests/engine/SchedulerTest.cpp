@@ -136,3 +136,22 @@ TEST_F(SchedulerTimers, NonNodeTargetsAndUnscheduleAll) {
     EXPECT_FALSE(scheduler->isScheduled("k", &owner));
     EXPECT_EQ(fired, 3);
 }
+
+TEST_F(SchedulerTimers, UnscheduledAndScheduledAgainInOneTickRunsOncePerFrame) {
+    auto node = RecordingNode::create("n");
+    scene->addChild(node);
+    node->scheduleUpdate();
+    int fired = 0;
+    node->schedule([&](float) { ++fired; }, "t");
+    node->onUpdate = [&](float) {
+        if (node->updates != 1) return;
+        node->unscheduleAllCallbacks();  // update and timer
+        node->scheduleUpdate();
+        node->schedule([&](float) { ++fired; }, "t");
+    };
+    frames(3);
+    EXPECT_EQ(node->updates, 3);
+    EXPECT_EQ(fired, 2);  // the new timer starts with the next frame
+    EXPECT_EQ(director()->getScheduler()->getUpdateCount(), 1u);
+    EXPECT_EQ(director()->getScheduler()->getTimerCount(), 1u);
+}

@@ -96,12 +96,12 @@ Canvas GameSheet::shield() {
 }
 
 Canvas GameSheet::background() {
-    // Stretched behind the map to the whole window: dark, with a faint lit centre band.
+    // Stretched to the window behind the map, it shows only beyond the map's border, the deadly
+    // edge: a flat dark warning red (flat, since the engine stretches its middle).
     Canvas c(96, 96);
-    cairo_t* cr = c.cr();
-    cairo_rectangle(cr, 0, 0, 96, 96);
-    fillVertical(cr, 0, 96, hex(0x0b1322), hex(0x060a14));
-    cairo_new_path(cr);
+    cairo_rectangle(c.cr(), 0, 0, 96, 96);
+    source(c.cr(), hex(0x1c0b14));
+    cairo_fill(c.cr());
     return c;
 }
 

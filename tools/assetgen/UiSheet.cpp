@@ -244,13 +244,13 @@ Canvas UiSheet::toastDot() {
     // inside the thirds.
     Canvas c(36, 36);
     cairo_t* cr = c.cr();
-    roundRect(cr, 1, 1, 34, 34, 11);
+    roundRect(cr, 1, 1, 34, 34, 10);
     cairo_set_source_rgba(cr, 0.08, 0.12, 0.22, 0.88);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 2);
     cairo_set_source_rgba(cr, 0.45, 0.8, 1, 0.95);
     cairo_stroke(cr);
-    roundRect(cr, 5, 4, 26, 9, 4.5);
+    roundRect(cr, 5, 3, 26, 7, 3.5);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
     cairo_fill(cr);
     return c;
