@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -68,6 +69,18 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
+const std::string& noProxyList() {
+    static const std::string list = [] {
+        std::string hosts = "localhost,127.0.0.1,::1";
+        for (const char* name : {"no_proxy", "NO_PROXY"}) {
+            const char* extra = std::getenv(name);
+            if (extra && *extra) return hosts + "," + extra;
+        }
+        return hosts;
+    }();
+    return list;
+}
+
 bool setUp(Transfer& t) {
     t.easy.reset(curl_easy_init());
     if (!t.easy) return false;
@@ -77,6 +90,8 @@ bool setUp(Transfer& t) {
     // Addresses may come from outside (head picture links): never file:// or other schemes.
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // The local service and test servers are never reached through a proxy from the environment.
+    curl_easy_setopt(e, CURLOPT_NOPROXY, noProxyList().c_str());
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);         // signals and threads do not mix

@@ -110,6 +110,14 @@ void Renderer::drawQuad(Texture2D* texture, const Rect& source, const Transform&
     };
     // The battle map is far larger than the screen; most of it need not reach SDL at all.
     if (isOffscreen(quad)) return;
+    // SDL 2.26's software geometry path crashes on large magnified pictures (a 32 px slice of a
+    // sheet stretched over the screen); an upright quad goes there as a plain scaled copy.
+    bool upright = world.b == 0.0f && world.c == 0.0f && world.a != 0.0f && world.d != 0.0f;
+    if (software_ && upright) {
+        copyUpright(texture, source, world, local, color, blend, flipX != (world.a < 0),
+                    flipY != (world.d < 0));
+        return;
+    }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     // SDL's software renderer turns two triangles forming an upright rectangle into a plain
     // rectangle copy, which cannot show a picture turned by 90 degrees: it comes out mirrored.
@@ -121,6 +129,28 @@ void Renderer::drawQuad(Texture2D* texture, const Rect& source, const Transform&
         return;
     }
     drawTriangles(texture, quad, 4, kIndices, 6, blend);
+}
+
+void Renderer::copyUpright(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
+                           Color4B color, BlendFunc blend, bool flipX, bool flipY) {
+    SDL_Texture* sdlTexture = textureFor(texture);
+    if (!sdlTexture) return;
+    SDL_FPoint a = toOutput(world.apply({local.getMinX(), local.getMinY()}));
+    SDL_FPoint b = toOutput(world.apply({local.getMaxX(), local.getMaxY()}));
+    SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    SDL_Rect src{
+        static_cast<int>(std::lround(source.getMinX())), static_cast<int>(std::lround(source.getMinY())),
+        static_cast<int>(std::lround(source.size.width)), static_cast<int>(std::lround(source.size.height))};
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0.0f || dst.h <= 0.0f) return;
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureBlendMode(sdlTexture, toSdl(blend));
+    SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(sdlTexture, color.a);
+    SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // Geometry carries its colour per vertex; the texture's own modulation goes back to neutral.
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
+    ++drawCalls_;
 }
 
 void Renderer::drawSolidQuad(const Transform& world, const Rect& local, Color4B color, BlendFunc blend) {

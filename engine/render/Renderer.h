@@ -59,6 +59,9 @@ public:
 private:
     SDL_Texture* textureFor(Texture2D* texture);
     SDL_FPoint toOutput(const Vec2& design) const;
+    // Software renderer: an unrotated textured quad as one scaled copy.
+    void copyUpright(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
+                     Color4B color, BlendFunc blend, bool flipX, bool flipY);
     // True when all four corners lie off one side of the output (nothing of the quad shows).
     bool isOffscreen(const Vertex (&quad)[4]) const;
 

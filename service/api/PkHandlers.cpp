@@ -25,20 +25,19 @@ Reply sendInfo(Context& ctx, const FormBody& form) {
         others.empty())
         return Reply::none();
 
-    size_t size = 2;
-    for (const auto& s : others) size += s->size() + 1;
-    std::string reply;
-    reply.reserve(size);
-    reply += '[';
-    for (size_t i = 0; i < others.size(); ++i) {
-        if (i) reply += ',';
-        reply += *others[i];
+    // The array goes out as its pieces, the stored states between shared separators, and is
+    // never gzipped: gzipping every relay costs about six times the relay itself (measured with
+    // bench/service_load), and the states go out 30 times a second per player.
+    static const auto open = std::make_shared<const std::string>("[");
+    static const auto comma = std::make_shared<const std::string>(",");
+    static const auto close = std::make_shared<const std::string>("]");
+    Reply relay = Reply::json({});
+    relay.pieces.reserve(2 * others.size() + 1);
+    for (auto& latest : others) {
+        relay.pieces.push_back(relay.pieces.empty() ? open : comma);
+        relay.pieces.push_back(std::move(latest));
     }
-    reply += ']';
-    Reply relay = Reply::json(std::move(reply));
-    // Gzipping every relay costs about six times the relay itself (measured with
-    // bench/service_load); the states go out 30 times a second, so they go out plain.
-    relay.compressible = false;
+    relay.pieces.push_back(close);
     return relay;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // What a handler answers: status, body, its content type and an optional disposition header.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace svc {
 
@@ -9,8 +11,10 @@ struct Reply {
     int status = 200;
     std::string body;
     std::string contentType = "text/plain; charset=utf-8";
-    std::string disposition;   // "Content-Disposition" value; empty: none
-    bool compressible = true;  // may be gzipped when the client asks for it
+    std::string disposition;  // "Content-Disposition" value; empty: none
+    // When not empty, the body is these pieces one after the other (body itself stays empty);
+    // such replies go out as they are, never gzipped.
+    std::vector<std::shared_ptr<const std::string>> pieces;
 
     static Reply text(std::string body, int status = 200) {
         Reply r;

@@ -5,6 +5,7 @@
 
 #include "service/Log.h"
 #include "service/http/Gzip.h"
+#include "service/http/PiecesBody.h"
 
 namespace svc {
 
@@ -119,12 +120,20 @@ void Session::onBody(beast::error_code ec) {
     auto contentType = request[http::field::content_type];
     Reply reply = api.handle(path, std::string_view(contentType.data(), contentType.size()), request.body());
 
+    if (!reply.pieces.empty()) {
+        auto response = std::make_shared<http::response<PiecesBody>>(static_cast<http::status>(reply.status),
+                                                                     request.version());
+        decorate(*response, reply);
+        response->body().pieces = std::move(reply.pieces);
+        response->keep_alive(request.keep_alive());
+        response->prepare_payload();
+        return send(std::move(response));
+    }
+
     auto response = std::make_shared<Response>(static_cast<http::status>(reply.status), request.version());
-    response->set(http::field::server, "snake-service");
-    response->set(http::field::content_type, reply.contentType);
-    if (!reply.disposition.empty()) response->set(http::field::content_disposition, reply.disposition);
+    decorate(*response, reply);
     auto accept = request[http::field::accept_encoding];
-    if (reply.compressible && reply.body.size() >= settings.gzipMinBytes &&
+    if (reply.body.size() >= settings.gzipMinBytes &&
         acceptsGzip(std::string_view(accept.data(), accept.size()))) {
         if (auto packed = gzipCompress(reply.body)) {
             reply.body = std::move(*packed);
@@ -138,18 +147,26 @@ void Session::onBody(beast::error_code ec) {
     send(std::move(response));
 }
 
+template <class Message>
+void Session::decorate(Message& response, const Reply& reply) {
+    response.set(http::field::server, "snake-service");
+    response.set(http::field::content_type, reply.contentType);
+    if (!reply.disposition.empty()) response.set(http::field::content_disposition, reply.disposition);
+}
+
 void Session::fail(http::status status) {
     unsigned version = parser && parser->is_header_done() ? parser->get().version() : 11;
     auto response = std::make_shared<Response>(status, version);
-    response->set(http::field::server, "snake-service");
-    response->set(http::field::content_type, "text/plain; charset=utf-8");
-    response->body() = "-1";
+    Reply refusal = Reply::none(int(status));
+    decorate(*response, refusal);
+    response->body() = refusal.body;
     response->keep_alive(false);  // the rest of a refused body is not read
     response->prepare_payload();
     send(std::move(response));
 }
 
-void Session::send(std::shared_ptr<Response> response) {
+template <class Message>
+void Session::send(std::shared_ptr<Message> response) {
     http::async_write(stream, *response, [self = shared_from_this(), response](beast::error_code ec, size_t) {
         if (ec) return self->close();
         if (!response->keep_alive()) return self->drainAndClose();

@@ -12,6 +12,7 @@
 
 #include "service/Settings.h"
 #include "service/api/Api.h"
+#include "service/http/Reply.h"
 
 namespace svc {
 
@@ -29,7 +30,10 @@ private:
     void onBody(boost::beast::error_code ec);
     // Refuses the request and closes the connection after the reply.
     void fail(boost::beast::http::status status);
-    void send(std::shared_ptr<Response> response);
+    template <class Message>
+    void send(std::shared_ptr<Message> response);
+    template <class Message>
+    void decorate(Message& response, const Reply& reply);
     // A connection that began no request for a whole idle period is closed.
     void watchIdle();
     void close();

@@ -221,10 +221,10 @@ std::vector<wire::AccountRecord> SqliteStore::board(Board board, int skip, int c
 std::optional<int> SqliteStore::place(Board board, const std::string& uid) {
     std::lock_guard<std::mutex> guard(lock);
     std::string column = boardColumn(board);
+    // Two range counts on the board's index rather than one OR that would scan the table.
     Statement s(db, "SELECT (SELECT COUNT(*) FROM t_account o WHERE o." + column + " > a." + column +
-                        " OR (o." + column + " = a." + column +
-                        " AND o.id < a.id)) + 1 "
-                        "FROM t_account a WHERE a.uid = ?");
+                        ") + (SELECT COUNT(*) FROM t_account o WHERE o." + column + " = a." + column +
+                        " AND o.id < a.id) + 1 FROM t_account a WHERE a.uid = ?");
     s.bind(uid);
     if (!s.row()) return std::nullopt;
     return s.integer(0);

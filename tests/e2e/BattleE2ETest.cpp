@@ -31,8 +31,8 @@ TEST(BattleEndToEnd, PlayerSteeredIntoTheBorderDiesAndLeavesFood) {
     fs::remove_all(dir);
     fs::create_directories(dir / "writable");
 
-    // Hold the joystick straight up from the first frames on.
-    std::ofstream(dir / "steer.txt") << "5 down 1 210 210\n6 move 1 210 330\n";
+    // Hold the joystick straight up once the HUD has handed it the player (after 0.2 s).
+    std::ofstream(dir / "steer.txt") << "5 down 1 210 210\n20 move 1 210 330\n";
     const int lastFrame = 1500, step = 5;
     std::string command = std::string(build) +
                           "/snake --headless --start battle --clock 1767225600 --frames " +

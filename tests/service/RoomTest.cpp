@@ -57,6 +57,12 @@ TEST_F(RoomTest, JoinRelayAndFullRoomOpensANewOne) {
     // States go out verbatim: the same text the sender posted.
     EXPECT_NE(reply.find(state("a", room)), std::string::npos);
     EXPECT_EQ(send("d", second), "-1");  // rooms do not mix
+
+    // Relays go out plain even to a client that takes gzip.
+    auto plain =
+        client->post(svc::Api::kFormPath.data(), "method=sendInfo&infoStr=" + state("a", room), "", "gzip");
+    EXPECT_EQ(plain.header(http::field::content_encoding), "");
+    EXPECT_EQ(uidsIn(plain.body), (std::set<std::string>{"b", "c"}));
 }
 
 TEST_F(RoomTest, DeadPlayerLeavesAndFreesTheSeat) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "BattleFixture.h"
+#include "game/profile/UserInfo.h"
 #include "game/world/SnakeNode.h"
 
 namespace {
@@ -121,6 +122,29 @@ TEST_F(SnakeMove, NewSegmentWaitsAtTheOriginThenJoinsTheTail) {
     EXPECT_EQ(snake->getBodies()[4]->getPosition(), eng::Vec2(0, 0));
     snake->move(kDt);
     EXPECT_EQ(snake->getBodies()[4]->getPosition(), snake->getBodies()[3]->trail.back() + eng::Vec2(0, -8));
+}
+
+}  // namespace
+
+namespace {
+
+class PlayerSkin : public BattleFixture {};
+
+TEST_F(PlayerSkin, ChosenSkinWinsOtherwiseTheSecondOwnedOneOrASafeFallback) {
+    struct Case {
+        int chosen;
+        std::vector<int> owned;
+        int skin;
+    } cases[] = {{12, {1, 2}, 12}, {0, {4, 9}, 9}, {0, {6}, 6}, {0, {}, 1}};
+    UserInfo* profile = UserInfo::getInstance();
+    for (const Case& c : cases) {
+        profile->chosenSkin = c.chosen;
+        profile->ownedPlayers = c.owned;
+        startBattle();
+        ASSERT_TRUE(world()->player);
+        EXPECT_EQ(world()->player->getSkinId(), c.skin) << c.chosen << " with " << c.owned.size() << " owned";
+        TearDown();
+    }
 }
 
 }  // namespace

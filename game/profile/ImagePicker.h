@@ -1,0 +1,62 @@
+#pragma once
+// The head picker: a dialog over the main menu with the player's head and two buttons that hand
+// the choice of a new picture to the platform half (photo library or camera). The platform
+// reports the saved picture through the "ImagePickerEvent" custom event; the listener set by
+// the opener gets its path.
+
+#include <functional>
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+class EventListenerCustom;
+}
+class MyDialogBox;
+
+class ImagePicker : public eng::Ref {
+public:
+    using Listener = std::function<void(const std::string& path)>;
+
+    // Dispatched on the main thread by the platform callback; its data is the saved picture's
+    // path as a std::string*.
+    static constexpr const char* kSavedEvent = "ImagePickerEvent";
+    static constexpr int kSceneZOrder = 17;
+    static constexpr float kShowDelaySeconds = 0.1f;
+    static constexpr float kMoveSeconds = 0.3f;
+    static constexpr float kHeadBoxWidth = 315.0f;  // design pixels
+
+    static ImagePicker* getInstance();
+    // Drops the singleton and its event listener (tests, shutdown).
+    static void destroyInstance();
+
+    // Builds the dialog, which appears 0.1 s later, and makes listener the one to call.
+    void callImagePickerWithPhotoAndCamera(Listener listener);
+    bool init();
+    void setListener(Listener listener) { this->listener = std::move(listener); }
+    void openPhoto();
+    void openCamera();
+    // Closes the dialog, then runs the closed callback: the main menu installs one that gives
+    // it its buttons back (StartScene::setMenuEnable(true)).
+    void moveOut();
+    void setClosedCallback(std::function<void()> callback) { closedCallback = std::move(callback); }
+
+    // The dialog while it is built or shown; null otherwise.
+    MyDialogBox* getDialog() const { return dialog; }
+
+private:
+    ImagePicker();
+    ~ImagePicker() override;
+    void addHeadBox();
+    void addMenu();
+    void show(const eng::RefPtr<eng::Node>& shownRoot);
+    void onImageSaved(const std::string* path);
+
+    eng::RefPtr<eng::Node> root;  // held until it is put on screen
+    MyDialogBox* dialog = nullptr;
+    bool closing = false;
+    Listener listener;
+    std::function<void()> closedCallback;
+    eng::EventListenerCustom* savedListener = nullptr;  // owned by the event dispatcher
+};

@@ -1,0 +1,114 @@
+// The head picker over a running scene: it appears after its delay, its buttons reach the
+// platform half, the saved-picture event reaches the listener, and closing removes it.
+
+#include "WidgetFixture.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/PlatformCallHost.h"
+#include "engine/scene/Menu.h"
+#include "game/bridge/PlatformBridge.h"
+#include "game/common/MyDialogBox.h"
+#include "game/profile/ImagePicker.h"
+
+namespace {
+
+using Host = eng::PlatformCallHost;
+
+class ImagePickerTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        for (const char* frame :
+             {"s0004.png", "box02.png", "box07.png", "headbox01.png", "box09.png", "exit02.png"}) {
+            addFrame(frame, 30, 30);
+        }
+        Host::getInstance().clear();
+        picker = ImagePicker::getInstance();
+    }
+    void TearDown() override {
+        ImagePicker::destroyInstance();
+        Host::getInstance().clear();
+        WidgetTest::TearDown();
+    }
+
+    // The picker's root on the scene, or null.
+    eng::Node* shown() const {
+        for (const auto& child : scene->getChildren()) {
+            if (child->getLocalZOrder() == ImagePicker::kSceneZOrder) return child.get();
+        }
+        return nullptr;
+    }
+    // Buttons in order: photo, camera, exit.
+    eng::MenuItem* button(int index) const {
+        for (const auto& child : picker->getDialog()->getChildren()) {
+            if (auto* menu = dynamic_cast<eng::Menu*>(child.get())) {
+                return dynamic_cast<eng::MenuItem*>(menu->getChildren().at(index).get());
+            }
+        }
+        return nullptr;
+    }
+    void saved(std::string* path) {
+        eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(ImagePicker::kSavedEvent,
+                                                                                path);
+    }
+
+    ImagePicker* picker = nullptr;
+};
+
+TEST_F(ImagePickerTest, OpensAfterItsDelayAndClosesAgain) {
+    int closed = 0;
+    picker->setClosedCallback([&closed] { ++closed; });
+    picker->callImagePickerWithPhotoAndCamera([](const std::string&) {});
+    ASSERT_NE(picker->getDialog(), nullptr);
+    frames(3);  // 0.05 s
+    EXPECT_EQ(shown(), nullptr);
+    frames(4);
+    ASSERT_NE(shown(), nullptr);
+    frames(20);  // the opening animation is over
+    EXPECT_FLOAT_EQ(picker->getDialog()->getScale(), 1.0f);
+
+    // Tapping the exit twice closes once.
+    button(2)->activate();
+    button(2)->activate();
+    frames(20);
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_EQ(picker->getDialog(), nullptr);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ImagePickerTest, ButtonsCallThePlatformHalfWhenThereIsOne) {
+    picker->callImagePickerWithPhotoAndCamera([](const std::string&) {});
+    frames(7);
+    button(0)->activate();  // nobody registered: nothing happens
+    std::vector<std::string> calls;
+    for (const char* method : {"openPhoto", "openCamera"}) {
+        Host::getInstance().registerHandler(PlatformBridge::kPickerClass, method, "()V",
+                                            [&calls, method](const Host::Args&) {
+                                                calls.push_back(method);
+                                                return Host::Value();
+                                            });
+    }
+    button(0)->activate();
+    button(1)->activate();
+    EXPECT_EQ(calls, (std::vector<std::string>{"openPhoto", "openCamera"}));
+}
+
+TEST_F(ImagePickerTest, SavedPicturesReachTheLatestListener) {
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    std::string path = "/sdcard/pick.png";
+    saved(&path);  // no listener yet
+    picker->callImagePickerWithPhotoAndCamera([&first](const std::string& p) { first.push_back(p); });
+    saved(&path);
+    saved(nullptr);
+    std::string empty;
+    saved(&empty);
+    picker->callImagePickerWithPhotoAndCamera([&second](const std::string& p) { second.push_back(p); });
+    saved(&path);
+    EXPECT_EQ(first, std::vector<std::string>{path});
+    EXPECT_EQ(second, std::vector<std::string>{path});
+    frames(7);
+    EXPECT_NE(shown(), nullptr);  // only the newer dialog is put up
+    EXPECT_EQ(scene->getChildren().size(), 1u);
+}
+
+}  // namespace
