@@ -415,7 +415,10 @@ void EventDispatcher::bindKeysToDrag(KeyCode up, KeyCode down, KeyCode left, Key
     }
     const DragKey keys[] = {{up, {0, 1}}, {down, {0, -1}}, {left, {-1, 0}}, {right, {1, 0}}};
     for (const DragKey& k : keys) {
-        if (k.key != KeyCode::KEY_NONE) target->keys.push_back(k);
+        bool known = false;
+        for (const DragKey& have : target->keys) known = known || have.key == k.key;
+        // Binding the same keys again (a screen entered twice) must not double them.
+        if (k.key != KeyCode::KEY_NONE && !known) target->keys.push_back(k);
     }
 }
 

@@ -1,0 +1,263 @@
+// The reply dispatch of the service client through the real HTTP client and a local server that
+// answers what each test tells it: the "-1" rows, the connection-failure tips, late replies and
+// the version flag.
+
+#include <gtest/gtest.h>
+
+#include <boost/asio.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/PlatformCallHost.h"
+#include "engine/scene/Scene.h"
+#include "game/common/GameSettings.h"
+#include "game/common/Global.h"
+#include "game/online/NetworkUtil.h"
+#include "game/profile/MySqlite.h"
+#include "game/profile/UserInfo.h"
+#include "game/screens/LoginScene.h"
+#include "game/screens/TipLayer.h"
+#include "game/support/LoopbackServer.h"
+
+namespace {
+
+constexpr int kTipTag = 1000;
+
+// The method a form body names: "method=checkNet&..." gives "checkNet".
+std::string methodOf(const std::string& body) {
+    const size_t start = body.find("method=");
+    if (start == std::string::npos) return "";
+    const size_t end = body.find('&', start);
+    return body.substr(start + 7, end == std::string::npos ? std::string::npos : end - start - 7);
+}
+
+// A loopback port that nothing listens on: requests to it fail to connect.
+int closedPort() {
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor acceptor(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    return acceptor.local_endpoint().port();
+}
+
+class NetworkUtilDispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writable = std::filesystem::temp_directory_path() / ("dispatch-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(writable);
+        eng::FileUtils& files = eng::FileUtils::getInstance();
+        files.setWritablePath(writable.string());
+        if (const char* assets = std::getenv("SNAKE_ASSETS")) files.addSearchPath(assets);
+        GameSettings::setJson("{\"desKey\":\"12345678\",\"serviceHost\":\"127.0.0.1\"}");
+        MySqlite::getInstance()->copyData(MySqlite::kDatabaseName);
+        UserInfo::getInstance()->firstLogin = false;
+        server.setResponder([this](const RecordedRequest& request) {
+            std::lock_guard<std::mutex> lock(repliesMutex);
+            auto reply = replies.find(methodOf(request.body));
+            return CannedReply{200, reply == replies.end() ? "-1" : reply->second, {}};
+        });
+        NetworkUtil::getInstance()->setServiceUrl(server.url());
+        eng::PlatformCallHost::getInstance().clear();
+    }
+    void TearDown() override {
+        eng::HttpClient::destroyInstance();
+        eng::PlatformCallHost::getInstance().clear();
+        std::filesystem::remove_all(writable);
+    }
+
+    void answer(const std::string& method, const std::string& reply) {
+        std::lock_guard<std::mutex> lock(repliesMutex);
+        replies[method] = reply;
+    }
+    void useUnreachableService() {
+        NetworkUtil::getInstance()->setServiceUrl("http://127.0.0.1:" + std::to_string(closedPort()));
+    }
+
+    template <class T>
+    T* show(eng::RefPtr<T> scene) {
+        eng::Director::getInstance()->runWithScene(scene);
+        frames(2);
+        return scene.get();
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) eng::Director::getInstance()->mainLoop(1.0f / 60);
+    }
+    // Runs frames until every request sent (and those its replies sent) has come back.
+    void settle() {
+        for (int frame = 0; frame < 3000 && eng::HttpClient::getInstance()->getPendingCount() > 0; ++frame) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        frames(2);
+    }
+    std::vector<std::string> methodsSeen() const {
+        std::vector<std::string> methods;
+        for (const auto& request : server.requests()) methods.push_back(methodOf(request.body));
+        return methods;
+    }
+    static std::vector<eng::Node*> tips(eng::Node* scene) {
+        std::vector<eng::Node*> found;
+        for (const auto& child : scene->getChildren()) {
+            if (child->getTag() == kTipTag) found.push_back(child.get());
+        }
+        return found;
+    }
+    static int tipType(eng::Node* scene) {
+        auto list = tips(scene);
+        auto* tip = list.size() == 1 ? dynamic_cast<TipLayer*>(list[0]) : nullptr;
+        return tip ? tip->getType() : -1;
+    }
+
+    std::filesystem::path writable;
+    LoopbackServer server;
+    std::mutex repliesMutex;
+    std::map<std::string, std::string> replies;
+};
+
+TEST_F(NetworkUtilDispatchTest, CheckNetPassesOnlyForExactlyA) {
+    struct Case {
+        const char* reply;
+        bool passes;
+    };
+    const Case cases[] = {{"A", true}, {"A\n", false}, {"a", false}, {"", false}, {"-1", false}};
+    for (const Case& c : cases) {
+        int wxLogins = 0;
+        auto& host = eng::PlatformCallHost::getInstance();
+        host.registerHandler(
+            "com/tarven/snake/AppActivity", "getInstatnce", "()Ljava/lang/Object;",
+            [](const eng::PlatformCallHost::Args&) { return eng::PlatformCallHost::Value(); });
+        host.registerHandler("com/tarven/snake/AppActivity", "wxLogin", "()V",
+                             [&wxLogins](const eng::PlatformCallHost::Args&) {
+                                 ++wxLogins;
+                                 return eng::PlatformCallHost::Value();
+                             });
+        LoginScene* login = show(LoginScene::create());
+        answer("checkNet", c.reply);
+        login->weixinCallback(nullptr);  // waiting tip, then the check
+        EXPECT_EQ(tipType(login), 7) << c.reply;
+        settle();
+        if (c.passes) {
+            // The waiting tip is gone and the platform's WeChat sign-in started.
+            EXPECT_TRUE(tips(login).empty()) << c.reply;
+            EXPECT_EQ(wxLogins, 1);
+            EXPECT_FALSE(login->isLoginMenuEnabled());
+        } else {
+            EXPECT_EQ(tipType(login), 2) << c.reply;
+            EXPECT_EQ(wxLogins, 0) << c.reply;
+        }
+    }
+}
+
+TEST_F(NetworkUtilDispatchTest, MinusOneRows) {
+    // An empty activity list on the login scene enables its menu.
+    LoginScene* login = show(LoginScene::create());
+    login->setLoginMenuEnabled(false);
+    NetworkUtil::getInstance()->activityInfo();
+    settle();
+    EXPECT_TRUE(login->isLoginMenuEnabled());
+
+    // No prize history: the activity list is asked for straight away.
+    NetworkUtil::getInstance()->getPrizeHistory("u1");
+    settle();
+    EXPECT_EQ(methodsSeen().back(), "activityInfo");
+
+    // No room: the connection-failure tip over the paused scene.
+    eng::Scene* other = show(eng::Scene::create());
+    NetworkUtil::getInstance()->battle("u1");
+    settle();
+    EXPECT_EQ(tipType(other), 2);
+    EXPECT_EQ(UserInfo::getInstance()->roomId, "");
+
+    // A room id is kept.
+    answer("battle", "room-3");
+    NetworkUtil::getInstance()->battle("u1");
+    settle();
+    EXPECT_EQ(UserInfo::getInstance()->roomId, "room-3");
+}
+
+TEST_F(NetworkUtilDispatchTest, OneFailureTipAwayFromLoginAndAReplacedOneOnIt) {
+    useUnreachableService();
+    eng::Scene* other = show(eng::Scene::create());
+    NetworkUtil::getInstance()->checkNet();
+    settle();
+    ASSERT_EQ(tips(other).size(), 1u);
+    eng::Node* first = tips(other)[0];
+    NetworkUtil::getInstance()->checkNet();
+    settle();
+    ASSERT_EQ(tips(other).size(), 1u);
+    EXPECT_EQ(tips(other)[0], first);
+    // Its button leaves for a new login scene.
+    dynamic_cast<TipLayer*>(first)->sureCallback(nullptr);
+    frames(2);
+    LoginScene* login = dynamic_cast<LoginScene*>(eng::Director::getInstance()->getRunningScene());
+    ASSERT_NE(login, nullptr);
+
+    NetworkUtil::getInstance()->checkNet();
+    settle();
+    ASSERT_EQ(tips(login).size(), 1u);
+    eng::RefPtr<eng::Node> older(tips(login)[0]);
+    NetworkUtil::getInstance()->checkNet();
+    settle();
+    ASSERT_EQ(tips(login).size(), 1u);
+    EXPECT_NE(tips(login)[0], older.get());
+}
+
+TEST_F(NetworkUtilDispatchTest, AnUnansweredWeChatLoginCanBeRetried) {
+    // No platform half signs in: the tip explains, and its button enables the menu again.
+    LoginScene* login = show(LoginScene::create());
+    login->weixinLogin();
+    frames(2);
+    EXPECT_FALSE(login->isLoginMenuEnabled());
+    ASSERT_EQ(tipType(login), 2);
+    dynamic_cast<TipLayer*>(tips(login)[0])->sureCallback(nullptr);
+    EXPECT_TRUE(login->isLoginMenuEnabled());
+
+    // The service never answers the account request.
+    useUnreachableService();
+    login->setLoginMenuEnabled(false);
+    NetworkUtil::getInstance()->getUserById("wx1");
+    settle();
+    ASSERT_EQ(tipType(login), 2);
+    dynamic_cast<TipLayer*>(tips(login)[0])->sureCallback(nullptr);
+    EXPECT_TRUE(login->isLoginMenuEnabled());
+}
+
+TEST_F(NetworkUtilDispatchTest, LateBoardRepliesAreDropped) {
+    show(eng::Scene::create());
+    answer("userTopPos", "7");
+    answer("userTop", R"([{"uid":"a","name":"A","len":90}])");
+    NetworkUtil::getInstance()->userTopPos("len", "u1");
+    NetworkUtil::getInstance()->userTop("len", "0");
+    settle();
+    EXPECT_EQ(UserInfo::getInstance()->myLenRank, UserInfo::kInitialLenRank);
+    EXPECT_TRUE(UserInfo::getInstance()->lenTop.empty());
+}
+
+TEST_F(NetworkUtilDispatchTest, VersionReplySetsTheFlagAndAsksForActivities) {
+    struct Case {
+        const char* reply;
+        bool newer;
+    };
+    for (const Case& c : {Case{"v1.2", true}, Case{"v1.1", false}, Case{"v1.1 ", true}}) {
+        LoginScene* login = show(LoginScene::create());
+        login->setNewVersion(!c.newer);
+        answer("getVersion", c.reply);
+        const size_t before = server.requestCount();
+        NetworkUtil::getInstance()->getVersion();
+        settle();
+        EXPECT_EQ(login->isNewVersion(), c.newer) << c.reply;
+        ASSERT_EQ(server.requestCount(), before + 2);
+        EXPECT_EQ(methodsSeen().back(), "activityInfo");
+    }
+    // Also when the login scene has gone.
+    show(eng::Scene::create());
+    NetworkUtil::getInstance()->getVersion();
+    settle();
+    EXPECT_EQ(methodsSeen().back(), "activityInfo");
+}
+
+}  // namespace
