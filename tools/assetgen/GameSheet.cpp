@@ -11,7 +11,8 @@ using namespace paint;
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-}
+constexpr int kWindowW = 1920, kWindowH = 1080;  // design size, pixels
+}  // namespace
 
 SpriteSheet GameSheet::build(const SkinBook& skins) {
     SpriteSheet sheet("game");
@@ -97,9 +98,10 @@ Canvas GameSheet::shield() {
 
 Canvas GameSheet::background() {
     // Stretched to the window behind the map, it shows only beyond the map's border, the deadly
-    // edge: a flat dark warning red (flat, since the engine stretches its middle).
-    Canvas c(96, 96);
-    cairo_rectangle(c.cr(), 0, 0, 96, 96);
+    // edge: a flat dark warning red. Drawn at the window's size: SDL's software renderer crashes
+    // when it magnifies a small picture to nearly the whole window, so every piece stays 1:1.
+    Canvas c(kWindowW, kWindowH);
+    cairo_rectangle(c.cr(), 0, 0, kWindowW, kWindowH);
     source(c.cr(), hex(0x1c0b14));
     cairo_fill(c.cr());
     return c;

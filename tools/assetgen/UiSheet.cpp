@@ -20,7 +20,7 @@ PanelStyle darkPanel() {
 
 SpriteSheet UiSheet::build(const SkinBook& skins) {
     SpriteSheet sheet("ui");
-    {  // full-window dim backdrop and wait box
+    {  // full-window dim backdrop and wait box, drawn at window size (see GameSheet::background)
         PanelStyle st;
         st.top = st.bottom = hex(0x02050c);
         st.alpha = 0.66;
@@ -28,7 +28,7 @@ SpriteSheet UiSheet::build(const SkinBook& skins) {
         st.innerLine = false;
         st.radius = 12;
         st.margin = 0;
-        sheet.add("s0004.png", UiArt::panel(48, 48, st));
+        sheet.add("s0004.png", UiArt::panel(1920, 1080, st));
     }
     sheet.add("box01.png", UiArt::button(150, 75, theme::kGreen, 20));
     {  // title bar
