@@ -118,7 +118,8 @@ void NoticeLayer::sureCallback(eng::Ref*) {
 
 void NoticeLayer::newCallback(eng::Ref*) {
     UiSound::click();
-    eng::Application::getInstance()->openURL(GameSettings::getString("newVersionUrl"));
+    if (eng::Application* app = eng::Application::getInstance())
+        app->openURL(GameSettings::getString("newVersionUrl"));
 }
 
 void NoticeLayer::moveIn() {

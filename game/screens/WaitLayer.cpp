@@ -48,7 +48,7 @@ void WaitLayer::updateDiamond(int gold) {
     db->openSqlite();
     char message[64];
     std::snprintf(message, sizeof message, "您已获得%d金币", gold);
-    eng::Application::getInstance()->messageBox(message, "提示");
+    if (eng::Application* app = eng::Application::getInstance()) app->messageBox(message, "提示");
     UserInfo* user = UserInfo::getInstance();
     user->goldNum += gold;
     // The shop's gold bar (main menu child 12) shows the balance once the shop exists.

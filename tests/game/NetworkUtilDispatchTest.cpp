@@ -18,10 +18,14 @@
 #include "engine/scene/Scene.h"
 #include "game/common/GameSettings.h"
 #include "game/common/Global.h"
+#include "game/hud/UiLayer.h"
 #include "game/online/NetworkUtil.h"
 #include "game/profile/MySqlite.h"
 #include "game/profile/UserInfo.h"
+#include "game/screens/LoadingScene.h"
 #include "game/screens/LoginScene.h"
+#include "game/screens/NoticeLayer.h"
+#include "game/screens/StartScene.h"
 #include "game/screens/TipLayer.h"
 #include "game/support/LoopbackServer.h"
 
@@ -258,6 +262,110 @@ TEST_F(NetworkUtilDispatchTest, VersionReplySetsTheFlagAndAsksForActivities) {
     NetworkUtil::getInstance()->getVersion();
     settle();
     EXPECT_EQ(methodsSeen().back(), "activityInfo");
+}
+
+TEST_F(NetworkUtilDispatchTest, BestPlayerLineFromTheReplyOrMadeUp) {
+    eng::Scene* battle = show(eng::Scene::create());
+    auto hud = UiLayer::create();
+    ASSERT_TRUE(hud);
+    battle->addChild(hud, 2, 2);
+    answer("topBest", "Bob;;;120");
+    NetworkUtil::getInstance()->topBest();
+    settle();
+    EXPECT_EQ(hud->bestName, "Bob");
+    EXPECT_EQ(hud->bestValue, 520);
+
+    // A failed request, "-1" and a reply without its parts all give a made-up line.
+    const char* replies[] = {nullptr, "-1", "Bob120", "Bob;;;x"};
+    for (const char* reply : replies) {
+        hud->bestName.clear();
+        hud->bestValue = 0;
+        if (reply) {
+            answer("topBest", reply);
+        } else {
+            useUnreachableService();
+        }
+        NetworkUtil::getInstance()->topBest();
+        settle();
+        EXPECT_FALSE(hud->bestName.empty()) << (reply ? reply : "failed");
+        EXPECT_GE(hud->bestValue, 200);
+        EXPECT_LT(hud->bestValue, 800);
+        NetworkUtil::getInstance()->setServiceUrl(server.url());
+    }
+}
+
+TEST_F(NetworkUtilDispatchTest, ActivityListOnTheLoginScreenShowsTheGiftOnceOrTheNewVersion) {
+    const char* list = R"([{"id":4,"type":5,"prizeDesc":"notice","endTime":"2999-01-01 00:00:00"},)"
+                       R"({"id":7,"type":7,"prizeDesc":"gift","endTime":"2999-01-01 00:00:00"},)"
+                       R"({"id":8,"type":8,"prizeDesc":"new version","endTime":"2999-01-01 00:00:00"}])";
+    answer("activityInfo", list);
+    auto notices = [](eng::Node* scene) {
+        int count = 0;
+        for (const auto& child : scene->getChildren())
+            count += dynamic_cast<NoticeLayer*>(child.get()) != nullptr;
+        return count;
+    };
+    struct Case {
+        bool newVersion;
+        int shown;
+    };
+    // The gift once, then nothing (it is recorded), and the new-version box whatever was recorded.
+    for (const Case& c : {Case{false, 1}, Case{false, 0}, Case{true, 1}}) {
+        LoginScene* login = show(LoginScene::create());
+        login->setNewVersion(c.newVersion);
+        login->setLoginMenuEnabled(false);
+        NetworkUtil::getInstance()->activityInfo();
+        settle();
+        EXPECT_EQ(notices(login), c.shown) << c.newVersion;
+        EXPECT_TRUE(login->isLoginMenuEnabled());
+    }
+}
+
+TEST_F(NetworkUtilDispatchTest, ActivityListOnTheMenuBlinksForUnreadRunningEntries) {
+    UserInfo::getInstance()->uid = "u1";
+    struct Case {
+        const char* list;
+        bool blink;
+    };
+    const Case cases[] = {
+        {R"([{"id":3,"type":3,"endTime":"2999-01-01 00:00:00"}])", true},
+        {R"([{"id":3,"type":3,"endTime":"2000-01-01 00:00:00"}])", false},  // ended
+        {R"([{"id":3,"type":7,"endTime":"2999-01-01 00:00:00"}])", false},  // login gift
+        {R"([{"id":3,"type":8,"endTime":"2999-01-01 00:00:00"}])", false},  // new version
+    };
+    for (const Case& c : cases) {
+        StartScene* menu = show(StartScene::create());
+        answer("activityInfo", c.list);
+        NetworkUtil::getInstance()->activityInfo();
+        settle();
+        EXPECT_EQ(menu->isNoticeBlinking(), c.blink) << c.list;
+    }
+}
+
+TEST_F(NetworkUtilDispatchTest, AccountDownloadSyncsWonPrizesThenLoads) {
+    // A visitor's account comes back: nothing stored locally, but the prizes are synced.
+    UserInfo* user = UserInfo::getInstance();
+    MySqlite::getInstance()->openSqlite();
+    user->readVisitorUserData("v");
+    MySqlite::getInstance()->closeSqlite();
+    user->loginType = 1;
+    answer("getPrizeHistory", "3,5");
+    answer(
+        "activityInfo",
+        R"([{"id":3,"type":3,"endTime":"2999-01-01 00:00:00"},{"id":5,"type":5,"endTime":"2999-01-01 00:00:00"}])");
+    show(LoginScene::create());
+    NetworkUtil::getInstance()->getUserByIdBack(R"({"uid":")" + user->uid +
+                                                R"(","name":"remote","len":999})");
+    settle();
+    EXPECT_FALSE(user->needPrizeSync);
+    EXPECT_TRUE(user->prizeHistory.empty());
+    EXPECT_NE(dynamic_cast<LoadingScene*>(eng::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_NE(user->name, "remote");  // a visitor's row is not rewritten
+    MySqlite* db = MySqlite::getInstance();
+    db->openSqlite();
+    EXPECT_TRUE(db->havePrize(3));
+    EXPECT_FALSE(db->havePrize(5));  // notices are never recorded as won
+    db->closeSqlite();
 }
 
 }  // namespace
