@@ -115,6 +115,7 @@ void NetworkUtil::getUserById(std::string uid) {
 }
 
 void NetworkUtil::wxCallBack(std::string uid, std::string name, std::string headUrl) {
+    if (LoginScene* login = runningSceneAs<LoginScene>()) login->signInAnswered();
     ServiceRequest request;
     request.method = ServiceRequest::Method::GET;
     request.url = headUrl;
@@ -203,16 +204,31 @@ void NetworkUtil::onHttpRequestCompleted(eng::HttpClient*, eng::HttpResponse* re
         connectFail(tag);
         return;
     }
+    if (tag == "getWXHead" || tag == "getHead" || tag == "getHeadZip") {
+        headBack(tag, response->getResponseDataString(), response->getResponseHeader());
+        return;
+    }
     handleReply(tag, response->getResponseDataString());
+}
+
+void NetworkUtil::headBack(const std::string& tag, const std::string& reply, const std::string& header) {
+    // "-1" is the service's "nothing here", never a picture or an archive.
+    if (reply == kNothing || reply.empty()) return;
+    MySqlite* db = MySqlite::getInstance();
+    if (tag == "getWXHead") {
+        db->sendHeadDataToServer(pendingUid, reply.data(), reply.size());
+    } else if (tag == "getHead") {
+        // The owner comes from the reply's header; saveOtherUserHead refuses one that is no plain name.
+        db->saveOtherUserHead(Global::getCutStr(header, "filename=", ".png"), reply.data(), reply.size());
+    } else if (db->saveHeadZip(MySqlite::kHeadZipName, reply.data(), reply.size())) {
+        db->unZip(MySqlite::kHeadZipName);
+    }
 }
 
 void NetworkUtil::handleReply(const std::string& tag, const std::string& reply) {
     const bool nothing = reply == kNothing;
     if (tag == "getUserById") {
         getUserByIdBack(Global::decryptFile(reply.data(), reply.size()));
-    } else if (tag == "getWXHead" || tag == "getHead") {
-        // Head pictures (the WeChat one and other players') are stored by the head-picture code, which comes
-        // with the head picker; until then the picture is dropped.
     } else if (tag == "checkNet") {
         if (reply != "A") {
             connectFail();

@@ -12,6 +12,11 @@ void FrontHooks::install() {
     MySqlite* db = MySqlite::getInstance();
     if (NetworkUtil* net = NetworkUtil::getInstance()) {
         db->setAccountUploader([net](const UserInfo::UserData& data) { net->saveUser(data); });
+        db->setHeadService({[net](const std::string& headFile) { net->getHead(headFile); },
+                            [net] { net->getHeadZip(); },
+                            [net](const std::string& fileName, const char* bytes, size_t length) {
+                                net->uploadHead(fileName, bytes, length);
+                            }});
     }
     db->setMainMenuOpener([] {
         eng::Director::getInstance()->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::START));

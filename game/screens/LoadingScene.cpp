@@ -33,7 +33,7 @@ bool LoadingScene::init(LOAD_TYPE type) {
     UserInfo* user = UserInfo::getInstance();
     if (!user->headZipRequested) {
         user->headZipRequested = true;
-        // The archive of every player's head comes with the head pictures.
+        MySqlite::getInstance()->updateAllOtherUserHead();
     }
     Global::addMapBg(this);
     if (auto snake = eng::Sprite::createWithSpriteFrameName("snake01.png")) {

@@ -15,6 +15,7 @@
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"
 #include "game/online/NetworkUtil.h"
+#include "game/profile/ImagePicker.h"
 #include "game/profile/MySqlite.h"
 #include "game/screens/BeanRain.h"
 #include "game/screens/LoadingScene.h"
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr float kActivityRequestSeconds = 5.0f;
+constexpr float kHeadChangeSeconds = 0.2f;  // from a new head picture to the rebuilt menu
 constexpr int kBeanCount = 20;
 const eng::Color3B kGrey(150, 150, 150);
 const char* const kFont = "fonts/SIMHEI.TTF";
@@ -228,7 +230,16 @@ void StartScene::loading(float) {
 
 void StartScene::changeHeadCallback(eng::Ref*) {
     UiSound::click();
-    // The head picker comes with the head pictures; until then the frame only clicks.
+    setMenuEnable(false);
+    // The picker outlives this menu, so its listener finds the menu again instead of keeping it.
+    bool opened = ImagePicker::getInstance()->callImagePickerWithPhotoAndCamera([](const std::string& path) {
+        UserInfo::getInstance()->headChanged = true;
+        MySqlite::getInstance()->sendHeadDataToServer(path);
+        if (auto* menu = dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene())) {
+            menu->scheduleOnce([menu](float dt) { menu->loading(dt); }, kHeadChangeSeconds, "loading");
+        }
+    });
+    if (!opened) setMenuEnable(true);
 }
 
 void StartScene::onEnter() {

@@ -5,9 +5,13 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/PlatformCallHost.h"
 #include "engine/scene/Menu.h"
+#include "game/bridge/NativeCallbacks.h"
 #include "game/bridge/PlatformBridge.h"
 #include "game/common/MyDialogBox.h"
 #include "game/profile/ImagePicker.h"
+#include "game/screens/LoadingScene.h"
+#include "game/screens/StartScene.h"
+#include "game/support/ScreenFixture.h"
 
 namespace {
 
@@ -55,8 +59,6 @@ protected:
 };
 
 TEST_F(ImagePickerTest, OpensAfterItsDelayAndClosesAgain) {
-    int closed = 0;
-    picker->setClosedCallback([&closed] { ++closed; });
     picker->callImagePickerWithPhotoAndCamera([](const std::string&) {});
     ASSERT_NE(picker->getDialog(), nullptr);
     frames(3);  // 0.05 s
@@ -72,7 +74,6 @@ TEST_F(ImagePickerTest, OpensAfterItsDelayAndClosesAgain) {
     frames(20);
     EXPECT_EQ(shown(), nullptr);
     EXPECT_EQ(picker->getDialog(), nullptr);
-    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(ImagePickerTest, ButtonsCallThePlatformHalfWhenThereIsOne) {
@@ -109,6 +110,68 @@ TEST_F(ImagePickerTest, SavedPicturesReachTheLatestListener) {
     frames(7);
     EXPECT_NE(shown(), nullptr);  // only the newer dialog is put up
     EXPECT_EQ(scene->getChildren().size(), 1u);
+}
+
+// The picker as the main menu uses it: opened from the head frame, closed again, or handing a
+// new picture to the database and leading through the loading screen.
+class HeadChangeTest : public ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        loginVisitor();
+        MySqlite::getInstance()->setHeadService(
+            {nullptr, nullptr,
+             [this](const std::string& file, const char*, size_t) { uploads.push_back(file); }});
+        menu = show(StartScene::create());
+        ASSERT_NE(menu, nullptr);
+    }
+    void TearDown() override {
+        ImagePicker::destroyInstance();
+        MySqlite::getInstance()->setHeadService({});
+        UserInfo::getInstance()->headChanged = false;
+        ScreenFixture::TearDown();
+    }
+    // Every menu of the main menu enabled (or every one disabled).
+    bool menusEnabled(bool enabled) const {
+        for (const auto& child : menu->getChildren()) {
+            if (auto* m = dynamic_cast<eng::Menu*>(child.get()); m && m->isEnabled() != enabled) return false;
+        }
+        return true;
+    }
+    void openPicker() {
+        tap(eng::Vec2(120, 975));  // the head frame
+        frames(6);
+        ASSERT_NE(ImagePicker::getInstance()->getDialog(), nullptr);
+    }
+
+    StartScene* menu = nullptr;
+    std::vector<std::string> uploads;
+};
+
+TEST_F(HeadChangeTest, ClosingThePickerGivesTheMenuBackItsButtons) {
+    openPicker();
+    EXPECT_TRUE(menusEnabled(false));
+    frames(20);
+    ImagePicker::getInstance()->moveOut();
+    frames(20);
+    EXPECT_EQ(ImagePicker::getInstance()->getDialog(), nullptr);
+    EXPECT_TRUE(menusEnabled(true));
+    EXPECT_EQ(running(), menu);
+}
+
+TEST_F(HeadChangeTest, APickedPictureBecomesTheOwnHeadAndRebuildsTheMenu) {
+    openPicker();
+    const std::string uid = UserInfo::getInstance()->uid;
+    const std::string picked = (writable / "picked.png").string();
+    ASSERT_TRUE(writeTestPng(picked, 8, 8, [](int, int) { return 0xff00ff00u; }));
+    // The platform half reports the saved picture through its native entry, from any thread.
+    Java_com_tarven_snake_ImagePicker_onImageSaved(picked.c_str());
+    frames(1);
+    EXPECT_TRUE(UserInfo::getInstance()->headChanged);
+    EXPECT_TRUE(std::filesystem::exists(MySqlite::getHeadPath(uid)));
+    EXPECT_EQ(uploads, std::vector<std::string>{uid + ".png"});
+    frames(14);  // 0.25 s
+    EXPECT_NE(dynamic_cast<LoadingScene*>(running()), nullptr);
 }
 
 }  // namespace

@@ -53,4 +53,15 @@ TEST_F(LoadingSceneTest, BootOpensTheLoginScreenOnceTheSheetIsLoaded) {
     EXPECT_TRUE(runningIs<LoginScene>());
 }
 
+TEST_F(LoadingSceneTest, ASecondLaunchKeepsTheAccountRows) {
+    loginVisitor();
+    const std::string uid = UserInfo::getInstance()->uid;
+    show(LogoScene::create());
+    MySqlite* db = MySqlite::getInstance();
+    db->openSqlite();
+    EXPECT_FALSE(db->isVisitorFirstLanding());
+    EXPECT_EQ(db->getUid(MySqlite::kVisitorRowId), uid);
+    db->closeSqlite();
+}
+
 }  // namespace

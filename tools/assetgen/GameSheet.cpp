@@ -1,3 +1,5 @@
+// game.plist: the skins' heads and bodies, beans, shield, joystick, speed-up button, mini-map,
+// HUD bars and medals.
 #include "tools/assetgen/GameSheet.h"
 
 #include <cmath>
@@ -158,7 +160,7 @@ Canvas GameSheet::joystickBase() {
 
 Canvas GameSheet::speedUp(bool held) {
     Rgb col = held ? hex(0xffb02e) : hex(0x3b8fe8);
-    Canvas c = UiArt::roundButton(180, col, UiArt::iconBolt, 0.55);
+    Canvas c = UiArt::roundButton(180, col, Icons::bolt, 0.55);
     if (held) {
         cairo_t* cr = c.cr();
         circle(cr, 90, 88, 80);

@@ -1,3 +1,5 @@
+// Map recipe reading, wall-cluster layout (seeded, library-independent random walk), the tile
+// picture (hex field, crystal wall) and the TMX writer.
 #include "tools/assetgen/MapMaker.h"
 
 #include <algorithm>

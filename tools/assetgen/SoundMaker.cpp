@@ -1,3 +1,5 @@
+// Sound synthesis: short effects from bells, sweeps and noise; the 32-second loop from pad,
+// bass, plucked arpeggio, lead and drums, its ringing tail folded onto its start.
 #include "tools/assetgen/SoundMaker.h"
 
 #include <spawn.h>
