@@ -115,6 +115,7 @@ void NetworkUtil::getUserById(std::string uid) {
 }
 
 void NetworkUtil::wxCallBack(std::string uid, std::string name, std::string headUrl) {
+    if (LoginScene* login = runningSceneAs<LoginScene>()) login->signInAnswered();
     ServiceRequest request;
     request.method = ServiceRequest::Method::GET;
     request.url = headUrl;

@@ -7,6 +7,10 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventCustom.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerCustom.h"
+#include "game/app/AppShell.h"
 #include "game/bridge/PlatformBridge.h"
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"
@@ -25,6 +29,7 @@ constexpr int kVisitorDialogTag = 9;
 constexpr int kTipTag = 1000;
 constexpr float kPopSeconds = 0.3f;
 constexpr int kBallCount = 20;
+constexpr float kSignInGraceSeconds = 3.0f;  // after coming back to the front
 
 BeanRain::Area ballArea() {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
@@ -190,10 +195,40 @@ void LoginScene::weixinLogin() {
     db->closeSqlite();
     if (known) {
         if (NetworkUtil* net = NetworkUtil::getInstance()) net->getUserById(uid);
-    } else if (!PlatformBridge::wxLogin()) {
+    } else if (PlatformBridge::wxLogin()) {
+        signInPending = true;
+    } else {
         // No platform half to sign in with: say so, and the tip's button lets the player go on.
         if (NetworkUtil* net = NetworkUtil::getInstance()) net->connectFail();
     }
+}
+
+void LoginScene::signInAnswered() {
+    signInPending = false;
+    unschedule("signInGiveUp");
+}
+
+void LoginScene::onEnter() {
+    eng::Scene::onEnter();
+    // A cancelled WeChat sign-in never calls back: the game just comes back to the front. If no
+    // answer follows within a grace time, the menu is enabled again so that the player can retry.
+    foregroundListener = eng::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        AppShell::kEventEnterForeground, [this](eng::EventCustom*) {
+            if (!signInPending) return;
+            scheduleOnce(
+                [this](float) {
+                    signInPending = false;
+                    setLoginMenuEnabled(true);
+                },
+                kSignInGraceSeconds, "signInGiveUp");
+        });
+}
+
+void LoginScene::onExit() {
+    if (foregroundListener)
+        eng::Director::getInstance()->getEventDispatcher()->removeEventListener(foregroundListener);
+    foregroundListener = nullptr;
+    eng::Scene::onExit();
 }
 
 void LoginScene::removeWaiting() {

@@ -13,9 +13,11 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/PlatformCallHost.h"
 #include "engine/scene/Scene.h"
+#include "game/app/AppShell.h"
 #include "game/common/GameSettings.h"
 #include "game/common/Global.h"
 #include "game/hud/UiLayer.h"
@@ -228,6 +230,27 @@ TEST_F(NetworkUtilDispatchTest, AnUnansweredWeChatLoginCanBeRetried) {
     ASSERT_EQ(tipType(login), 2);
     dynamic_cast<TipLayer*>(tips(login)[0])->sureCallback(nullptr);
     EXPECT_TRUE(login->isLoginMenuEnabled());
+}
+
+TEST_F(NetworkUtilDispatchTest, ACancelledWeChatSignInFreesTheMenuOnComingBack) {
+    // A platform half that takes the sign-in and never answers (the player cancelled it).
+    auto& host = eng::PlatformCallHost::getInstance();
+    auto nothing = [](const eng::PlatformCallHost::Args&) { return eng::PlatformCallHost::Value(); };
+    host.registerHandler("com/tarven/snake/AppActivity", "getInstatnce", "()Ljava/lang/Object;", nothing);
+    host.registerHandler("com/tarven/snake/AppActivity", "wxLogin", "()V", nothing);
+    eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
+    for (bool answered : {false, true}) {
+        LoginScene* login = show(LoginScene::create());
+        login->weixinLogin();
+        EXPECT_TRUE(login->isSignInPending());
+        events->dispatchCustomEvent(AppShell::kEventEnterForeground);
+        frames(60);
+        if (answered) NetworkUtil::getInstance()->wxCallBack("wx1", "Nick", server.url() + "/h.png");
+        frames(200);
+        // Once the platform answered, the login goes on with the menu still locked.
+        EXPECT_EQ(login->isLoginMenuEnabled(), !answered) << answered;
+        settle();
+    }
 }
 
 TEST_F(NetworkUtilDispatchTest, LateBoardRepliesAreDropped) {
