@@ -104,11 +104,7 @@ void StartScene::addBackGround() {
         clip->setPosition(120, 975);
         clip->setInverted(false);
         clip->setAlphaThreshold(0.1f);
-        const std::string path = ownHeadPath();
-        auto head = eng::FileUtils::getInstance().isFileExist(path)
-                        ? eng::Sprite::create(path)
-                        : eng::Sprite::create("ui/defaulthead.png");
-        if (head) {
+        if (auto head = MySqlite::getInstance()->getMySelfHead()) {
             Global::setHeadScale(head.get(), eng::Size(120, 120));
             clip->addChild(head);
         }
