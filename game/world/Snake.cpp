@@ -3,6 +3,7 @@
 
 #include "game/world/Snake.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -174,7 +175,7 @@ void Snake::move(float /*dt*/) {
         float a = std::atan2(q.y - p.y, q.x - p.x);
         node->setPosition(q);
         node->setRotation(90.0f - a * 180.0f / static_cast<float>(M_PI));
-        if (bodyIndex) bodyIndex->move(node.get(), node->bodyHandle, q, segmentExtent(*node, snakeScale));
+        if (bodyIndex) bodyIndex->move(node.get(), node->bodyHandle, q, indexExtent);
     }
     if (nameLabel) nameLabel->setPosition(headPos + eng::Vec2(0.0f, kNameOffsetY));
     if (invincible && invincibleSprite) invincibleSprite->setPosition(getInvinciblePos());
@@ -247,6 +248,7 @@ void Snake::changeSize(float scale) {
         node->setScale(scale);
         if (bodyIndex)
             bodyIndex->move(node.get(), node->bodyHandle, node->getPosition(), segmentExtent(*node, scale));
+        indexExtent = std::max(indexExtent, segmentExtent(*node, scale));
     }
     refreshWidth();
 }
@@ -433,4 +435,5 @@ void Snake::leaveBodyIndex() {
 void Snake::indexSegment(SnakeNode* node) {
     if (bodyIndex)
         bodyIndex->insert(node, node->bodyHandle, node->getPosition(), segmentExtent(*node, snakeScale));
+    indexExtent = std::max(indexExtent, segmentExtent(*node, snakeScale));
 }
