@@ -25,12 +25,16 @@
 #include "game/screens/NoticeLayer.h"
 #include "game/screens/StartScene.h"
 #include "game/screens/TipLayer.h"
+#include "game/world/GameLayer.h"
+#include "game/world/Snake.h"
 #include "wire/AccountRecord.h"
 
 namespace {
 
 // Child tags of the running scene that replies look for.
+constexpr int kWorldTag = 1;
 constexpr int kHudTag = 2;
+constexpr int kPkOverlayTag = 4;
 constexpr int kLeaderboardTag = 11;
 constexpr int kActivityTag = 13;
 constexpr int kTipTag = 1000;
@@ -237,8 +241,13 @@ void NetworkUtil::handleReply(const std::string& tag, const std::string& reply) 
             if (UserInfo::getInstance()->chosenLogin == 0) login->weixinLogin();
         }
     } else if (tag == "receiveInfo") {
-        // The PK relay ("-1" while the room is still empty) is handled with PK battles.
-        if (!nothing) receiveInfo(reply);
+        if (!nothing) {
+            receiveInfo(reply);
+        } else if (GameLayer* world = runningChildAs<GameLayer>(kWorldTag); world && world->pkLoading) {
+            // Nobody else in the room yet: the matchmaking overlay gives way to the battle.
+            world->pkLoading = false;
+            if (eng::Scene* scene = runningScene()) scene->removeChildByTag(kPkOverlayTag);
+        }
     } else if (tag == "getVersion") {
         if (LoginScene* login = runningSceneAs<LoginScene>()) login->setNewVersion(reply != kCurrentVersion);
         activityInfo();
@@ -268,8 +277,9 @@ void NetworkUtil::handleReply(const std::string& tag, const std::string& reply) 
         if (nothing) {
             connectFail();
         } else {
-            // The first state message to the new room goes out with PK battles.
             UserInfo::getInstance()->roomId = reply;
+            GameLayer* world = runningChildAs<GameLayer>(kWorldTag);
+            if (world && world->player) world->player->sendInitInfoToServer(0);
         }
     }
     // "saveUserPrize", "uploadHead", "saveUser" and unknown tags: the reply is ignored.

@@ -4,7 +4,6 @@
 #include "game/screens/StartScene.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
@@ -48,10 +47,6 @@ const ButtonSpec kButtons[] = {
 };
 
 const BeanRain::Area kBeanArea{100, 1820, 300, 1130, 1280};
-
-std::string ownHeadPath() {
-    return eng::FileUtils::getInstance().getWritablePath() + "head/" + UserInfo::getInstance()->uid + ".png";
-}
 
 }  // namespace
 
@@ -104,11 +99,7 @@ void StartScene::addBackGround() {
         clip->setPosition(120, 975);
         clip->setInverted(false);
         clip->setAlphaThreshold(0.1f);
-        const std::string path = ownHeadPath();
-        auto head = eng::FileUtils::getInstance().isFileExist(path)
-                        ? eng::Sprite::create(path)
-                        : eng::Sprite::create("ui/defaulthead.png");
-        if (head) {
+        if (auto head = MySqlite::getInstance()->getMySelfHead()) {
             Global::setHeadScale(head.get(), eng::Size(120, 120));
             clip->addChild(head);
         }
@@ -257,7 +248,8 @@ void StartScene::onExit() {
     UserInfo* user = UserInfo::getInstance();
     if (user->headChanged) {
         user->headChanged = false;
-        eng::TextureCache::getInstance().removeTextureForKey(ownHeadPath());
+        const std::string path = MySqlite::getHeadPath(user->uid);
+        if (!path.empty()) eng::TextureCache::getInstance().removeTextureForKey(path);
     }
     eng::Scene::onExit();
 }

@@ -4,7 +4,9 @@
 #include "WidgetFixture.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/PlatformCallHost.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
 #include "game/bridge/NativeCallbacks.h"
 #include "game/bridge/PlatformBridge.h"
 #include "game/common/MyDialogBox.h"
@@ -138,6 +140,17 @@ protected:
         }
         return true;
     }
+    // Pixel width of the picture in the menu's round head frame; 0 when there is none.
+    static int ownHeadWidth(StartScene* scene) {
+        for (const auto& child : scene->getChildren()) {
+            if (!dynamic_cast<eng::ClippingNode*>(child.get())) continue;
+            for (const auto& inner : child->getChildren()) {
+                auto* sprite = dynamic_cast<eng::Sprite*>(inner.get());
+                if (sprite && sprite->getTexture()) return sprite->getTexture()->getPixelsWide();
+            }
+        }
+        return 0;
+    }
     void openPicker() {
         tap(eng::Vec2(120, 975));  // the head frame
         frames(6);
@@ -160,8 +173,13 @@ TEST_F(HeadChangeTest, ClosingThePickerGivesTheMenuBackItsButtons) {
 }
 
 TEST_F(HeadChangeTest, APickedPictureBecomesTheOwnHeadAndRebuildsTheMenu) {
-    openPicker();
+    // A menu that shows an older own picture, whose texture the cache now holds.
     const std::string uid = UserInfo::getInstance()->uid;
+    ASSERT_TRUE(MySqlite::getInstance()->saveOtherUserHead(uid, "x", 1));
+    ASSERT_TRUE(writeTestPng(MySqlite::getHeadPath(uid), 4, 4, [](int, int) { return 0xffff0000u; }));
+    menu = show(StartScene::create());
+    ASSERT_EQ(ownHeadWidth(menu), 4);
+    openPicker();
     const std::string picked = (writable / "picked.png").string();
     ASSERT_TRUE(writeTestPng(picked, 8, 8, [](int, int) { return 0xff00ff00u; }));
     // The platform half reports the saved picture through its native entry, from any thread.
@@ -172,6 +190,10 @@ TEST_F(HeadChangeTest, APickedPictureBecomesTheOwnHeadAndRebuildsTheMenu) {
     EXPECT_EQ(uploads, std::vector<std::string>{uid + ".png"});
     frames(14);  // 0.25 s
     EXPECT_NE(dynamic_cast<LoadingScene*>(running()), nullptr);
+    frames(190);  // the loading screen's 3 s
+    auto* rebuilt = dynamic_cast<StartScene*>(running());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(ownHeadWidth(rebuilt), 8);  // the new picture, not the default head
 }
 
 }  // namespace

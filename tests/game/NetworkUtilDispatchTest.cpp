@@ -30,6 +30,8 @@
 #include "game/screens/StartScene.h"
 #include "game/screens/TipLayer.h"
 #include "game/support/LoopbackServer.h"
+#include "game/world/GameLayer.h"
+#include "game/world/GameScene.h"
 
 namespace {
 
@@ -250,6 +252,24 @@ TEST_F(NetworkUtilDispatchTest, ACancelledWeChatSignInFreesTheMenuOnComingBack) 
         // Once the platform answered, the login goes on with the menu still locked.
         EXPECT_EQ(login->isLoginMenuEnabled(), !answered) << answered;
         settle();
+    }
+}
+
+TEST_F(NetworkUtilDispatchTest, EmptyRoomReplyLiftsTheMatchmakingOverlayOnce) {
+    MySqlite::getInstance()->openSqlite();
+    UserInfo::getInstance()->readVisitorUserData("v");
+    MySqlite::getInstance()->closeSqlite();
+    UserInfo::getInstance()->playMode = 2;
+    eng::Scene* battle = show(GameScene::create());
+    auto* world = dynamic_cast<GameLayer*>(battle->getChildByTag(1));
+    ASSERT_NE(world, nullptr);
+    world->pkLoading = true;
+    if (!battle->getChildByTag(4)) battle->addChild(eng::Node::create(), 4, 4);
+    for (int round = 0; round < 2; ++round) {
+        NetworkUtil::getInstance()->sendInfo("{}");
+        settle();
+        EXPECT_FALSE(world->pkLoading);
+        EXPECT_EQ(battle->getChildByTag(4), nullptr);
     }
 }
 
