@@ -120,12 +120,14 @@ void Snake::addBody() {
     // Continue the tail's line so that it owns a full share of path before the new segment.
     const int n = tail->trail.size();
     if (n < perSegment) {
+        // The line runs from a reference point through the tail's oldest point: its second-oldest
+        // point, or with a single point the oldest of the segment in front, or else the origin.
         eng::Vec2 reference(0.0f, 0.0f);
-        if (n == 1 && bodies.size() >= 2)
-            reference = bodies[bodies.size() - 2]->trail.empty() ? reference
-                                                                 : bodies[bodies.size() - 2]->trail.back();
-        else if (n >= 2)
+        const PathTrail* ahead = bodies.size() >= 2 ? &bodies[bodies.size() - 2]->trail : nullptr;
+        if (n >= 2)
             reference = tail->trail[n - 2];
+        else if (n == 1 && ahead && !ahead->empty())
+            reference = ahead->back();
         eng::Vec2 end = n > 0 ? tail->trail.back() : tail->getPosition();
         eng::Vec2 u = world::unit(reference - end);
         for (int k = 1; k <= perSegment - n; ++k) tail->trail.pushBack(end - u * (initSpeed * k));
