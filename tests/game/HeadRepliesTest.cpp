@@ -28,8 +28,10 @@ protected:
         fs::create_directories(writable);
         eng::FileUtils::getInstance().setWritablePath(writable.string());
         GameSettings::setJson("{\"desKey\":\"12345678\",\"serviceHost\":\"127.0.0.1\"}");
-        server.setResponder([this](const RecordedRequest&) {
+        server.setResponder([this](const RecordedRequest& request) {
             std::lock_guard<std::mutex> lock(mutex);
+            // The WeChat picture is the only GET; its account lookup finds nothing here.
+            if (request.method == "GET") return CannedReply{200, "wechat picture", {}};
             return reply;
         });
         NetworkUtil::getInstance()->setServiceUrl(server.url());
@@ -95,6 +97,20 @@ TEST_F(HeadRepliesTest, TheArchiveOfAllHeadsIsSavedAndExtracted) {
     NetworkUtil::getInstance()->getHeadZip();
     settle();
     EXPECT_EQ(readBytes((writable / MySqlite::kHeadZipName).string()), readBytes(archive));
+}
+
+TEST_F(HeadRepliesTest, TheWeChatPictureBecomesThatAccountsHeadAndIsUploaded) {
+    std::vector<std::string> uploads;
+    MySqlite::getInstance()->setHeadService(
+        {nullptr, nullptr, [&uploads](const std::string& file, const char* bytes, size_t length) {
+             uploads.push_back(file + ":" + std::string(bytes, length));
+         }});
+    answer({404, "", {}});
+    NetworkUtil::getInstance()->wxCallBack("wx_7", "Nick", server.url() + "/head/wx.png");
+    settle();
+    MySqlite::getInstance()->setHeadService({});
+    EXPECT_EQ(readBytes(head("wx_7")), "wechat picture");
+    EXPECT_EQ(uploads, std::vector<std::string>{"wx_7.png:wechat picture"});
 }
 
 }  // namespace
