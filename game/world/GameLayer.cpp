@@ -53,6 +53,8 @@ bool GameLayer::initWithPk() {
 
 bool GameLayer::initWorld() {
     if (!Layer::init()) return false;
+    hitScratch.reserve(32);  // per-frame scratch lists: sized once, reused every frame
+    chosenScratch.reserve(16);
     Global::setSrand();
     addMap();
     if (!tiledMap) return false;
