@@ -356,7 +356,11 @@ void NetworkUtil::getPrizeHistoryBack(const std::string& text) {
 
 void NetworkUtil::activityInfoBack(const std::string& text) {
     std::vector<UserInfo::PrizeInfo> entries;
-    if (!ReplyParser::parseActivityList(text, entries)) return;
+    if (!ReplyParser::parseActivityList(text, entries)) {
+        // The login screen waits for this list with its menu locked; a broken one must not keep it so.
+        enableLoginMenu();
+        return;
+    }
     UserInfo* user = UserInfo::getInstance();
 
     if (StartScene* menu = runningSceneAs<StartScene>()) {

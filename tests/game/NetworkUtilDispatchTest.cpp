@@ -168,6 +168,14 @@ TEST_F(NetworkUtilDispatchTest, MinusOneRows) {
     settle();
     EXPECT_TRUE(login->isLoginMenuEnabled());
 
+    // A list that is no list does the same.
+    login->setLoginMenuEnabled(false);
+    answer("activityInfo", "{\"id\":1}");
+    NetworkUtil::getInstance()->activityInfo();
+    settle();
+    EXPECT_TRUE(login->isLoginMenuEnabled());
+    answer("activityInfo", "-1");
+
     // No prize history: the activity list is asked for straight away.
     NetworkUtil::getInstance()->getPrizeHistory("u1");
     settle();
