@@ -26,6 +26,7 @@ void prepareProcess() {
     if (done) return;
     done = true;
     eng::Clock::useFixedClock(1767225600.0);
+    GameScene::setAskService(false);  // no service here, and runs must repeat exactly
     const char* assets = std::getenv("SNAKE_ASSETS");
     auto& files = eng::FileUtils::getInstance();
     files.addSearchPath(assets ? assets : "assets");

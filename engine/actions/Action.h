@@ -3,6 +3,8 @@
 // startWithTarget once, step(dt) every frame until isDone(), then stop(). update(t) sets the
 // state for progress t in [0, 1]; eases and composites drive their inner actions through it.
 
+#include <vector>
+
 #include "engine/base/Ref.h"
 
 namespace eng {
@@ -39,8 +41,13 @@ private:
 // An action with a known duration (instant actions have 0).
 class FiniteTimeAction : public Action {
 public:
+    using List = std::vector<RefPtr<FiniteTimeAction>>;
+
     float getDuration() const { return duration_; }
     RefPtr<FiniteTimeAction> cloneFinite() const;
+    // For composites: the list without its null entries, and fresh copies of a list.
+    static List withoutNulls(List actions);
+    static List cloneAll(const List& actions);
 
 protected:
     explicit FiniteTimeAction(float duration) : duration_(duration) {}

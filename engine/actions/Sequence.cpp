@@ -9,13 +9,9 @@ constexpr float kSlack = 1e-6f;
 }  // namespace
 
 RefPtr<Sequence> Sequence::createWithVector(std::vector<RefPtr<FiniteTimeAction>> actions) {
-    std::vector<RefPtr<FiniteTimeAction>> kept;
+    List kept = withoutNulls(std::move(actions));
     float duration = 0.0f;
-    for (auto& action : actions) {
-        if (!action) continue;
-        duration += action->getDuration();
-        kept.push_back(std::move(action));
-    }
+    for (auto& action : kept) duration += action->getDuration();
     return RefPtr<Sequence>(new Sequence(std::move(kept), duration));
 }
 
@@ -64,10 +60,7 @@ void Sequence::stop() {
 }
 
 RefPtr<Action> Sequence::clone() const {
-    std::vector<RefPtr<FiniteTimeAction>> copies;
-    copies.reserve(actions_.size());
-    for (auto& action : actions_) copies.push_back(action->cloneFinite());
-    return createWithVector(std::move(copies));
+    return createWithVector(cloneAll(actions_));
 }
 
 }  // namespace eng

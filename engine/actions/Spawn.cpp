@@ -11,13 +11,9 @@ constexpr float kSlack = 1e-6f;
 }  // namespace
 
 RefPtr<Spawn> Spawn::createWithVector(std::vector<RefPtr<FiniteTimeAction>> actions) {
-    std::vector<RefPtr<FiniteTimeAction>> kept;
+    List kept = withoutNulls(std::move(actions));
     float duration = 0.0f;
-    for (auto& action : actions) {
-        if (!action) continue;
-        duration = std::max(duration, action->getDuration());
-        kept.push_back(std::move(action));
-    }
+    for (auto& action : kept) duration = std::max(duration, action->getDuration());
     return RefPtr<Spawn>(new Spawn(std::move(kept), duration));
 }
 
@@ -57,10 +53,7 @@ void Spawn::stop() {
 }
 
 RefPtr<Action> Spawn::clone() const {
-    std::vector<RefPtr<FiniteTimeAction>> copies;
-    copies.reserve(actions_.size());
-    for (auto& action : actions_) copies.push_back(action->cloneFinite());
-    return createWithVector(std::move(copies));
+    return createWithVector(cloneAll(actions_));
 }
 
 }  // namespace eng

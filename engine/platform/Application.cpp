@@ -211,6 +211,13 @@ bool Application::setUp(int argc, const char* const* argv, int* status) {
         return false;
     }
     options_ = *parsed;
+    if (options_.help) {
+        std::fputs(kUsage, stdout);
+        std::fputs("game options: --start battle (straight into an endless battle), "
+                   "--service HOST:PORT (the game service)\n", stdout);
+        *status = 0;
+        return false;
+    }
     if (options_.headless) {
         // No display and no sound card needed, whatever the environment says.
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);

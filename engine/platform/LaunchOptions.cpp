@@ -38,6 +38,10 @@ std::optional<LaunchOptions> LaunchOptions::parse(int argc, const char* const* a
             options.headless = true;
             continue;
         }
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            continue;
+        }
         if (name.rfind("--", 0) != 0) return fail("unexpected argument '" + name + "'");
         bool hasValue = i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0;
         std::string value = hasValue ? argv[++i] : "";

@@ -16,6 +16,7 @@ struct LaunchOptions {
     };
 
     bool headless = false;
+    bool help = false;            // --help: print the usage and exit 0
     long frames = -1;             // -1: run until the game ends
     std::optional<double> clock;  // Unix seconds the wall clock starts at
     std::string scriptPath;

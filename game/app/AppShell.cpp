@@ -6,6 +6,8 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "game/profile/UserInfo.h"
+#include "game/screens/FrontHooks.h"
+#include "game/screens/LogoScene.h"
 #include "game/world/BattleQuickStart.h"
 
 namespace {
@@ -39,7 +41,8 @@ bool AppShell::applicationDidFinishLaunching() {
     eng::RefPtr<eng::Scene> first;
     // `--start battle`: straight into an endless battle as the visitor (testing and quick play).
     if (getOption("--start") == "battle") first = BattleQuickStart::createEndlessBattle();
-    if (!first) first = eng::Scene::create();
+    FrontHooks::install();                    // result panel, account mirror, the way to the menu
+    if (!first) first = LogoScene::create();  // the whole flow: boot, login, menu
     if (first) director->runWithScene(first);
     return true;
 }

@@ -20,8 +20,10 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/tiled/TiledMap.h"
 #include "game/common/GameSettings.h"
 #include "game/profile/UserInfo.h"
+#include "game/screens/TipLayer.h"
 #include "wire/Des.h"
 
 namespace {
@@ -281,6 +283,20 @@ void Global::commentApp() {
 }
 
 void Global::getTip(int type) {
-    // The tip dialog comes with the front-end screens, which fill this in.
-    eng::log("tip %d: the tip dialog is not available in this build yet", type);
+    constexpr int kTipTag = 1000;  // the modal tip dialog's tag and drawing order
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return;
+    eng::RefPtr<TipLayer> tip = TipLayer::create(type, nullptr, 0, 0, 0);
+    if (!tip) return;
+    scene->addChild(tip, kTipTag, kTipTag);
+    tip->pause();
+    tip->moveIn();
+}
+
+void Global::addMapBg(eng::Node* parent) {
+    if (parent == nullptr) return;
+    eng::RefPtr<eng::TiledMap> map = eng::TiledMap::create("map/mapbg.tmx");
+    if (!map) return;  // the map reader logged why
+    map->setPosition(0.0f, 0.0f);
+    parent->addChild(map);
 }

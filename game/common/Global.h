@@ -63,6 +63,8 @@ public:
     static void showInfo(const std::string& message);
     // The modal tip dialog of that type over the running scene.
     static void getTip(int type);
+    // The menu backdrop map "map/mapbg.tmx", added to parent at (0, 0).
+    static void addMapBg(eng::Node* parent);
     // Opens the maker's web page (a build setting) in the browser.
     static void commentApp();
 };

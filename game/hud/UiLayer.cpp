@@ -277,6 +277,7 @@ bool UiLayer::sameAsShown() const {
 
 void UiLayer::reloadRanking() {
     if (!rankTable || sameAsShown()) return;
+    bool countChanged = shownRows.size() != rankList.size();
     shownRows.resize(rankList.size());
     for (size_t i = 0; i < rankList.size(); ++i) {
         shownRows[i].name.assign(rankList[i].name);
@@ -284,6 +285,8 @@ void UiLayer::reloadRanking() {
         shownRows[i].isPlayer = rankList[i].isPlayer;
     }
     rankTable->reloadData();
+    // The table cannot be scrolled: keep the best row at the top when rows come or go.
+    if (countChanged) rankTable->setContentOffset(rankTable->minContainerOffset());
 }
 
 eng::Size UiLayer::cellSizeForTable(eng::TableView* /*table*/) {

@@ -66,7 +66,9 @@ private:
     NetworkUtil();
     void send(ServiceRequest request);
     void postForm(const std::string& body, const std::string& tag);
-    void handleReply(const std::string& tag, const std::string& reply, const eng::HttpResponse& response);
+    void handleReply(const std::string& tag, const std::string& reply);
+    // Head pictures and the archive of all heads, stored by the database's head-picture files.
+    void headBack(const std::string& tag, const std::string& reply, const std::string& header);
     void boardBack(const std::string& text, bool lengthBoard);
     void boardPlaceBack(const std::string& reply, bool lengthBoard);
     void setBestLine(const std::string& reply);

@@ -1,5 +1,5 @@
-// Type-checked reading of the service replies: activity entries, accounts,
-// board rows and the short plain-text answers.
+// Type-checked reading of the service replies: activity entries, accounts, board rows and the short
+// plain-text answers.
 
 #include "game/online/ReplyParser.h"
 
@@ -10,12 +10,12 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "game/online/AccountCopy.h"
 #include "wire/AccountRecord.h"
 
 namespace {
 
-// Reads one member when it is there with the wanted type; logs and keeps the
-// default otherwise.
+// Reads one member when it is there with the wanted type; logs and keeps the default otherwise.
 bool readInt(const rapidjson::Value& object, const char* key, int& out, const char* what) {
     auto member = object.FindMember(key);
     if (member == object.MemberEnd() || !member->value.IsInt()) {
@@ -34,25 +34,6 @@ bool readString(const rapidjson::Value& object, const char* key, std::string& ou
     }
     out.assign(member->value.GetString(), member->value.GetStringLength());
     return true;
-}
-
-UserInfo::UserData toUserData(const wire::AccountRecord& record) {
-    UserInfo::UserData data;
-    data.id = record.id;
-    data.uid = record.uid;
-    data.name = record.name;
-    data.cardId = record.cardId;
-    data.cardName = record.cardName;
-    data.isCheck = record.isCheck;
-    data.goldNum = record.goldNum;
-    data.len = record.len;
-    data.breakNum = record.breakNum;
-    data.bestBreakNum = record.bestBreakNum;
-    data.bestBreakTime = record.bestBreakTime;
-    data.onLine = record.onLine;
-    data.haveAd = record.haveAd;
-    data.propList = record.propList;
-    return data;
 }
 
 // Parses text whole; logs the parser's error code in the game's own format.
@@ -104,13 +85,12 @@ std::optional<UserInfo::UserData> ReplyParser::parseAccount(const std::string& t
     parseLogged(document, text, "queryUserBack");
     wire::AccountRecord record;
     if (!wire::AccountRecord::read(document, record)) return std::nullopt;
-    // Without its id the record cannot be matched to a local row; storing it
-    // would make one.
+    // Without its id the record cannot be matched to a local row; storing it would make one.
     if (record.uid.empty()) {
         eng::log("queryUserBack: account without uid dropped");
         return std::nullopt;
     }
-    return toUserData(record);
+    return copyAccount<UserInfo::UserData>(record);
 }
 
 bool ReplyParser::parseBoardRows(const std::string& text, const char* logName,
@@ -124,7 +104,7 @@ bool ReplyParser::parseBoardRows(const std::string& text, const char* logName,
             eng::log("%s: a row is not an object; dropped", logName);
             continue;
         }
-        out.push_back(toUserData(record));
+        out.push_back(copyAccount<UserInfo::UserData>(record));
     }
     return true;
 }

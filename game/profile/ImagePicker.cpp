@@ -21,6 +21,7 @@
 #include "game/common/MyButton.h"
 #include "game/common/MyDialogBox.h"
 #include "game/profile/MySqlite.h"
+#include "game/screens/StartScene.h"
 #include "game/screens/UiSound.h"
 
 namespace {
@@ -68,9 +69,10 @@ void ImagePicker::onImageSaved(const std::string* path) {
     listener(std::string(*path));
 }
 
-void ImagePicker::callImagePickerWithPhotoAndCamera(Listener newListener) {
-    if (!init()) return;
+bool ImagePicker::callImagePickerWithPhotoAndCamera(Listener newListener) {
+    if (!init()) return false;
     setListener(std::move(newListener));
+    return true;
 }
 
 bool ImagePicker::init() {
@@ -177,7 +179,7 @@ void ImagePicker::moveOut() {
     auto finish = eng::CallFunc::create([this, closingDialog] {
         if (dialog == closingDialog) dialog = nullptr;
         if (eng::Node* shown = closingDialog->getParent()) shown->removeFromParent();
-        if (closedCallback) closedCallback();
+        if (auto* menu = dynamic_cast<StartScene*>(director()->getRunningScene())) menu->setMenuEnable(true);
     });
     closingDialog->runAction(eng::Sequence::create(
         eng::EaseBackIn::create(eng::ScaleTo::create(kMoveSeconds, kPopScale)), finish));

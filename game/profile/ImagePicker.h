@@ -31,16 +31,15 @@ public:
     // Drops the singleton and its event listener (tests, shutdown).
     static void destroyInstance();
 
-    // Builds the dialog, which appears 0.1 s later, and makes listener the one to call.
-    void callImagePickerWithPhotoAndCamera(Listener listener);
+    // Builds the dialog, which appears 0.1 s later, and makes listener the one to call. False
+    // (nothing shown, listener unchanged) when the dialog's pictures are missing.
+    bool callImagePickerWithPhotoAndCamera(Listener listener);
     bool init();
     void setListener(Listener listener) { this->listener = std::move(listener); }
     void openPhoto();
     void openCamera();
-    // Closes the dialog, then runs the closed callback: the main menu installs one that gives
-    // it its buttons back (StartScene::setMenuEnable(true)).
+    // Closes the dialog and gives the main menu, when it is the running scene, its buttons back.
     void moveOut();
-    void setClosedCallback(std::function<void()> callback) { closedCallback = std::move(callback); }
 
     // The dialog while it is built or shown; null otherwise.
     MyDialogBox* getDialog() const { return dialog; }
@@ -57,6 +56,5 @@ private:
     MyDialogBox* dialog = nullptr;
     bool closing = false;
     Listener listener;
-    std::function<void()> closedCallback;
     eng::EventListenerCustom* savedListener = nullptr;  // owned by the event dispatcher
 };

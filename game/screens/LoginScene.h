@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/core/EventListener.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -31,6 +32,13 @@ public:
     void weixinCallback(eng::Ref* sender);
     void changeBallPos(eng::Sprite* ball);
 
+    // The platform half answered the WeChat sign-in (its callback arrived).
+    void signInAnswered();
+    bool isSignInPending() const { return signInPending; }
+
+    void onEnter() override;
+    void onExit() override;
+
 private:
     void addBalls();
     void showVisitorDialog();
@@ -38,4 +46,6 @@ private:
     eng::Node* loginNode = nullptr;
     eng::Menu* loginMenu = nullptr;
     bool newVersion = false;
+    bool signInPending = false;  // handed to the platform half, no answer yet
+    eng::EventListener* foregroundListener = nullptr;
 };

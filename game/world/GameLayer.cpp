@@ -53,6 +53,8 @@ bool GameLayer::initWithPk() {
 
 bool GameLayer::initWorld() {
     if (!Layer::init()) return false;
+    hitScratch.reserve(32);  // per-frame scratch lists: sized once, reused every frame
+    chosenScratch.reserve(16);
     Global::setSrand();
     addMap();
     if (!tiledMap) return false;
@@ -195,9 +197,16 @@ void GameLayer::updateRanklist() {
     rows.resize(n);
 
     // Exchange sort that swaps only on strictly fewer kills: equal counts keep their order.
-    for (size_t pass = 0; pass + 1 < n; ++pass)
+    // A pass without a swap means the rows are in order (the usual case from frame to frame).
+    for (size_t pass = 0; pass + 1 < n; ++pass) {
+        bool swapped = false;
         for (size_t k = 0; k + 1 < n - pass; ++k)
-            if (rows[k].breakNum < rows[k + 1].breakNum) std::swap(rows[k], rows[k + 1]);
+            if (rows[k].breakNum < rows[k + 1].breakNum) {
+                std::swap(rows[k], rows[k + 1]);
+                swapped = true;
+            }
+        if (!swapped) break;
+    }
     hud->reloadRanking();
 }
 

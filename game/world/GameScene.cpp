@@ -3,6 +3,7 @@
 #include "engine/platform/Application.h"
 #include "game/common/Global.h"
 #include "game/hud/UiLayer.h"
+#include "game/online/NetworkUtil.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/BattleDump.h"
 #include "game/world/GameLayer.h"
@@ -36,7 +37,17 @@ bool GameScene::init() {
     return true;
 }
 
+bool GameScene::askService = true;
+
+void GameScene::setAskService(bool ask) {
+    askService = ask;
+}
+
 void GameScene::requestBestRecord() {
+    if (askService) {
+        if (NetworkUtil* net = NetworkUtil::getInstance()) net->topBest();
+        return;
+    }
     // What the HUD shows when the service cannot be reached: an invented record.
     auto* hud = dynamic_cast<UiLayer*>(getChildByTag(kHudTag));
     if (!hud) return;

@@ -13,6 +13,12 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // Asks for the best record; until the service client answers, the HUD invents one.
+    // Asks the game service for the best record (the service client shows it on the HUD).
     void requestBestRecord();
+    // Off: battles invent the best record at once instead of asking the service, so that runs
+    // without a service (tests, benchmarks) repeat exactly. On by default.
+    static void setAskService(bool ask);
+
+private:
+    static bool askService;
 };

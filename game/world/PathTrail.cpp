@@ -9,13 +9,13 @@ void PathTrail::grow() {
 
 void PathTrail::pushFront(eng::Vec2 p) {
     if (count == capacity()) grow();
-    start = (start + capacity() - 1) % capacity();
+    start = (start + capacity() - 1) & mask();
     ring[start] = p;
     ++count;
 }
 
 void PathTrail::pushBack(eng::Vec2 p) {
     if (count == capacity()) grow();
-    ring[(start + count) % capacity()] = p;
+    ring[(start + count) & mask()] = p;
     ++count;
 }

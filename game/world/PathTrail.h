@@ -11,7 +11,7 @@ public:
     int size() const { return count; }
     bool empty() const { return count == 0; }
     // i = 0 is the newest point, size() - 1 the oldest.
-    const eng::Vec2& operator[](int i) const { return ring[(start + i) % capacity()]; }
+    const eng::Vec2& operator[](int i) const { return ring[(start + i) & mask()]; }
     const eng::Vec2& front() const { return (*this)[0]; }
     const eng::Vec2& back() const { return (*this)[count - 1]; }
 
@@ -24,6 +24,7 @@ public:
 
 private:
     int capacity() const { return static_cast<int>(ring.size()); }
+    int mask() const { return capacity() - 1; }  // the capacity is a power of two
     void grow();
 
     std::vector<eng::Vec2> ring;

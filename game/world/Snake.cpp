@@ -3,6 +3,7 @@
 
 #include "game/world/Snake.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -119,12 +120,14 @@ void Snake::addBody() {
     // Continue the tail's line so that it owns a full share of path before the new segment.
     const int n = tail->trail.size();
     if (n < perSegment) {
+        // The line runs from a reference point through the tail's oldest point: its second-oldest
+        // point, or with a single point the oldest of the segment in front, or else the origin.
         eng::Vec2 reference(0.0f, 0.0f);
-        if (n == 1 && bodies.size() >= 2)
-            reference = bodies[bodies.size() - 2]->trail.empty() ? reference
-                                                                 : bodies[bodies.size() - 2]->trail.back();
-        else if (n >= 2)
+        const PathTrail* ahead = bodies.size() >= 2 ? &bodies[bodies.size() - 2]->trail : nullptr;
+        if (n >= 2)
             reference = tail->trail[n - 2];
+        else if (n == 1 && ahead && !ahead->empty())
+            reference = ahead->back();
         eng::Vec2 end = n > 0 ? tail->trail.back() : tail->getPosition();
         eng::Vec2 u = world::unit(reference - end);
         for (int k = 1; k <= perSegment - n; ++k) tail->trail.pushBack(end - u * (initSpeed * k));
@@ -174,7 +177,7 @@ void Snake::move(float /*dt*/) {
         float a = std::atan2(q.y - p.y, q.x - p.x);
         node->setPosition(q);
         node->setRotation(90.0f - a * 180.0f / static_cast<float>(M_PI));
-        if (bodyIndex) bodyIndex->move(node.get(), node->bodyHandle, q, segmentExtent(*node, snakeScale));
+        if (bodyIndex) bodyIndex->move(node.get(), node->bodyHandle, q, indexExtent);
     }
     if (nameLabel) nameLabel->setPosition(headPos + eng::Vec2(0.0f, kNameOffsetY));
     if (invincible && invincibleSprite) invincibleSprite->setPosition(getInvinciblePos());
@@ -247,6 +250,7 @@ void Snake::changeSize(float scale) {
         node->setScale(scale);
         if (bodyIndex)
             bodyIndex->move(node.get(), node->bodyHandle, node->getPosition(), segmentExtent(*node, scale));
+        indexExtent = std::max(indexExtent, segmentExtent(*node, scale));
     }
     refreshWidth();
 }
@@ -433,4 +437,5 @@ void Snake::leaveBodyIndex() {
 void Snake::indexSegment(SnakeNode* node) {
     if (bodyIndex)
         bodyIndex->insert(node, node->bodyHandle, node->getPosition(), segmentExtent(*node, snakeScale));
+    indexExtent = std::max(indexExtent, segmentExtent(*node, snakeScale));
 }

@@ -135,4 +135,5 @@ protected:
     std::vector<eng::RefPtr<SnakeNode>> bodies;  // head first; bodies[i]->getId() == i + 1
 
     SpatialGrid<SnakeNode>* bodyIndex = nullptr;
+    float indexExtent = 0.0f;  // how far any segment's box reaches from its position
 };

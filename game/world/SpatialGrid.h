@@ -23,6 +23,8 @@ public:
         columns = std::max(1, static_cast<int>(width / cellSize) + 1);
         rows = std::max(1, static_cast<int>(height / cellSize) + 1);
         buckets.assign(static_cast<size_t>(columns) * rows, {});
+        // Room for a few items per cell up front: items crossing cells then rarely allocate.
+        for (auto& bucket : buckets) bucket.reserve(kReservedPerCell);
         maxExtent = 0.0f;
         count = 0;
     }
@@ -63,6 +65,7 @@ public:
     }
 
 private:
+    static constexpr size_t kReservedPerCell = 8;
     struct Entry {
         T* item;
         GridHandle* handle;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "tests/assetgen/AssetFiles.h"
 
@@ -83,6 +84,30 @@ TEST(AssetGenerator, RefusesMalformedKeys) {
         std::system((base + " --des-key abcdefgh --scramble-key 00112233445566778899AABBCCDDEEFF").c_str()),
         0);
     EXPECT_NE(std::system((base + " --no-such-option 1").c_str()), 0);
+}
+
+TEST(AssetGenerator, RefusesBrokenRecipes) {
+    const struct {
+        const char* file;
+        const char* content;
+    } cases[] = {
+        {"skins.txt", "1 solid #43d16a #2a9a4c #d8ffe2 plain round\n"},  // 28 skins missing
+        {"desc.txt", "1\tone\n1\tagain\n"},                              // number twice
+        {"desc.txt", "no tab here\n"},
+        {"map.txt", "tile 120 104\nbattle 10 10\n"},  // too small for 5 x 5 areas
+        {"map.txt", "tiles 120 104\n"},               // unknown line
+        {"db/seed_props.sql", "INSERT INTO no_such_table VALUES (1);\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir tmp;
+        const fs::path recipes = tmp.path / "recipes";
+        fs::copy(sourceDir() + "/assets", recipes, fs::copy_options::recursive);
+        std::ofstream(recipes / c.file, std::ios::trunc) << c.content;
+        const std::string cmd =
+            buildDir() + "/assetgen --out " + (tmp.path / "out").string() + " --source " + recipes.string() +
+            " --des-key abcdefgh --scramble-key 00112233445566778899aabbccddeeff 2> /dev/null";
+        EXPECT_NE(std::system(cmd.c_str()), 0) << c.file << ": " << c.content;
+    }
 }
 
 TEST(AssetGenerator, BuildSettingsFileHasEveryKey) {

@@ -4,10 +4,16 @@
 #include "WidgetFixture.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/PlatformCallHost.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "game/bridge/NativeCallbacks.h"
 #include "game/bridge/PlatformBridge.h"
 #include "game/common/MyDialogBox.h"
 #include "game/profile/ImagePicker.h"
+#include "game/screens/LoadingScene.h"
+#include "game/screens/StartScene.h"
+#include "game/support/ScreenFixture.h"
 
 namespace {
 
@@ -55,8 +61,6 @@ protected:
 };
 
 TEST_F(ImagePickerTest, OpensAfterItsDelayAndClosesAgain) {
-    int closed = 0;
-    picker->setClosedCallback([&closed] { ++closed; });
     picker->callImagePickerWithPhotoAndCamera([](const std::string&) {});
     ASSERT_NE(picker->getDialog(), nullptr);
     frames(3);  // 0.05 s
@@ -72,7 +76,6 @@ TEST_F(ImagePickerTest, OpensAfterItsDelayAndClosesAgain) {
     frames(20);
     EXPECT_EQ(shown(), nullptr);
     EXPECT_EQ(picker->getDialog(), nullptr);
-    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(ImagePickerTest, ButtonsCallThePlatformHalfWhenThereIsOne) {
@@ -109,6 +112,88 @@ TEST_F(ImagePickerTest, SavedPicturesReachTheLatestListener) {
     frames(7);
     EXPECT_NE(shown(), nullptr);  // only the newer dialog is put up
     EXPECT_EQ(scene->getChildren().size(), 1u);
+}
+
+// The picker as the main menu uses it: opened from the head frame, closed again, or handing a
+// new picture to the database and leading through the loading screen.
+class HeadChangeTest : public ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        loginVisitor();
+        MySqlite::getInstance()->setHeadService(
+            {nullptr, nullptr,
+             [this](const std::string& file, const char*, size_t) { uploads.push_back(file); }});
+        menu = show(StartScene::create());
+        ASSERT_NE(menu, nullptr);
+    }
+    void TearDown() override {
+        ImagePicker::destroyInstance();
+        MySqlite::getInstance()->setHeadService({});
+        UserInfo::getInstance()->headChanged = false;
+        ScreenFixture::TearDown();
+    }
+    // Every menu of the main menu enabled (or every one disabled).
+    bool menusEnabled(bool enabled) const {
+        for (const auto& child : menu->getChildren()) {
+            if (auto* m = dynamic_cast<eng::Menu*>(child.get()); m && m->isEnabled() != enabled) return false;
+        }
+        return true;
+    }
+    // Pixel width of the picture in the menu's round head frame; 0 when there is none.
+    static int ownHeadWidth(StartScene* scene) {
+        for (const auto& child : scene->getChildren()) {
+            if (!dynamic_cast<eng::ClippingNode*>(child.get())) continue;
+            for (const auto& inner : child->getChildren()) {
+                auto* sprite = dynamic_cast<eng::Sprite*>(inner.get());
+                if (sprite && sprite->getTexture()) return sprite->getTexture()->getPixelsWide();
+            }
+        }
+        return 0;
+    }
+    void openPicker() {
+        tap(eng::Vec2(120, 975));  // the head frame
+        frames(6);
+        ASSERT_NE(ImagePicker::getInstance()->getDialog(), nullptr);
+    }
+
+    StartScene* menu = nullptr;
+    std::vector<std::string> uploads;
+};
+
+TEST_F(HeadChangeTest, ClosingThePickerGivesTheMenuBackItsButtons) {
+    openPicker();
+    EXPECT_TRUE(menusEnabled(false));
+    frames(20);
+    ImagePicker::getInstance()->moveOut();
+    frames(20);
+    EXPECT_EQ(ImagePicker::getInstance()->getDialog(), nullptr);
+    EXPECT_TRUE(menusEnabled(true));
+    EXPECT_EQ(running(), menu);
+}
+
+TEST_F(HeadChangeTest, APickedPictureBecomesTheOwnHeadAndRebuildsTheMenu) {
+    // A menu that shows an older own picture, whose texture the cache now holds.
+    const std::string uid = UserInfo::getInstance()->uid;
+    ASSERT_TRUE(MySqlite::getInstance()->saveOtherUserHead(uid, "x", 1));
+    ASSERT_TRUE(writeTestPng(MySqlite::getHeadPath(uid), 4, 4, [](int, int) { return 0xffff0000u; }));
+    menu = show(StartScene::create());
+    ASSERT_EQ(ownHeadWidth(menu), 4);
+    openPicker();
+    const std::string picked = (writable / "picked.png").string();
+    ASSERT_TRUE(writeTestPng(picked, 8, 8, [](int, int) { return 0xff00ff00u; }));
+    // The platform half reports the saved picture through its native entry, from any thread.
+    Java_com_tarven_snake_ImagePicker_onImageSaved(picked.c_str());
+    frames(1);
+    EXPECT_TRUE(UserInfo::getInstance()->headChanged);
+    EXPECT_TRUE(std::filesystem::exists(MySqlite::getHeadPath(uid)));
+    EXPECT_EQ(uploads, std::vector<std::string>{uid + ".png"});
+    frames(14);  // 0.25 s
+    EXPECT_NE(dynamic_cast<LoadingScene*>(running()), nullptr);
+    frames(190);  // the loading screen's 3 s
+    auto* rebuilt = dynamic_cast<StartScene*>(running());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(ownHeadWidth(rebuilt), 8);  // the new picture, not the default head
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(ReplyParserActivities, HostileRepliesNeverCrash) {
         {"[1, \"x\", null, []]", true, 0},
         {R"([{"id":"3","type":7,"endTime":"2030-01-01 00:00:00"}])", true, 0},  // id of another type
         {R"([{"id":3,"endTime":"2030-01-01 00:00:00"}])", true, 0},             // no type
-        {R"([{"id":3,"type":7,"endTime":5}])", true, 0},                          // end time no text
+        {R"([{"id":3,"type":7,"endTime":5}])", true, 0},                        // end time no text
         {R"([{"id":3,"type":7,"endTime":"2030-01-01 00:00:00","rate":"high","prizeDesc":[1]}])", true, 1},
         {R"([{"id":3.5,"type":7,"endTime":"x"},{"id":9,"type":3,"endTime":"2030-01-01 00:00:00"}])", true, 1},
     };

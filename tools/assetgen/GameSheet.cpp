@@ -1,3 +1,5 @@
+// game.plist: the skins' heads and bodies, beans, shield, joystick, speed-up button, mini-map,
+// HUD bars and medals.
 #include "tools/assetgen/GameSheet.h"
 
 #include <cmath>
@@ -11,7 +13,8 @@ using namespace paint;
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-}
+constexpr int kWindowW = 1920, kWindowH = 1080;  // design size, pixels
+}  // namespace
 
 SpriteSheet GameSheet::build(const SkinBook& skins) {
     SpriteSheet sheet("game");
@@ -97,9 +100,10 @@ Canvas GameSheet::shield() {
 
 Canvas GameSheet::background() {
     // Stretched to the window behind the map, it shows only beyond the map's border, the deadly
-    // edge: a flat dark warning red (flat, since the engine stretches its middle).
-    Canvas c(96, 96);
-    cairo_rectangle(c.cr(), 0, 0, 96, 96);
+    // edge: a flat dark warning red. Drawn at the window's size: SDL's software renderer crashes
+    // when it magnifies a small picture to nearly the whole window, so every piece stays 1:1.
+    Canvas c(kWindowW, kWindowH);
+    cairo_rectangle(c.cr(), 0, 0, kWindowW, kWindowH);
     source(c.cr(), hex(0x1c0b14));
     cairo_fill(c.cr());
     return c;
@@ -156,7 +160,7 @@ Canvas GameSheet::joystickBase() {
 
 Canvas GameSheet::speedUp(bool held) {
     Rgb col = held ? hex(0xffb02e) : hex(0x3b8fe8);
-    Canvas c = UiArt::roundButton(180, col, UiArt::iconBolt, 0.55);
+    Canvas c = UiArt::roundButton(180, col, Icons::bolt, 0.55);
     if (held) {
         cairo_t* cr = c.cr();
         circle(cr, 90, 88, 80);

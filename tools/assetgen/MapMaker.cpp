@@ -1,5 +1,8 @@
+// Map recipe reading, wall-cluster layout (seeded, library-independent random walk), the tile
+// picture (hex field, crystal wall) and the TMX writer.
 #include "tools/assetgen/MapMaker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,9 +31,9 @@ private:
     unsigned state_;
 };
 
-// The field is a hex grid repeating every tile. A wall tile lifts the two hexes that lie wholly
-// inside it into glowing plates, so clusters of walls read as hex islands, not squares.
-void hexField(cairo_t* cr, int w, int h, bool wall) {
+// The field is a hex grid repeating every tile; every tile looks the same at its edges, so
+// tiles join without seams.
+void hexField(cairo_t* cr, int w, int h) {
     cairo_rectangle(cr, 0, 0, w, h);
     source(cr, hex(0x060a13));
     cairo_fill(cr);
@@ -38,29 +41,58 @@ void hexField(cairo_t* cr, int w, int h, bool wall) {
     for (int j = -1; j <= 3; ++j)
         for (int i = -1; i <= 3; ++i) {
             const double cx = i * pitch + ((j % 2 + 2) % 2 ? pitch / 2 : 0), cy = j * row;
-            const bool raised = wall && cy == row && cx > 0 && cx < w;
             polygon(cr, cx, cy, radius - 2.2, 6, -kPi / 2);
             cairo_pattern_t* g = cairo_pattern_create_radial(cx - 6, cy - 8, 2, cx, cy, radius);
-            stop(g, 0, raised ? hex(0x5a44c0) : hex(0x1a2742));
-            stop(g, 1, raised ? hex(0x2a1d60) : hex(0x0f172a));
+            stop(g, 0, hex(0x1a2742));
+            stop(g, 1, hex(0x0f172a));
             cairo_set_source(cr, g);
             cairo_fill_preserve(cr);
             cairo_pattern_destroy(g);
-            cairo_set_line_width(cr, raised ? 2.5 : 1.4);
-            if (raised)
-                cairo_set_source_rgba(cr, 0.78, 0.66, 1, 0.9);
-            else
-                cairo_set_source_rgba(cr, 0.35, 0.55, 0.95, 0.16);
+            cairo_set_line_width(cr, 1.4);
+            cairo_set_source_rgba(cr, 0.35, 0.55, 0.95, 0.16);
             cairo_stroke(cr);
-            if (raised) {
-                polygon(cr, cx, cy, radius * 0.5, 6, -kPi / 2);
-                cairo_set_source_rgba(cr, 0.85, 0.75, 1, 0.3);
-                cairo_fill_preserve(cr);
-                cairo_set_line_width(cr, 1.5);
-                cairo_set_source_rgba(cr, 1, 0.95, 1, 0.5);
-                cairo_stroke(cr);
-            }
         }
+}
+
+// A wall tile: a cluster of glowing crystals standing on the field, wholly inside the tile so
+// that walls next to road tiles need no matching neighbour.
+void crystals(cairo_t* cr, int w, int h) {
+    const double cx = w / 2.0, cy = h / 2.0;
+    halo(cr, cx, cy + 8, 6, std::min(w, h) * 0.48, hex(0x8a5cff), 0.55);
+    // x offset, height, width, lean (radians), shade
+    const double spikes[][5] = {{-22, 44, 16, -0.35, 0.75},
+                                {18, 38, 15, 0.3, 0.85},
+                                {-2, 62, 20, 0.02, 1.0},
+                                {30, 24, 11, 0.55, 0.7},
+                                {-34, 22, 10, -0.6, 0.65}};
+    for (const auto& sp : spikes) {
+        cairo_save(cr);
+        cairo_translate(cr, cx + sp[0], cy + 26);
+        cairo_rotate(cr, sp[3]);
+        const double hw = sp[2] / 2, top = -sp[1];
+        cairo_move_to(cr, -hw, 0);
+        cairo_line_to(cr, -hw, top + hw);
+        cairo_line_to(cr, 0, top);
+        cairo_line_to(cr, hw, top + hw);
+        cairo_line_to(cr, hw, 0);
+        cairo_close_path(cr);
+        cairo_pattern_t* g = cairo_pattern_create_linear(-hw, 0, hw, 0);
+        stop(g, 0, mix(hex(0x5b3bd6), hex(0x2a1a70), 1 - sp[4]));
+        stop(g, 0.5, mix(hex(0xc7a8ff), hex(0x6a4bd0), 1 - sp[4]));
+        stop(g, 1, mix(hex(0x3a2496), hex(0x1c1050), 1 - sp[4]));
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        cairo_set_line_width(cr, 1.5);
+        cairo_set_source_rgba(cr, 0.9, 0.82, 1, 0.8);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 0, top);
+        cairo_line_to(cr, 0, -2);
+        cairo_set_line_width(cr, 1);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
 }
 
 }  // namespace
@@ -164,7 +196,8 @@ Canvas MapMaker::tiles() const {
         cairo_rectangle(cr, t * tileW_, 0, tileW_, tileH_);
         cairo_clip(cr);
         cairo_translate(cr, t * tileW_, 0);
-        hexField(cr, tileW_, tileH_, t == 1);
+        hexField(cr, tileW_, tileH_);
+        if (t == 1) crystals(cr, tileW_, tileH_);
         cairo_restore(cr);
     }
     return c;

@@ -1,3 +1,5 @@
+// Mock screens for the contact sheet: frames placed as the game places them, nine-slice
+// panels stretched as the engine stretches them.
 #include "tools/assetgen/MockScene.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Cairo helpers used by every recipe: colours, rounded shapes, gradients, glows, gloss and text
+// (WenQuanYi through fontconfig).
 #include "tools/assetgen/Paint.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The per-screen sheets: main menu buttons and icons, login notice, shop previews and cards,
+// settings check boxes, help pages and the share screen.
 #include "tools/assetgen/ScreenSheets.h"
 
 #include <cmath>
@@ -29,7 +31,7 @@ void paintCanvas(cairo_t* cr, const Canvas& c, double cx, double cy, double scal
 Canvas ScreenSheets::modeButton(bool pk) {
     const int size = 340;
     Rgb col = pk ? hex(0xe8485a) : hex(0x2fb9e8);
-    Canvas c = UiArt::roundButton(size, col, pk ? UiArt::iconSwords : UiArt::iconInfinity, 0.42);
+    Canvas c = UiArt::roundButton(size, col, pk ? Icons::swords : Icons::infinity, 0.42);
     cairo_t* cr = c.cr();
     TextStyle ts;
     ts.size = pk ? 64 : 50;
@@ -55,12 +57,12 @@ SpriteSheet ScreenSheets::start() {
     sheet.add("endless.png", modeButton(false));
     sheet.add("pk.png", modeButton(true));
     sheet.add("endlessbg.png", modeGlow());
-    sheet.add("help01.png", menuIcon(hex(0x3b8fe8), UiArt::iconQuestion));
-    sheet.add("rank01.png", menuIcon(hex(0xf0a020), UiArt::iconTrophy));
-    sheet.add("set01.png", menuIcon(hex(0x6c7a96), UiArt::iconGear));
-    sheet.add("skin01.png", menuIcon(hex(0x9b5cf0), UiArt::iconShirt));
-    sheet.add("share01.png", menuIcon(hex(0x3fc25a), UiArt::iconShare));
-    sheet.add("active01.png", menuIcon(hex(0xe8485a), UiArt::iconGift));
+    sheet.add("help01.png", menuIcon(hex(0x3b8fe8), Icons::question));
+    sheet.add("rank01.png", menuIcon(hex(0xf0a020), Icons::trophy));
+    sheet.add("set01.png", menuIcon(hex(0x6c7a96), Icons::gear));
+    sheet.add("skin01.png", menuIcon(hex(0x9b5cf0), Icons::shirt));
+    sheet.add("share01.png", menuIcon(hex(0x3fc25a), Icons::share));
+    sheet.add("active01.png", menuIcon(hex(0xe8485a), Icons::gift));
     {  // activity marker: a small glowing red badge
         Canvas c(48, 48);
         cairo_t* cr = c.cr();
@@ -80,7 +82,7 @@ SpriteSheet ScreenSheets::start() {
     }
     {  // ring over the 120-point head, with a small badge that invites a tap
         Canvas c = UiSheet::headRing(150, 60);
-        paintCanvas(c.cr(), UiArt::roundButton(44, hex(0x3b8fe8), UiArt::iconPlus, 0.5), 122, 122);
+        paintCanvas(c.cr(), UiArt::roundButton(44, hex(0x3b8fe8), Icons::plus, 0.5), 122, 122);
         sheet.add("headbox.png", std::move(c));
     }
     return sheet;
@@ -133,7 +135,7 @@ SpriteSheet ScreenSheets::shop(const SkinBook& skins) {
         st.shadowAlpha = 0.4;
         sheet.add("buybox.png", UiArt::panel(220, 62, st));
     }
-    sheet.add("buygold.png", UiArt::roundButton(76, theme::kGreen, UiArt::iconPlus, 0.5));
+    sheet.add("buygold.png", UiArt::roundButton(76, theme::kGreen, Icons::plus, 0.5));
     return sheet;
 }
 
@@ -143,8 +145,8 @@ Canvas ScreenSheets::checkBox(bool tick) {
     Canvas c(60, 60);
     cairo_t* cr = c.cr();
     if (tick) {
-        UiArt::iconCheck(cr, 31, 32, 44, hex(0x1b6e1e));
-        UiArt::iconCheck(cr, 30, 29, 44, hex(0x6cff6a));
+        Icons::check(cr, 31, 32, 44, hex(0x1b6e1e));
+        Icons::check(cr, 30, 29, 44, hex(0x6cff6a));
         return c;
     }
     roundRect(cr, 6, 6, 48, 48, 10);
@@ -233,7 +235,7 @@ Canvas ScreenSheets::helpPage(const SkinBook& skins, int page) {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_source_rgba(cr, 1, 0.85, 0.4, 0.7);
         cairo_stroke(cr);
-        Canvas button = UiArt::roundButton(180, hex(0xffb02e), UiArt::iconBolt, 0.55);
+        Canvas button = UiArt::roundButton(180, hex(0xffb02e), Icons::bolt, 0.55);
         paintCanvas(cr, button, 590, 450);
         text(cr, "加速冲刺", tx, 90, head);
         text(cr, "按住右下角的闪电按钮加速，", tx, 200, body);
@@ -269,7 +271,7 @@ SpriteSheet ScreenSheets::help(const SkinBook& skins) {
 Canvas ScreenSheets::shareIcon(int kind) {
     // 1 WeChat friends (chat bubbles), 2 moments (aperture), 3 favourites (star).
     const Rgb colours[3] = {hex(0x2fc25a), hex(0x2f8fe8), hex(0xf0a020)};
-    const IconFn icons[3] = {UiArt::iconChat, UiArt::iconAperture, UiArt::iconStar};
+    const IconFn icons[3] = {Icons::chat, Icons::aperture, Icons::star};
     return UiArt::roundButton(190, colours[kind - 1], icons[kind - 1], 0.55);
 }
 
@@ -330,7 +332,7 @@ SpriteSheet ScreenSheets::share() {
     }
     {
         Canvas c = UiArt::button(200, 76, theme::kBlue, 22);
-        UiArt::iconGlobe(c.cr(), 46, 35, 40, {1, 1, 1});
+        Icons::globe(c.cr(), 46, 35, 40, {1, 1, 1});
         TextStyle ts;
         ts.size = 32;
         ts.outline = 2;

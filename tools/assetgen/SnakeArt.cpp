@@ -1,3 +1,5 @@
+// Snake pictures: body patterns per skin, lit segments, heads with eyes and decorations, and the
+// composed previews. Everything is drawn pointing up, the game's heading at rotation 0.
 #include "tools/assetgen/SnakeArt.h"
 
 #include <cmath>

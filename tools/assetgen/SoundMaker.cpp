@@ -1,3 +1,5 @@
+// Sound synthesis: short effects from bells, sweeps and noise; the 32-second loop from pad,
+// bass, plucked arpeggio, lead and drums, its ringing tail folded onto its start.
 #include "tools/assetgen/SoundMaker.h"
 
 #include <spawn.h>
@@ -236,7 +238,18 @@ std::vector<float> SoundMaker::music() {
                 }
             }
         }
-        // Drums: kick on 1 and 3, snare on 2 and 4, closed hi-hat on every eighth.
+        // Drums: kick on 1 and 3, snare on 2 and 4, closed hi-hat on every eighth; bars 8 and 16
+        // end with a snare roll into the next phrase (and into the loop's start).
+        auto snare = [&](double start, double amp) {
+            const size_t s0 = static_cast<size_t>(start * kHz);
+            double lp = 0;
+            for (size_t i = 0; i < static_cast<size_t>(0.2 * kHz); ++i) {
+                double t = i / kHz;
+                lp += 0.5 * (noise.next() - lp);
+                add(s0 + i, amp * (0.16 * lp + 0.1 * std::sin(2 * kPi * 190 * t)) * std::exp(-t * 22), 0.1);
+            }
+        };
+        const bool fill = b % 8 == 7;
         for (int q = 0; q < 4; ++q) {
             const size_t s0 = static_cast<size_t>((t0 + q * beat) * kHz);
             if (q % 2 == 0) {
@@ -246,14 +259,19 @@ std::vector<float> SoundMaker::music() {
                     phase += 2 * kPi * (48 + 110 * std::exp(-t * 35)) / kHz;
                     add(s0 + i, 0.42 * std::sin(phase) * std::exp(-t * 12), 0);
                 }
+            } else if (fill && q == 3) {
+                for (int k = 0; k < 4; ++k) snare(t0 + q * beat + k * beat / 4, 0.55 + 0.15 * k);
             } else {
-                double lp = 0;
-                for (size_t i = 0; i < static_cast<size_t>(0.2 * kHz); ++i) {
-                    double t = i / kHz;
-                    lp += 0.5 * (noise.next() - lp);
-                    add(s0 + i, (0.16 * lp + 0.1 * std::sin(2 * kPi * 190 * t)) * std::exp(-t * 22), 0.1);
-                }
+                snare(t0 + q * beat, 1.0);
             }
+        }
+        // Bars 9 to 12: soft bells on the chord's top note answer the arpeggio.
+        if (b >= 8 && b < 12) {
+            std::vector<float> bells(static_cast<size_t>((bar + 1.0) * kHz), 0.f);
+            bell(bells, 0, midiHz(ch.triad[2] + 12), 0.05, 0.5);
+            bell(bells, 2 * beat, midiHz(ch.triad[1] + 12), 0.04, 0.5);
+            const size_t s0 = static_cast<size_t>(t0 * kHz);
+            for (size_t i = 0; i < bells.size(); ++i) add(s0 + i, bells[i], -0.3);
         }
         for (int e = 0; e < 8; ++e) {
             const size_t s0 = static_cast<size_t>((t0 + e * beat / 2) * kHz);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/Icons.h"
 #include "tools/assetgen/Paint.h"
 
 namespace assetgen {
@@ -27,8 +28,6 @@ struct PanelStyle {
     bool innerLine = true;  // thin light line inside the border
 };
 
-using IconFn = std::function<void(cairo_t*, double cx, double cy, double size, Rgb colour)>;
-
 class UiArt {
 public:
     // Stretchable pictures keep every rounded corner inside a third of each side, so the engine's
@@ -40,29 +39,6 @@ public:
     static Canvas roundButton(int size, Rgb colour, const IconFn& icon, double iconScale = 0.5);
     static Canvas medal(int size, Rgb colour, int place);
     static Canvas caption(int w, int h, const std::string& text, double fontSize, Rgb colour);
-
-    // Icons drawn white-on-colour inside buttons; size is the icon's box.
-    static void iconCross(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconPlus(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconHome(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconReplay(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconGear(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconTrophy(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconQuestion(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconShare(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconGift(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconShirt(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconBolt(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconCheck(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconChat(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconAperture(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconStar(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconSwords(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconInfinity(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconNote(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconDots(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void iconGlobe(cairo_t* cr, double cx, double cy, double size, Rgb c);
-    static void coin(cairo_t* cr, double cx, double cy, double r);
 };
 
 namespace theme {

@@ -1,3 +1,5 @@
+// ui.plist: the shared panels (box01-box09), close buttons, toast dot, coin, title, head frames,
+// edit box and the real-name captions.
 #include "tools/assetgen/UiSheet.h"
 
 #include <cmath>
@@ -20,7 +22,7 @@ PanelStyle darkPanel() {
 
 SpriteSheet UiSheet::build(const SkinBook& skins) {
     SpriteSheet sheet("ui");
-    {  // full-window dim backdrop and wait box
+    {  // full-window dim backdrop and wait box, drawn at window size (see GameSheet::background)
         PanelStyle st;
         st.top = st.bottom = hex(0x02050c);
         st.alpha = 0.66;
@@ -28,7 +30,7 @@ SpriteSheet UiSheet::build(const SkinBook& skins) {
         st.innerLine = false;
         st.radius = 12;
         st.margin = 0;
-        sheet.add("s0004.png", UiArt::panel(48, 48, st));
+        sheet.add("s0004.png", UiArt::panel(1920, 1080, st));
     }
     sheet.add("box01.png", UiArt::button(150, 75, theme::kGreen, 20));
     {  // title bar
@@ -73,14 +75,14 @@ SpriteSheet UiSheet::build(const SkinBook& skins) {
     }
     sheet.add("box09.png", UiArt::button(120, 60, theme::kOrange, 16));
     sheet.add("goout.png", UiArt::button(120, 60, theme::kTeal, 16));
-    sheet.add("exit01.png", UiArt::roundButton(100, theme::kRed, UiArt::iconCross, 0.5));
-    sheet.add("exit02.png", UiArt::roundButton(76, theme::kRed, UiArt::iconCross, 0.5));
-    sheet.add("exit03.png", UiArt::roundButton(160, theme::kBlue, UiArt::iconHome, 0.5));
-    sheet.add("restart.png", UiArt::roundButton(160, theme::kGreen, UiArt::iconReplay, 0.5));
+    sheet.add("exit01.png", UiArt::roundButton(100, theme::kRed, Icons::cross, 0.5));
+    sheet.add("exit02.png", UiArt::roundButton(76, theme::kRed, Icons::cross, 0.5));
+    sheet.add("exit03.png", UiArt::roundButton(160, theme::kBlue, Icons::home, 0.5));
+    sheet.add("restart.png", UiArt::roundButton(160, theme::kGreen, Icons::replay, 0.5));
     sheet.add("point01.png", toastDot());
     {
         Canvas gold(72, 72);
-        UiArt::coin(gold.cr(), 36, 34, 30);
+        Icons::coin(gold.cr(), 36, 34, 30);
         sheet.add("gold.png", std::move(gold));
     }
     sheet.add("title.png", title());
@@ -226,7 +228,7 @@ Canvas UiSheet::pageDot(bool filled) {
 
 Canvas UiSheet::timesSign() {
     Canvas c(34, 34);
-    UiArt::iconCross(c.cr(), 17, 17, 30, hex(0xe8eefc));
+    Icons::cross(c.cr(), 17, 17, 30, hex(0xe8eefc));
     return c;
 }
 

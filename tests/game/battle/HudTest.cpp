@@ -96,4 +96,19 @@ TEST_F(Hud, RankingOrdersByKillsKeepingTiesAndShowsThePlayerInRed) {
     EXPECT_EQ(hud()->rankList.size(), 3u);
 }
 
+TEST_F(Hud, BestRowStaysAtTheTopWhenRowsComeAndGo) {
+    Snake* player = placePlayer({3000, 3000});
+    for (int i = 0; i < 12; ++i) placeEnemy({1000.0f + 500 * i, 4000});
+    world()->updateRanklist();
+    auto topOf = [&] {
+        eng::TableViewCell* first = hud()->rankTable->cellAtIndex(0);
+        return first ? first->convertToWorldSpace({0, 0}).y : -1.0f;
+    };
+    float top = topOf();
+    ASSERT_GT(top, 0.0f);
+    player->setStatus(Snake::STATUS::DEAD);  // one row fewer
+    world()->updateRanklist();
+    EXPECT_FLOAT_EQ(topOf(), top);
+}
+
 }  // namespace

@@ -124,6 +124,17 @@ TEST_F(SnakeMove, NewSegmentWaitsAtTheOriginThenJoinsTheTail) {
     EXPECT_EQ(snake->getBodies()[4]->getPosition(), snake->getBodies()[3]->trail.back() + eng::Vec2(0, -8));
 }
 
+TEST_F(SnakeMove, GrowingAgainBeforeTheTailIsFullContinuesItsLine) {
+    Snake* snake = placePlayer({2000, 2000}, {0, 1});
+    snake->addBody();
+    snake->move(kDt);  // the new tail holds one point
+    ASSERT_EQ(snake->getBodies()[4]->trail.size(), 1);
+    snake->addBody();
+    const PathTrail& tail = snake->getBodies()[4]->trail;
+    ASSERT_EQ(tail.size(), 6);
+    for (int i = 1; i < 6; ++i) EXPECT_EQ(tail[i], tail[0] - eng::Vec2(0, 8.0f * i)) << i;
+}
+
 }  // namespace
 
 namespace {

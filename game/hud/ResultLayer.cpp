@@ -1,0 +1,162 @@
+// The battle result panel: kills and score, the two buttons, and the saving of the records that the battle
+// improved.
+
+#include "game/hud/ResultLayer.h"
+
+#include <string>
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/scene/AtlasLabel.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "game/common/Global.h"
+#include "game/common/MyButton.h"
+#include "game/common/MyDialogBox.h"
+#include "game/profile/MySqlite.h"
+#include "game/profile/UserInfo.h"
+#include "game/screens/LoadingScene.h"
+#include "game/screens/Modal.h"
+#include "game/screens/StartScene.h"
+#include "game/screens/UiSound.h"
+
+namespace {
+
+constexpr int kWorldTag = 1;
+constexpr float kPopSeconds = 0.3f;
+const eng::Color3B kGrey(150, 150, 150);
+const char* const kFont = "fonts/SIMHEI.TTF";
+
+}  // namespace
+
+eng::RefPtr<ResultLayer> ResultLayer::create(int kills, int score) {
+    eng::RefPtr<ResultLayer> layer(new ResultLayer());
+    if (!layer->init(kills, score)) return nullptr;
+    return layer;
+}
+
+bool ResultLayer::init(int kills, int score) {
+    if (!eng::Layer::init()) return false;
+    this->kills = kills;
+    this->score = score;
+    addBackGround();
+    addMenu();
+    saveResult();
+    // Modal: the battle behind goes on but receives no touch.
+    Modal::swallowTouches(this);
+    return true;
+}
+
+void ResultLayer::addBackGround() {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    Modal::addBackdrop(this);
+    auto box = MyDialogBox::create(1, "box02.png", eng::Size(700, 67), "box07.png", eng::Size(700, 300),
+                                   Global::readXml(48), 36);
+    if (!box) return;
+    box->setPosition(win.width / 2, win.height / 2 + 50);
+    addChild(box);
+    panel = box.get();
+    // One row per figure: its caption on the left, the number in the digit atlas on the right.
+    const std::pair<int, int> rows[] = {{50, kills}, {51, score}};
+    const float rowY[] = {45, -60};
+    for (int i = 0; i < 2; ++i) {
+        if (auto caption = eng::Label::createWithTTF(Global::readXml(rows[i].first), kFont, 44)) {
+            caption->setColor(kGrey);
+            caption->setPosition(-147, rowY[i]);
+            panel->addChild(caption);
+        }
+        if (auto number =
+                eng::AtlasLabel::create(std::to_string(rows[i].second), "number/57.png", 18, 27, '0')) {
+            number->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+            number->setColor(kGrey);
+            number->setScale(1.2f);
+            number->setPosition(185, rowY[i]);
+            panel->addChild(number);
+        }
+    }
+}
+
+void ResultLayer::addMenu() {
+    if (!panel) return;
+    auto menu = eng::Menu::create();
+    menu->setPosition(0, 0);
+    panel->addChild(menu);
+    struct Choice {
+        const char* picture;
+        float x;
+        int caption;
+        std::function<void(eng::Ref*)> action;
+    };
+    const Choice choices[] = {{"exit03.png", -180, 46, [this](eng::Ref* sender) { backCallback(sender); }},
+                              {"restart.png", 174, 47, [this](eng::Ref* sender) { againCallback(sender); }}};
+    for (const Choice& choice : choices) {
+        if (auto button = MyButton::create(choice.picture)) {
+            button->setPosition(choice.x, -294);
+            button->setCallback(choice.action);
+            menu->addChild(button);
+        }
+        if (auto caption = eng::Label::createWithTTF(Global::readXml(choice.caption), kFont, 32)) {
+            caption->setColor(kGrey);
+            caption->setPosition(choice.x, -399);
+            panel->addChild(caption);
+        }
+    }
+}
+
+void ResultLayer::saveResult() {
+    UserInfo* user = UserInfo::getInstance();
+    MySqlite* db = MySqlite::getInstance();
+    db->openSqlite();
+    if (score > user->len) {
+        user->len = score;
+        db->setLen(score);
+    }
+    if (kills > user->breakNum) {
+        user->breakNum = kills;
+        db->setBreakNum(kills);
+    }
+    if (Global::isDateToday(user->bestBreakTime)) {
+        if (kills > user->bestBreakNum) {
+            user->bestBreakNum = kills;
+            user->bestBreakTime = Global::getCurrentTimeHorizontal();
+            db->setBestBreakNum(user->bestBreakNum, user->bestBreakTime);
+        }
+    } else {
+        // The daily best is from an earlier day: today's first battle sets it, whatever it is.
+        user->bestBreakNum = kills;
+        user->bestBreakTime = Global::getCurrentTimeHorizontal();
+        db->setBestBreakNum(user->bestBreakNum, user->bestBreakTime);
+    }
+    db->sendUserInfoToServer();
+    db->closeSqlite();
+}
+
+void ResultLayer::moveIn() {
+    if (!panel) return;
+    panel->setScale(0.1f);
+    panel->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(kPopSeconds, 1.0f)));
+}
+
+void ResultLayer::moveOut() {
+    if (!panel) return;
+    panel->runAction(eng::Sequence::create(eng::EaseBackIn::create(eng::ScaleTo::create(kPopSeconds, 0.1f)),
+                                           eng::CallFunc::create([this] { removeFromParent(); })));
+}
+
+void ResultLayer::stopWorld() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (eng::Node* world = scene ? scene->getChildByTag(kWorldTag) : nullptr) world->unscheduleUpdate();
+}
+
+void ResultLayer::backCallback(eng::Ref*) {
+    UiSound::click();
+    stopWorld();
+    eng::Director::getInstance()->replaceScene(StartScene::create());
+}
+
+void ResultLayer::againCallback(eng::Ref*) {
+    UiSound::click();
+    stopWorld();
+    eng::Director::getInstance()->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::GAME));
+}

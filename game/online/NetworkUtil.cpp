@@ -1,0 +1,479 @@
+// The game service client: request operations, the reply dispatch by tag, the per-tag fallbacks of failed
+// requests and the reply handlers of the account, prize, activity, leaderboard and best-player messages.
+
+#include "game/online/NetworkUtil.h"
+
+#include <new>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpResponse.h"
+#include "engine/scene/Scene.h"
+#include "game/common/Global.h"
+#include "game/hud/UiLayer.h"
+#include "game/online/AccountCopy.h"
+#include "game/online/ActivityView.h"
+#include "game/online/LeaderboardView.h"
+#include "game/online/ReplyParser.h"
+#include "game/online/ServiceAddress.h"
+#include "game/online/ServiceRequest.h"
+#include "game/profile/MySqlite.h"
+#include "game/screens/LoadingScene.h"
+#include "game/screens/LoginScene.h"
+#include "game/screens/NoticeLayer.h"
+#include "game/screens/StartScene.h"
+#include "game/screens/TipLayer.h"
+#include "game/world/GameLayer.h"
+#include "game/world/Snake.h"
+#include "wire/AccountRecord.h"
+
+namespace {
+
+// Child tags of the running scene that replies look for.
+constexpr int kWorldTag = 1;
+constexpr int kHudTag = 2;
+constexpr int kPkOverlayTag = 4;
+constexpr int kLeaderboardTag = 11;
+constexpr int kActivityTag = 13;
+constexpr int kTipTag = 1000;
+constexpr int kBoardRepliesToBuild = 4;  // two first pages and two places
+const char* const kCurrentVersion = "v1.1";
+const char* const kNothing = "-1";
+
+eng::Scene* runningScene() {
+    return eng::Director::getInstance()->getRunningScene();
+}
+
+template <class T>
+T* runningSceneAs() {
+    return dynamic_cast<T*>(runningScene());
+}
+
+template <class T>
+T* runningChildAs(int tag) {
+    eng::Scene* scene = runningScene();
+    return scene ? dynamic_cast<T*>(scene->getChildByTag(tag)) : nullptr;
+}
+
+// An entry is shown while its end has not passed.
+bool isRunning(const UserInfo::PrizeInfo& entry) {
+    return Global::compareDate(entry.endTime, Global::getCompleteCurrentTime()) != -1;
+}
+
+// A won prize or a login gift is recorded once, without its text and as already taken. Returns true when it
+// was new. The caller has opened the database.
+bool recordOnce(const UserInfo::PrizeInfo& entry) {
+    MySqlite* db = MySqlite::getInstance();
+    if (db->havePrize(entry.id)) return false;
+    UserInfo::PrizeInfo copy = entry;
+    copy.isGet = 1;
+    copy.prizeDesc.clear();
+    db->insertPrizeInfo(copy);
+    return true;
+}
+
+void enableLoginMenu() {
+    if (LoginScene* login = runningSceneAs<LoginScene>()) login->setLoginMenuEnabled(true);
+}
+
+}  // namespace
+
+NetworkUtil* NetworkUtil::netUtil = nullptr;
+
+NetworkUtil::NetworkUtil() : serviceUrl(ServiceAddress::fromSettings()) {}
+
+NetworkUtil* NetworkUtil::getInstance() {
+    if (!netUtil) netUtil = new (std::nothrow) NetworkUtil();
+    return netUtil;
+}
+
+void NetworkUtil::destroyInstance() {
+    delete netUtil;
+    netUtil = nullptr;
+}
+
+// ---- sending
+
+void NetworkUtil::send(ServiceRequest request) {
+    eng::HttpRequest http;
+    http.setRequestType(request.method == ServiceRequest::Method::GET ? eng::HttpRequest::Type::GET
+                                                                      : eng::HttpRequest::Type::POST);
+    http.setUrl(request.url);
+    http.setRequestData(request.body.data(), request.body.size());
+    http.setHeaders(std::move(request.headers));
+    http.setTag(request.tag);
+    http.setResponseCallback([this](eng::HttpClient* client, eng::HttpResponse* response) {
+        onHttpRequestCompleted(client, response);
+    });
+    eng::HttpClient::getInstance()->send(std::move(http));
+}
+
+void NetworkUtil::postForm(const std::string& body, const std::string& tag) {
+    send(ServiceRequest::form(serviceUrl, body, tag));
+}
+
+void NetworkUtil::getUserById(std::string uid) {
+    postForm("method=getUserById&uid=" + uid, "getUserById");
+}
+
+void NetworkUtil::wxCallBack(std::string uid, std::string name, std::string headUrl) {
+    if (LoginScene* login = runningSceneAs<LoginScene>()) login->signInAnswered();
+    ServiceRequest request;
+    request.method = ServiceRequest::Method::GET;
+    request.url = headUrl;
+    request.tag = "getWXHead";
+    send(std::move(request));
+    pendingUid = uid;
+    pendingName = name;
+    getUserById(uid);
+}
+
+void NetworkUtil::getHead(std::string headFile) {
+    postForm("method=getHead&uid=" + headFile, "getHead");
+}
+void NetworkUtil::getHeadZip() {
+    postForm("method=getHeadZip", "getHeadZip");
+}
+void NetworkUtil::getVersion() {
+    postForm("method=getVersion", "getVersion");
+}
+
+void NetworkUtil::saveUserPrize(std::string uid, int prizeId) {
+    postForm("method=saveUserPrize&uid=" + uid + "&prizeId=" + std::to_string(prizeId), "saveUserPrize");
+}
+
+void NetworkUtil::getPrizeHistory(std::string uid) {
+    postForm("method=getPrizeHistory&uid=" + uid, "getPrizeHistory");
+}
+
+void NetworkUtil::activityInfo() {
+    postForm("method=activityInfo", "activityInfo");
+}
+
+void NetworkUtil::userTop(std::string type, std::string startPos) {
+    postForm("method=userTop&type=" + type + "&startPos=" + startPos, type);
+}
+
+void NetworkUtil::userTopPos(std::string type, std::string uid) {
+    postForm("method=userTopPos&type=" + type + "&uid=" + uid, type + "Pos");
+}
+
+void NetworkUtil::checkNet() {
+    postForm("method=checkNet", "checkNet");
+}
+void NetworkUtil::topBest() {
+    postForm("method=topBest", "topBest");
+}
+void NetworkUtil::battle(std::string uid) {
+    postForm("method=battle&uid=" + uid, "battle");
+}
+
+// The state JSON follows "infoStr=" verbatim: the service reads the raw text.
+void NetworkUtil::sendInfo(std::string info) {
+    postForm("method=sendInfo&infoStr=" + info, "receiveInfo");
+}
+
+void NetworkUtil::uploadHead(std::string fileName, const char* bytes, size_t length) {
+    const std::string boundary = MySqlite::getInstance()->createVisitorUid();
+    send(ServiceRequest::headUpload(serviceUrl, boundary, fileName, std::string(bytes, length)));
+}
+
+void NetworkUtil::saveUser(UserInfo::UserData userData) {
+    const auto record = copyAccount<wire::AccountRecord>(userData);
+    Global::genEncryptFile(record.toJson(wire::AccountRecord::Form::UPLOAD));
+
+    const std::string fileName = UserInfo::getInstance()->uid + "_enc";
+    const std::string path = eng::FileUtils::getInstance().getWritablePath() + fileName;
+    if (!eng::FileUtils::getInstance().isFileExist(path)) {
+        eng::log("saveUser: encrypted file %s missing; account not sent", fileName.c_str());
+        return;
+    }
+    const std::string fileBytes = eng::FileUtils::getInstance().getStringFromFile(path);
+    const std::string boundary = MySqlite::getInstance()->createVisitorUid();
+    send(ServiceRequest::accountUpload(serviceUrl, boundary, fileName, fileBytes));
+}
+
+void NetworkUtil::shareReward() {}
+
+// ---- reply dispatch
+
+void NetworkUtil::onHttpRequestCompleted(eng::HttpClient*, eng::HttpResponse* response) {
+    if (!response) return;
+    const std::string tag = response->getHttpRequest().getTag();
+    if (!response->isSucceed()) {
+        eng::log("error buffer: %s", response->getErrorBuffer().c_str());
+        eng::log("method:%s", tag.c_str());
+        connectFail(tag);
+        return;
+    }
+    if (tag == "getWXHead" || tag == "getHead" || tag == "getHeadZip") {
+        headBack(tag, response->getResponseDataString(), response->getResponseHeader());
+        return;
+    }
+    handleReply(tag, response->getResponseDataString());
+}
+
+void NetworkUtil::headBack(const std::string& tag, const std::string& reply, const std::string& header) {
+    // "-1" is the service's "nothing here", never a picture or an archive.
+    if (reply == kNothing || reply.empty()) return;
+    MySqlite* db = MySqlite::getInstance();
+    if (tag == "getWXHead") {
+        db->sendHeadDataToServer(pendingUid, reply.data(), reply.size());
+    } else if (tag == "getHead") {
+        // The owner comes from the reply's header; saveOtherUserHead refuses one that is no plain name.
+        db->saveOtherUserHead(Global::getCutStr(header, "filename=", ".png"), reply.data(), reply.size());
+    } else if (db->saveHeadZip(MySqlite::kHeadZipName, reply.data(), reply.size())) {
+        db->unZip(MySqlite::kHeadZipName);
+    }
+}
+
+void NetworkUtil::handleReply(const std::string& tag, const std::string& reply) {
+    const bool nothing = reply == kNothing;
+    if (tag == "getUserById") {
+        getUserByIdBack(Global::decryptFile(reply.data(), reply.size()));
+    } else if (tag == "checkNet") {
+        if (reply != "A") {
+            connectFail();
+        } else if (LoginScene* login = runningSceneAs<LoginScene>()) {
+            login->removeWaiting();
+            if (UserInfo::getInstance()->chosenLogin == 0) login->weixinLogin();
+        }
+    } else if (tag == "receiveInfo") {
+        if (!nothing) {
+            receiveInfo(reply);
+        } else if (GameLayer* world = runningChildAs<GameLayer>(kWorldTag); world && world->pkLoading) {
+            // Nobody else in the room yet: the matchmaking overlay gives way to the battle.
+            world->pkLoading = false;
+            if (eng::Scene* scene = runningScene()) scene->removeChildByTag(kPkOverlayTag);
+        }
+    } else if (tag == "getVersion") {
+        if (LoginScene* login = runningSceneAs<LoginScene>()) login->setNewVersion(reply != kCurrentVersion);
+        activityInfo();
+    } else if (tag == "getPrizeHistory") {
+        if (nothing) {
+            activityInfo();
+        } else {
+            getPrizeHistoryBack(reply);
+        }
+    } else if (tag == "activityInfo") {
+        if (nothing) {
+            enableLoginMenu();
+        } else {
+            activityInfoBack(reply);
+        }
+    } else if (tag == "lenPos" || tag == "breakNumPos") {
+        if (!nothing) boardPlaceBack(reply, tag == "lenPos");
+    } else if (tag == "len" || tag == "breakNum") {
+        if (nothing) {
+            if (auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag)) board->clearRequestPending();
+        } else {
+            boardBack(reply, tag == "len");
+        }
+    } else if (tag == "topBest") {
+        setBestLine(reply);
+    } else if (tag == "battle") {
+        if (nothing) {
+            connectFail();
+        } else {
+            UserInfo::getInstance()->roomId = reply;
+            GameLayer* world = runningChildAs<GameLayer>(kWorldTag);
+            if (world && world->player) world->player->sendInitInfoToServer(0);
+        }
+    }
+    // "saveUserPrize", "uploadHead", "saveUser" and unknown tags: the reply is ignored.
+}
+
+// ---- failures
+
+void NetworkUtil::connectFail(const std::string& tag) {
+    if (tag == "getVersion") {
+        enableLoginMenu();
+    } else if (tag == "breakNum") {
+        if (auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag)) board->initRanklist();
+    } else if (tag == "topBest") {
+        setBestLine(kNothing);
+    } else if (tag == "battle" || tag == "checkNet") {
+        connectFail();
+    } else if (tag == "getUserById" || tag == "getPrizeHistory" || tag == "activityInfo") {
+        // A login waiting on these would keep its menu disabled for ever: the tip's button enables it again
+        // so that the player can retry.
+        if (runningSceneAs<LoginScene>()) connectFail();
+    }
+    // "receiveInfo" (leaving the PK room) comes with PK battles; other tags: nothing.
+}
+
+void NetworkUtil::connectFail() {
+    eng::Scene* scene = runningScene();
+    if (!scene) return;
+    if (auto* login = dynamic_cast<LoginScene*>(scene)) {
+        // On the login scene this tip replaces the waiting tip or an older one. It is modal like every other
+        // tip: a WeChat button left live under it would stack a waiting tip that nothing removes, and the
+        // login menu would stay paused under it.
+        login->removeWaiting();
+        auto tip = TipLayer::create(2, nullptr, 0, 0, 0);
+        if (!tip) return;
+        scene->addChild(tip, kTipTag, kTipTag);
+        tip->pause();
+        tip->moveIn();
+        return;
+    }
+    if (scene->getChildByTag(kTipTag)) return;
+    Global::getTip(2);
+}
+
+// ---- reply handlers
+
+void NetworkUtil::getUserByIdBack(const std::string& text) {
+    MySqlite* db = MySqlite::getInstance();
+    UserInfo* user = UserInfo::getInstance();
+    db->openSqlite();
+    bool dropped = false;
+    if (text == kNothing) {
+        if (user->loginType == 0) db->initWeixinDB(pendingUid, pendingName);
+    } else if (auto record = ReplyParser::parseAccount(text)) {
+        if (user->loginType == 0) {
+            db->updateDB(*record);
+            db->initVisitorUserInfoFromDB(2);
+        }
+        user->needPrizeSync = true;
+        getPrizeHistory(user->uid);
+    } else {
+        eng::log("getUserByIdBack: reply is no account; dropped");
+        dropped = true;
+    }
+    db->closeSqlite();
+    // A login waiting for this account would stay blocked: the tip lets the player retry.
+    if (dropped && runningSceneAs<LoginScene>()) connectFail();
+}
+
+void NetworkUtil::getPrizeHistoryBack(const std::string& text) {
+    std::vector<int>& history = UserInfo::getInstance()->prizeHistory;
+    for (int id : ReplyParser::parseIdList(text)) history.push_back(id);
+    activityInfo();
+}
+
+void NetworkUtil::activityInfoBack(const std::string& text) {
+    std::vector<UserInfo::PrizeInfo> entries;
+    if (!ReplyParser::parseActivityList(text, entries)) {
+        // The login screen waits for this list with its menu locked; a broken one must not keep it so.
+        enableLoginMenu();
+        return;
+    }
+    UserInfo* user = UserInfo::getInstance();
+
+    if (StartScene* menu = runningSceneAs<StartScene>()) {
+        if (auto* screen = dynamic_cast<ActivityView*>(menu->getChildByTag(kActivityTag))) {
+            for (const auto& entry : entries) {
+                if (!isRunning(entry) || entry.type == 7 || entry.type == 8) continue;
+                if (entry.type == 5) {
+                    screen->addNotice(entry);
+                } else {
+                    screen->addActivity(entry);
+                }
+            }
+            screen->initPrizeList();
+            screen->reloadTables();
+            return;
+        }
+        bool blink = false;
+        for (const auto& entry : entries) {
+            if (entry.type != 7 && entry.type != 8 && isRunning(entry) && !menu->isReadReward(entry.id))
+                blink = true;
+        }
+        menu->setNoticeBlink(blink);
+        return;
+    }
+
+    if (user->needPrizeSync) {
+        // An account download just finished: record the prizes the service lists as won.
+        user->needPrizeSync = false;
+        for (const auto& entry : entries) {
+            if (entry.type == 5 || !user->isPrizeOwn(entry.id)) continue;
+            MySqlite::getInstance()->openSqlite();
+            recordOnce(entry);
+            MySqlite::getInstance()->closeSqlite();
+        }
+        user->prizeHistory.clear();
+        user->firstLogin = false;
+        eng::Director::getInstance()->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::START));
+        return;
+    }
+
+    LoginScene* login = runningSceneAs<LoginScene>();
+    if (!login) return;
+    const int wanted = login->isNewVersion() ? 8 : 7;
+    for (const auto& entry : entries) {
+        if (entry.type != wanted) continue;
+        bool show = true;
+        if (wanted == 7) {
+            // The login gift is shown once: the first time it is recorded.
+            MySqlite::getInstance()->openSqlite();
+            show = recordOnce(entry);
+            MySqlite::getInstance()->closeSqlite();
+        }
+        if (show) {
+            if (auto notice = NoticeLayer::create(wanted == 8 ? 2 : 1, entry.prizeDesc)) {
+                login->addChild(notice);
+                notice->moveIn();
+            }
+        }
+        break;
+    }
+    login->setLoginMenuEnabled(true);
+}
+
+void NetworkUtil::lenBack(const std::string& text) {
+    boardBack(text, true);
+}
+void NetworkUtil::breakNumBack(const std::string& text) {
+    boardBack(text, false);
+}
+
+void NetworkUtil::boardBack(const std::string& text, bool lengthBoard) {
+    std::vector<UserInfo::UserData> rows;
+    if (!ReplyParser::parseBoardRows(text, lengthBoard ? "lenTopBack" : "breakNumTopBack", rows)) return;
+    auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag);
+    if (!board) return;
+    auto& list = lengthBoard ? UserInfo::getInstance()->lenTop : UserInfo::getInstance()->killsTop;
+    list.insert(list.end(), rows.begin(), rows.end());
+    const int count = board->countReply();
+    if (count == kBoardRepliesToBuild) {
+        board->initRanklist();
+    } else if (count > kBoardRepliesToBuild) {
+        board->request();
+    }
+}
+
+void NetworkUtil::boardPlaceBack(const std::string& reply, bool lengthBoard) {
+    auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag);
+    if (!board) return;
+    int place = 0;
+    if (ReplyParser::parseInt(reply, place)) {
+        (lengthBoard ? UserInfo::getInstance()->myLenRank : UserInfo::getInstance()->myKillsRank) = place;
+    } else {
+        eng::log("userTopPos: reply \"%s\" is no place; kept the old one", reply.c_str());
+    }
+    // Counted either way, so that the screen still builds its lists.
+    if (board->countReply() == kBoardRepliesToBuild) board->initRanklist();
+}
+
+void NetworkUtil::setBestLine(const std::string& reply) {
+    UiLayer* hud = runningChildAs<UiLayer>(kHudTag);
+    if (!hud) return;
+    std::string name;
+    int value = 0;
+    if (reply != kNothing && ReplyParser::parseTopBest(reply, name, value)) {
+        hud->bestName = name;
+        hud->bestValue = value + 400;
+    } else {
+        if (reply != kNothing)
+            eng::log("topBest: reply \"%s\" has no name;;;number; a random line instead", reply.c_str());
+        hud->bestName = hud->getRandomName();
+        hud->bestValue = Global::randInt(200, 800);
+    }
+    hud->setBestLabel();
+}
+
+void NetworkUtil::receiveInfo(const std::string&) {}

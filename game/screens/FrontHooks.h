@@ -1,0 +1,12 @@
+#pragma once
+// Connects the front end to the parts that call it back: the battle opens the result panel when
+// the player dies, the database hands every stored account to the service client, and the login
+// flows move on to the loading screen. Installed once at launch.
+
+class FrontHooks {
+public:
+    static void install();
+
+    // The result panel draws above the world and the HUD, below tip dialogs (1000).
+    static constexpr int kResultZOrder = 100;
+};

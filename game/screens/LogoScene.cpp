@@ -1,0 +1,113 @@
+// The boot screen: database copy, sound and sprite-sheet preloading one step per frame, the dot row, and the
+// hand-over to the login screen two seconds after the sheet texture arrived.
+
+#include "game/screens/LogoScene.h"
+
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "game/common/Global.h"
+#include "game/profile/MySqlite.h"
+#include "game/screens/LoginScene.h"
+
+namespace {
+
+const char* const kEffects[] = {"music/button.wav", "music/gold.wav", "music/activity.wav", "music/beat.mp3",
+                                "music/dead.mp3"};
+constexpr int kEffectCount = 5;
+constexpr float kDotSeconds = 0.3f;
+constexpr float kLoginDelaySeconds = 2.0f;
+const eng::Color3B kGrey(150, 150, 150);
+
+}  // namespace
+
+eng::RefPtr<LogoScene> LogoScene::create() {
+    eng::RefPtr<LogoScene> scene(new LogoScene());
+    if (!scene->init()) return nullptr;
+    return scene;
+}
+
+LogoScene::~LogoScene() {
+    eng::TextureCache::getInstance().removeTextureForKey("loading/healthtip.png");
+}
+
+bool LogoScene::init() {
+    if (!eng::Scene::init()) return false;
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ui.plist");
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("game.plist");
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    Global::addMapBg(this);
+    if (auto snake = eng::Sprite::createWithSpriteFrameName("snake01.png")) {
+        snake->setPosition(win.width / 2, win.height / 2 + 130);
+        addChild(snake);
+    }
+    if (auto caption = eng::Label::createWithTTF(Global::readXml(28), "fonts/SIMHEI.TTF", 50)) {
+        caption->setColor(kGrey);
+        caption->setPosition(win.width / 2 - caption->getContentSize().width / 2 + 150, 390);
+        addChild(caption);
+    }
+    schedule([this](float dt) { pointUpdate(dt); }, kDotSeconds, "pointUpdate");
+    if (auto bar = eng::NineSliceSprite::createWithSpriteFrameName("box03.png")) {
+        bar->setContentSize(eng::Size(win.width, 70));
+        bar->setPosition(win.width / 2, 35);
+        addChild(bar);
+    }
+    if (auto tip = eng::Sprite::create("loading/healthtip.png")) {
+        tip->setPosition(win.width / 2, 35);
+        addChild(tip);
+    }
+    if (!MySqlite::getInstance()->isFileExist(MySqlite::kDatabaseName)) {
+        MySqlite::getInstance()->copyData(MySqlite::kDatabaseName);
+    }
+    scheduleUpdate();
+
+    auto keys = eng::EventListenerKeyboard::create();
+    keys->onKeyReleased = [](eng::KeyCode key, eng::Event*) {
+        if (key == eng::KeyCode::KEY_BACK || key == eng::KeyCode::KEY_BACKSPACE)
+            eng::Director::getInstance()->end();
+    };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void LogoScene::update(float) {
+    if (effectIndex < kEffectCount) {
+        eng::AudioEngine::getInstance().preloadEffect(kEffects[effectIndex]);
+        ++effectIndex;
+    } else if (loadStep == 0) {
+        eng::AudioEngine::getInstance().preloadBackgroundMusic("music/game.mp3");
+        loadStep = 1;
+    } else if (loadStep == 1) {
+        loadingRes();
+        loadStep = 2;
+    }
+    if (loadedTextures == 1) {
+        unscheduleUpdate();
+        scheduleOnce([this](float dt) { startLogin(dt); }, kLoginDelaySeconds, "startLogin");
+    }
+}
+
+void LogoScene::loadingRes() {
+    eng::RefPtr<LogoScene> self(this);
+    eng::TextureCache::getInstance().addImageAsync(
+        "game.png", [self](eng::Texture2D* texture) { self->loadTexture(texture, "game"); });
+}
+
+void LogoScene::loadTexture(eng::Texture2D* texture, const std::string& name) {
+    if (texture) eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(name + ".plist");
+    ++loadedTextures;
+}
+
+void LogoScene::startLogin(float) {
+    eng::Director::getInstance()->replaceScene(LoginScene::create());
+}
+
+void LogoScene::pointUpdate(float) {
+    dots.show(this, dotCounter % 5);
+    ++dotCounter;
+}

@@ -1,0 +1,255 @@
+// The main menu: header with head picture, name and version, the eight buttons with captions, falling beans,
+// the 5-second activity request and the activities marker.
+
+#include "game/screens/StartScene.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "game/common/Global.h"
+#include "game/common/MyButton.h"
+#include "game/online/NetworkUtil.h"
+#include "game/profile/ImagePicker.h"
+#include "game/profile/MySqlite.h"
+#include "game/screens/BeanRain.h"
+#include "game/screens/LoadingScene.h"
+#include "game/screens/UiSound.h"
+#include "game/world/GameScene.h"
+
+namespace {
+
+constexpr float kActivityRequestSeconds = 5.0f;
+constexpr float kHeadChangeSeconds = 0.2f;  // from a new head picture to the rebuilt menu
+constexpr int kBeanCount = 20;
+const eng::Color3B kGrey(150, 150, 150);
+const char* const kFont = "fonts/SIMHEI.TTF";
+
+struct ButtonSpec {
+    int id;
+    const char* frame;
+    eng::Vec2 position;
+    int caption;
+    int fontSize;
+    bool white;
+};
+
+// In the order they are added.
+const ButtonSpec kButtons[] = {
+    {1, "endless.png", {780, 352}, 78, 44, true},   {2, "pk.png", {1263, 341}, 79, 44, true},
+    {8, "help01.png", {85, 133}, 35, 32, false},    {3, "rank01.png", {250, 133}, 30, 32, false},
+    {6, "set01.png", {420, 133}, 33, 32, false},    {4, "skin01.png", {1820, 985}, 41, 32, false},
+    {7, "share01.png", {1820, 800}, 34, 32, false}, {5, "active01.png", {1820, 620}, 32, 32, false},
+};
+
+const BeanRain::Area kBeanArea{100, 1820, 300, 1130, 1280};
+
+}  // namespace
+
+eng::RefPtr<StartScene> StartScene::create() {
+    eng::RefPtr<StartScene> scene(new StartScene());
+    if (!scene->init()) return nullptr;
+    return scene;
+}
+
+StartScene::~StartScene() {
+    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("start.plist");
+    eng::TextureCache::getInstance().removeTextureForKey("start.png");
+}
+
+bool StartScene::init() {
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("start.plist");
+    if (!eng::Scene::init()) return false;
+    addBackGround();
+    auto menu = eng::Menu::create();
+    menu->setPosition(0, 0);
+    addChild(menu, 2);
+    mainMenu = menu.get();
+    for (const ButtonSpec& spec : kButtons) addButton(spec.frame, spec.position, spec.id);
+    if (auto tip = eng::Sprite::createWithSpriteFrameName("noticetip.png")) {
+        tip->setPosition(1870, 570);
+        tip->setVisible(false);
+        addChild(tip, 2);
+        noticeTip = tip.get();
+    }
+    addBeans();
+    initPrizeList();
+    schedule([this](float dt) { receivePrizeInfo(dt); }, kActivityRequestSeconds, "receivePrizeInfo");
+    return true;
+}
+
+void StartScene::addBackGround() {
+    Global::addMapBg(this);
+    if (auto title = eng::Sprite::createWithSpriteFrameName("title.png")) {
+        title->setPosition(960, 780);
+        addChild(title, 2);
+    }
+    if (auto body = eng::Sprite::createWithSpriteFrameName("headbody.png")) {
+        body->setPosition(120, 950);
+        addChild(body, 2);
+    }
+    // The player's own picture in a round frame; the default head until one is on the device.
+    auto stencil = eng::Sprite::createWithSpriteFrameName("headbox01.png");
+    if (stencil) stencil->setScale(120 / stencil->getContentSize().width);
+    if (auto clip = eng::ClippingNode::create(stencil)) {
+        clip->setPosition(120, 975);
+        clip->setInverted(false);
+        clip->setAlphaThreshold(0.1f);
+        if (auto head = MySqlite::getInstance()->getMySelfHead()) {
+            Global::setHeadScale(head.get(), eng::Size(120, 120));
+            clip->addChild(head);
+        }
+        addChild(clip, 2);
+    }
+    auto frame = eng::Sprite::createWithSpriteFrameName("headbox.png");
+    auto frameSelected = eng::Sprite::createWithSpriteFrameName("headbox.png");
+    if (auto item = eng::MenuItemSprite::create(frame, frameSelected)) {
+        item->setCallback([this](eng::Ref* sender) { changeHeadCallback(sender); });
+        item->setPosition(120, 975);
+        auto menu = eng::Menu::create();
+        menu->setPosition(0, 0);
+        menu->addChild(item);
+        addChild(menu, 2);
+        headMenu = menu.get();
+    }
+    if (auto name = eng::Label::createWithTTF(UserInfo::getInstance()->name, kFont, 32)) {
+        name->setPosition(120, 810);
+        name->setColor(kGrey);
+        addChild(name, 2);
+    }
+    if (auto version = eng::Label::createWithTTF(UserInfo::getUserInfoVersion(), kFont, 56)) {
+        version->setPosition(1820, 50);
+        version->setColor(kGrey);
+        addChild(version, 2);
+    }
+}
+
+void StartScene::addButton(const char* frame, eng::Vec2 position, int id) {
+    auto button = MyButton::create(frame);
+    if (!button) return;
+    button->setPosition(position);
+    button->setCallback([this, id](eng::Ref* sender) { menuCallback(sender, id); });
+    button->setTag(id);
+    mainMenu->addChild(button);
+    const float x = position.x;
+    if (id == 1 || id == 2) {
+        if (auto glow = eng::Sprite::createWithSpriteFrameName("endlessbg.png")) {
+            glow->setPosition(id == 1 ? x : x - 15, id == 1 ? 317 : 321);
+            glow->setScaleX(1.3f);
+            addChild(glow, 1);
+        }
+    }
+    for (const ButtonSpec& spec : kButtons) {
+        if (spec.id != id) continue;
+        auto caption = eng::Label::createWithTTF(Global::readXml(spec.caption), kFont, spec.fontSize);
+        if (!caption) break;
+        caption->setColor(spec.white ? eng::Color3B::WHITE : kGrey);
+        const float y =
+            position.y - button->getContentSize().height / 2 - caption->getContentSize().height / 2 - 20;
+        caption->setPosition(x - 10, y);
+        addChild(caption, 2);
+        break;
+    }
+}
+
+void StartScene::addBeans() {
+    BeanRain::add(this, kBeanCount, kBeanArea, [this](eng::Sprite* bean) { changeBallPos(bean); });
+}
+
+void StartScene::changeBallPos(eng::Sprite* bean) {
+    BeanRain::restart(bean, kBeanArea, [this](eng::Sprite* next) { changeBallPos(next); });
+}
+
+void StartScene::menuCallback(eng::Ref*, int id) {
+    UiSound::click();
+    UserInfo* user = UserInfo::getInstance();
+    eng::Director* director = eng::Director::getInstance();
+    if (id == 1) {
+        user->playMode = 1;
+        director->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::GAME));
+    } else if (id == 2) {
+        user->playMode = 2;
+        director->replaceScene(GameScene::create());
+    }
+    // ids 3 to 8 open the leaderboards, shop, activities, settings, share and help screens, which come with
+    // their own screens; until then the button only clicks.
+}
+
+void StartScene::setMenuEnable(bool enabled) {
+    if (mainMenu) mainMenu->setEnabled(enabled);
+    if (headMenu) headMenu->setEnabled(enabled);
+}
+
+void StartScene::initPrizeList() {
+    MySqlite* db = MySqlite::getInstance();
+    db->openSqlite();
+    prizeList = db->getAllReadPrizeInfo();
+    db->closeSqlite();
+}
+
+bool StartScene::isReadReward(int id) const {
+    for (const auto& prize : prizeList) {
+        if (prize.id == id) return true;
+    }
+    return false;
+}
+
+void StartScene::setNoticeBlink(bool on) {
+    if (on == noticeBlinking || !noticeTip) return;
+    if (on) {
+        UiSound::effect("music/activity.wav");
+        noticeTip->setVisible(true);
+        noticeTip->runAction(eng::RepeatForever::create(eng::Blink::create(1.0f, 1)));
+    } else {
+        noticeTip->stopAllActions();
+        noticeTip->setVisible(false);
+    }
+    noticeBlinking = on;
+}
+
+void StartScene::receivePrizeInfo(float) {
+    if (NetworkUtil* net = NetworkUtil::getInstance()) net->activityInfo();
+}
+
+void StartScene::loading(float) {
+    eng::Director::getInstance()->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::START));
+}
+
+void StartScene::changeHeadCallback(eng::Ref*) {
+    UiSound::click();
+    setMenuEnable(false);
+    // The picker outlives this menu, so its listener finds the menu again instead of keeping it.
+    bool opened = ImagePicker::getInstance()->callImagePickerWithPhotoAndCamera([](const std::string& path) {
+        UserInfo::getInstance()->headChanged = true;
+        MySqlite::getInstance()->sendHeadDataToServer(path);
+        if (auto* menu = dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene())) {
+            menu->scheduleOnce([menu](float dt) { menu->loading(dt); }, kHeadChangeSeconds, "loading");
+        }
+    });
+    if (!opened) setMenuEnable(true);
+}
+
+void StartScene::onEnter() {
+    eng::Scene::onEnter();
+    eng::AudioEngine& audio = eng::AudioEngine::getInstance();
+    if (UserInfo::isPlayBgMusic() && !audio.isBackgroundMusicPlaying()) {
+        audio.playBackgroundMusic("music/game.mp3", true);
+        audio.setBackgroundMusicVolume(0.5f);
+    }
+    if (UserInfo::isPlayEffectMusic()) audio.setEffectsVolume(1.0f);
+    UserInfo::getInstance()->playMode = 0;
+}
+
+void StartScene::onExit() {
+    UserInfo* user = UserInfo::getInstance();
+    if (user->headChanged) {
+        user->headChanged = false;
+        const std::string path = MySqlite::getHeadPath(user->uid);
+        if (!path.empty()) eng::TextureCache::getInstance().removeTextureForKey(path);
+    }
+    eng::Scene::onExit();
+}

@@ -1,0 +1,238 @@
+// The tip dialog of every type, the gold purchase form, and their buttons.
+
+#include "game/screens/TipLayer.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "game/bridge/PlatformBridge.h"
+#include "game/common/Global.h"
+#include "game/common/MyButton.h"
+#include "game/common/MyDialogBox.h"
+#include "game/profile/MySqlite.h"
+#include "game/profile/UserInfo.h"
+#include "game/screens/LoginScene.h"
+#include "game/screens/Modal.h"
+#include "game/screens/StartScene.h"
+#include "game/screens/UiSound.h"
+#include "game/screens/WaitLayer.h"
+
+namespace {
+
+constexpr int kTipTag = 1000;
+constexpr int kWaitTag = 10001;
+constexpr float kSlideSeconds = 0.3f;
+const eng::Color3B kMessageGrey(166, 166, 166);
+const char* const kFont = "fonts/SIMHEI.TTF";
+
+// Message caption of each dialog type; 0 for none.
+int messageOf(int type) {
+    switch (type) {
+        case 1:
+            return 4;
+        case 2:
+            return 11;
+        case 3:
+            return 16;
+        case 4:
+            return 19;
+        case 5:
+            return 20;
+        case 7:
+            return 83;
+        case 8:
+            return 82;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+eng::RefPtr<TipLayer> TipLayer::create(int type, eng::Node* node, int price, int itemId, int currency) {
+    eng::RefPtr<TipLayer> layer(new TipLayer());
+    if (!layer->init(type, node, price, itemId, currency)) return nullptr;
+    return layer;
+}
+
+eng::RefPtr<TipLayer> TipLayer::createWithGold(int index) {
+    eng::RefPtr<TipLayer> layer(new TipLayer());
+    if (!layer->initWithGold(index)) return nullptr;
+    return layer;
+}
+
+bool TipLayer::init(int type, eng::Node* node, int price, int itemId, int currency) {
+    if (!eng::Layer::init()) return false;
+    this->type = type;
+    this->node = node;
+    this->price = price;
+    this->itemId = itemId;
+    this->currency = currency;
+    addPanel(messageOf(type), type == 7 ? 65 : 60);
+
+    using Button = std::pair<int, std::function<void(eng::Ref*)>>;
+    auto yes = [this](eng::Ref* sender) { yesCallback(sender); };
+    auto no = [this](eng::Ref* sender) { noCallback(sender); };
+    auto sure = [this](eng::Ref* sender) { sureCallback(sender); };
+    switch (type) {
+        case 1:
+            addButtons({Button(26, yes), Button(27, no)});
+            break;
+        case 2:
+            UserInfo::getInstance()->setOnLine(0);
+            addButtons({Button(26, sure)});
+            break;
+        case 3:
+        case 4:
+        case 5:
+            addButtons({Button(26, yes)});
+            break;
+        case 7:
+            schedule([this](float dt) { pointUpdate(dt); }, 1.0f, "pointUpdate");
+            break;
+        case 8:
+            addButtons({Button(26, sure)});
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+bool TipLayer::initWithGold(int index) {
+    if (!eng::Layer::init()) return false;
+    addPanel(4, 60);
+    addButtons({{26, [this, index](eng::Ref*) { buyGoldCallback(index); }},
+                {27, [this](eng::Ref* sender) { noCallback(sender); }}});
+    return true;
+}
+
+void TipLayer::addPanel(int messageText, int messageSize) {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    // The backdrop stays in place while the container slides.
+    Modal::addBackdrop(this);
+    auto holder = eng::Node::create();
+    holder->setPosition(0, win.height);
+    addChild(holder);
+    container = holder.get();
+
+    if (auto box = MyDialogBox::create(1, "box02.png", eng::Size(820, 65), "box07.png", eng::Size(820, 400),
+                                       Global::readXml(70), 32)) {
+        box->setPosition(win.width / 2, win.height / 2);
+        container->addChild(box);
+    }
+    if (auto message = eng::Label::createWithTTF(Global::readXml(messageText), kFont, messageSize)) {
+        message->setColor(kMessageGrey);
+        if (type == 7) {
+            // The text ends on the centre line and the dots follow it.
+            message->setPosition(win.width / 2 - message->getContentSize().width / 2, 510);
+        } else {
+            message->setPosition(win.width / 2, 575);
+        }
+        container->addChild(message);
+    }
+}
+
+void TipLayer::addButtons(const std::vector<std::pair<int, std::function<void(eng::Ref*)>>>& buttons) {
+    constexpr float kButtonWidth = 210;
+    constexpr float kPadding = 70;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    auto menu = eng::Menu::create();
+    menu->setPosition(win.width / 2, 390);
+    const float first = -(kButtonWidth + kPadding) * (buttons.size() - 1) / 2;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        auto button = MyButton::create("box09.png", Global::readXml(buttons[i].first),
+                                       eng::Size(kButtonWidth, 70), 32, eng::Color3B::WHITE);
+        if (!button) continue;
+        button->setCallback(buttons[i].second);
+        button->setPosition(first + i * (kButtonWidth + kPadding), 0);
+        menu->addChild(button);
+    }
+    container->addChild(menu);
+}
+
+void TipLayer::pause() {
+    eng::Node* parent = getParent();
+    if (!parent) return;
+    pausedParent = parent;
+    for (const auto& child : parent->getChildren()) {
+        if (child->getTag() != kTipTag) Global::pause(child.get());
+    }
+}
+
+void TipLayer::onExit() {
+    if (pausedParent) {
+        for (const auto& child : pausedParent->getChildren()) {
+            if (child->getTag() != kTipTag) Global::resume(child.get());
+        }
+        pausedParent = nullptr;
+    }
+    eng::Layer::onExit();
+}
+
+void TipLayer::moveIn() {
+    const float height = eng::Director::getInstance()->getWinSize().height;
+    container->runAction(eng::EaseBackOut::create(eng::MoveBy::create(kSlideSeconds, eng::Vec2(0, -height))));
+}
+
+void TipLayer::moveOut() {
+    const float height = eng::Director::getInstance()->getWinSize().height;
+    container->runAction(eng::Sequence::create(
+        eng::EaseBackIn::create(eng::MoveTo::create(kSlideSeconds, eng::Vec2(0, height))),
+        eng::CallFunc::create([this] { removeFromParent(); })));
+}
+
+void TipLayer::noCallback(eng::Ref*) {
+    UiSound::click();
+    moveOut();
+}
+
+void TipLayer::yesCallback(eng::Ref*) {
+    UiSound::click();
+    if (type == 1) {
+        // The purchase belongs to the shop, which comes with its own screen; the gold is taken here.
+        UserInfo* user = UserInfo::getInstance();
+        user->goldNum -= price;
+        if (!user->isPlayerOwn(itemId)) {
+            MySqlite* db = MySqlite::getInstance();
+            db->openSqlite();
+            user->ownedPlayers.push_back(itemId);
+            db->setGoldNum(user->goldNum);
+            db->insertProp(itemId);
+            db->sendUserInfoToServer();
+            db->closeSqlite();
+        }
+        Global::showInfo(Global::readXml(41) + Global::readXml(18));
+    }
+    moveOut();
+}
+
+void TipLayer::sureCallback(eng::Ref*) {
+    UiSound::click();
+    eng::Director* director = eng::Director::getInstance();
+    if (type == 2) {
+        if (auto* login = dynamic_cast<LoginScene*>(director->getRunningScene())) {
+            login->setLoginMenuEnabled(true);
+            moveOut();
+        } else {
+            director->replaceScene(LoginScene::create());
+        }
+    } else if (type == 8) {
+        director->replaceScene(StartScene::create());
+    }
+}
+
+void TipLayer::buyGoldCallback(int index) {
+    UiSound::click();
+    moveOut();
+    auto wait = WaitLayer::create();
+    if (!wait) return;
+    addChild(wait, kWaitTag, kWaitTag);
+    PlatformBridge::aliPayFun(index, wait->getToken(), UserInfo::getInstance()->uid);
+}
+
+void TipLayer::pointUpdate(float) {
+    dots.show(this, dotCount % 5);
+    ++dotCount;
+}

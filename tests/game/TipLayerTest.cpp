@@ -1,0 +1,64 @@
+// The tip dialog: it pauses the screen below until it leaves, slides, and the waiting type's
+// dots cycle one step a second.
+
+#include "game/common/Global.h"
+#include "game/screens/LoginScene.h"
+#include "game/screens/TipLayer.h"
+#include "game/support/ScreenFixture.h"
+
+namespace {
+
+class TipLayerTest : public ScreenFixture {};
+
+TEST_F(TipLayerTest, PausesTheScreenBelowUntilItLeaves) {
+    eng::Scene* scene = show(eng::Scene::create());
+    auto below = eng::Node::create();
+    scene->addChild(below);
+    int ticks = 0;
+    below->schedule([&ticks](float) { ++ticks; }, "tick");
+    frames(2);
+    ASSERT_GT(ticks, 0);
+
+    Global::getTip(3);
+    auto* tip = dynamic_cast<TipLayer*>(scene->getChildByTag(1000));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getLocalZOrder(), 1000);
+    const int pausedAt = ticks;
+    frames(30);
+    EXPECT_EQ(ticks, pausedAt);
+
+    tip->yesCallback(nullptr);  // no purchase for type 3: it only closes
+    frames(30);
+    EXPECT_EQ(scene->getChildByTag(1000), nullptr);
+    frames(2);
+    EXPECT_GT(ticks, pausedAt);
+}
+
+TEST_F(TipLayerTest, WaitingDotsCycleOneStepASecond) {
+    eng::Scene* scene = show(eng::Scene::create());
+    Global::getTip(7);
+    auto* tip = dynamic_cast<TipLayer*>(scene->getChildByTag(1000));
+    ASSERT_NE(tip, nullptr);
+    std::vector<size_t> seen;
+    for (int second = 0; second < 6; ++second) {
+        frames(60);
+        seen.push_back(tip->getDotCount());
+    }
+    EXPECT_EQ(seen, (std::vector<size_t>{1, 2, 3, 4, 0, 1}));
+}
+
+TEST_F(TipLayerTest, ConnectionTipButtonReEnablesTheLoginMenu) {
+    UserInfo::getInstance()->firstLogin = false;
+    LoginScene* login = show(LoginScene::create());
+    login->setLoginMenuEnabled(false);
+    auto tip = TipLayer::create(2, nullptr, 0, 0, 0);
+    login->addChild(tip, 1000, 1000);
+    tip->moveIn();
+    frames(30);
+    tap(eng::Vec2(960, 390));  // its only button
+    EXPECT_TRUE(login->isLoginMenuEnabled());
+    frames(30);
+    EXPECT_EQ(login->getChildByTag(1000), nullptr);
+}
+
+}  // namespace
