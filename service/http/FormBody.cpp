@@ -9,8 +9,8 @@ FormBody FormBody::parse(std::string_view body, std::shared_ptr<const std::strin
     form.owner = std::move(owner);
     while (!body.empty()) {
         size_t eq = body.find('=');
-        size_t amp = body.find('&');
-        if (eq == std::string_view::npos || (amp != std::string_view::npos && amp < eq)) {
+        size_t amp = body.substr(0, eq).find('&');  // not through a whole state after "infoStr="
+        if (eq == std::string_view::npos || amp != std::string_view::npos) {
             // A piece without '=': a key with an empty value.
             std::string_view key = body.substr(0, amp);
             form.fields.emplace_back(key, std::string_view());

@@ -169,17 +169,20 @@ private:
 
     // A JSON integer (no fraction, no exponent) of at most 18 digits.
     bool integer(int64_t& v) {
-        bool negative = take('-');
-        if (p == end || !isDigit(*p)) return false;
-        if (*p == '0' && p + 1 != end && isDigit(p[1])) return false;  // no leading zeros
+        bool negative = p != end && *p == '-';
+        p += negative;
         const char* start = p;
-        v = 0;
-        while (p != end && isDigit(*p)) {
-            if (p - start == 18) return false;
-            v = v * 10 + (*p++ - '0');
+        uint64_t n = 0;
+        while (p != end) {
+            unsigned d = unsigned(static_cast<unsigned char>(*p)) - '0';
+            if (d > 9) break;
+            n = n * 10 + d;
+            ++p;
         }
+        size_t digits = size_t(p - start);
+        if (digits == 0 || digits > 18 || (digits > 1 && *start == '0')) return false;  // no leading zeros
         if (p != end && (*p == '.' || *p == 'e' || *p == 'E')) return false;
-        if (negative) v = -v;
+        v = negative ? -int64_t(n) : int64_t(n);
         return true;
     }
 
@@ -213,6 +216,11 @@ private:
             int64_t v;
             if (!integer(v) || v < INT32_MIN || v > INT32_MAX) return false;
             ++count;
+            if (p != end && *p == ',') {  // the game's own "1,2,3": no spaces to skip
+                ++p;
+                skipSpace();
+                continue;
+            }
             skipSpace();
             if (take(']')) return true;
             if (!take(',')) return false;
