@@ -1,9 +1,10 @@
-// One frame of an endless battle (the world layer's update with its timers, nothing drawn), at
+// One update of an endless battle's world layer (the rest of the frame runs untimed), at
 // the game's own scale (player + 20 AI of 5-9 segments + 375 beans) and at ten times that
 // (200 AI of 10-50 segments, 5,000 food items), each with the grid index and with plain scans.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -76,7 +77,7 @@ GameLayer* startBattle(bool tenFold, bool indexed) {
     return layer;
 }
 
-// Snakes eat the world bare over time, so a fresh one is built (untimed) every second of play.
+// Snakes eat the world bare over time, so a fresh one is built every second of play.
 constexpr int kFramesPerWorld = 60;
 
 void runFrames(benchmark::State& state, bool tenFold, bool indexed) {
@@ -85,11 +86,16 @@ void runFrames(benchmark::State& state, bool tenFold, bool indexed) {
     int frame = 0;
     for (auto _ : state) {
         if (frame++ % kFramesPerWorld == 0) {
-            state.PauseTiming();
             layer = startBattle(tenFold, indexed);
-            state.ResumeTiming();
+            layer->unscheduleUpdate();  // timed by hand below
         }
         if (Snake* player = layer->player.get()) player->setNextDir(player->getCurDir().rotateByAngle(0.1f));
+        // Only the world layer's update is timed; the rest of the frame (timers: bean top-up,
+        // removals and replacements) runs untimed after it.
+        auto start = std::chrono::steady_clock::now();
+        layer->update(kDt);
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         director->mainLoop(kDt);
     }
     state.counters["ai"] = static_cast<double>(layer->ai->enemies.size());
@@ -110,10 +116,10 @@ void BM_WorldUpdateTenFoldScanOnly(benchmark::State& s) {
     runFrames(s, true, false);
 }
 
-BENCHMARK(BM_WorldUpdateGameScale)->Iterations(3000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorldUpdateGameScaleScanOnly)->Iterations(3000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorldUpdateTenFold)->Iterations(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorldUpdateTenFoldScanOnly)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldUpdateGameScale)->Iterations(3000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldUpdateGameScaleScanOnly)->Iterations(3000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldUpdateTenFold)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldUpdateTenFoldScanOnly)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -38,9 +38,11 @@ size_t Api::bodyLimit(std::string_view path) const {
     return path == kFormPath ? ctx.settings.formLimitBytes : ctx.settings.uploadLimitBytes;
 }
 
-Reply Api::handle(std::string_view path, std::string_view contentType, std::string_view body) {
+Reply Api::handle(std::string_view path, std::string_view contentType,
+                  std::shared_ptr<const std::string> body) {
     if (path == kFormPath) {
-        FormBody form = FormBody::parse(body);
+        std::string_view text = *body;
+        FormBody form = FormBody::parse(text, std::move(body));
         auto name = form.get("method");
         if (!name) return Reply::none(400);
         for (const auto& m : kMethods)
@@ -48,7 +50,7 @@ Reply Api::handle(std::string_view path, std::string_view contentType, std::stri
         return Reply::none(400);
     }
     if (path == kHeadPath || path == kAccountPath) {
-        auto parts = Multipart::parse(contentType, body);
+        auto parts = Multipart::parse(contentType, *body);
         if (!parts) return Reply::none(400);
         return path == kHeadPath ? uploadHead(ctx, *parts) : uploadAccount(ctx, *parts);
     }

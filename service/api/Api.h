@@ -1,6 +1,8 @@
 #pragma once
 // Routes a request by path (form posts, head uploads, account uploads) and by "method=".
 
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "service/api/Context.h"
@@ -17,7 +19,9 @@ public:
     explicit Api(Context ctx) : ctx(ctx) {}
 
     // POST requests only; the server has already applied the size limits (bodyLimit).
-    Reply handle(std::string_view path, std::string_view contentType, std::string_view body);
+    // Handlers may keep parts of body (PK states) beyond the request.
+    Reply handle(std::string_view path, std::string_view contentType,
+                 std::shared_ptr<const std::string> body);
 
     // The largest body accepted for path: forms and uploads have their own limits.
     size_t bodyLimit(std::string_view path) const;

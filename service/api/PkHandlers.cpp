@@ -17,27 +17,25 @@ Reply sendInfo(Context& ctx, const FormBody& form) {
     auto state = PkState::check(*text);
     if (!state || !isSafeUid(state->uid)) return Reply::none();
 
-    std::vector<RoomManager::State> others;
-    auto stored = std::make_shared<const std::string>(*text);
+    // The state is kept as the slice of the request body it came in: relays share it, uncopied.
+    thread_local std::vector<RoomManager::State> others;
     // Only a member of the room speaks in it: a state for a uid that did not join is dropped.
-    if (ctx.rooms.post(state->uid, state->roomId, state->dead, std::move(stored), others) ==
+    if (ctx.rooms.post(state->uid, state->roomId, state->dead, form.share(*text), others) ==
             RoomManager::Relay::REFUSED ||
         others.empty())
         return Reply::none();
 
-    // The array goes out as its pieces, the stored states between shared separators, and is
-    // never gzipped: gzipping every relay costs about six times the relay itself (measured with
+    // The array goes out as its pieces, the stored states between separators, and is never
+    // gzipped: gzipping every relay costs about six times the relay itself (measured with
     // bench/service_load), and the states go out 30 times a second per player.
-    static const auto open = std::make_shared<const std::string>("[");
-    static const auto comma = std::make_shared<const std::string>(",");
-    static const auto close = std::make_shared<const std::string>("]");
     Reply relay = Reply::json({});
     relay.pieces.reserve(2 * others.size() + 1);
     for (auto& latest : others) {
-        relay.pieces.push_back(relay.pieces.empty() ? open : comma);
+        relay.pieces.push_back(SharedText::fixed(relay.pieces.empty() ? "[" : ","));
         relay.pieces.push_back(std::move(latest));
     }
-    relay.pieces.push_back(close);
+    relay.pieces.push_back(SharedText::fixed("]"));
+    others.clear();
     return relay;
 }
 

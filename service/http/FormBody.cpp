@@ -4,8 +4,9 @@
 
 namespace svc {
 
-FormBody FormBody::parse(std::string_view body) {
+FormBody FormBody::parse(std::string_view body, std::shared_ptr<const std::string> owner) {
     FormBody form;
+    form.owner = std::move(owner);
     while (!body.empty()) {
         size_t eq = body.find('=');
         size_t amp = body.find('&');
@@ -35,6 +36,12 @@ std::optional<std::string_view> FormBody::get(std::string_view key) const {
     for (const auto& [k, v] : fields)
         if (k == key) return v;
     return std::nullopt;
+}
+
+SharedText FormBody::share(std::string_view value) const {
+    if (owner) return SharedText::slice(owner, value);
+    auto copy = std::make_shared<const std::string>(value);
+    return SharedText::slice(copy, *copy);
 }
 
 std::optional<int> FormBody::getInt(std::string_view key) const {

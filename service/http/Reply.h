@@ -1,20 +1,22 @@
 #pragma once
 // What a handler answers: status, body, its content type and an optional disposition header.
 
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "service/http/SharedText.h"
 
 namespace svc {
 
 struct Reply {
     int status = 200;
     std::string body;
-    std::string contentType = "text/plain; charset=utf-8";
-    std::string disposition;  // "Content-Disposition" value; empty: none
+    std::string_view contentType = "text/plain; charset=utf-8";  // always a literal
+    std::string disposition;                                     // "Content-Disposition" value; empty: none
     // When not empty, the body is these pieces one after the other (body itself stays empty);
     // such replies go out as they are, never gzipped.
-    std::vector<std::shared_ptr<const std::string>> pieces;
+    std::vector<SharedText> pieces;
 
     static Reply text(std::string body, int status = 200) {
         Reply r;
@@ -28,10 +30,10 @@ struct Reply {
         r.contentType = "application/json";
         return r;
     }
-    static Reply bytes(std::string body, std::string contentType) {
+    static Reply bytes(std::string body, std::string_view contentType) {
         Reply r;
         r.body = std::move(body);
-        r.contentType = std::move(contentType);
+        r.contentType = contentType;
         return r;
     }
     // The contract's "nothing to return".

@@ -5,7 +5,6 @@
 
 #include "service/Log.h"
 #include "service/http/Gzip.h"
-#include "service/http/PiecesBody.h"
 
 namespace svc {
 
@@ -25,6 +24,7 @@ Session::Session(boost::asio::ip::tcp::socket socket, const Settings& settings, 
 void Session::run() {
     beast::error_code ignored;
     stream.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
+    stream.non_blocking(true, ignored);  // replies are written at once (flush)
     watchIdle();
     readHeader();
 }
@@ -114,64 +114,98 @@ void Session::onBody(beast::error_code ec) {
     if (ec == http::error::body_limit) return fail(http::status::payload_too_large);
     if (ec) return fail(http::status::bad_request);
 
-    Request request = parser->release();
+    auto request = parser->release();
     std::string_view target(request.target().data(), request.target().size());
     std::string_view path = target.substr(0, target.find('?'));
     auto contentType = request[http::field::content_type];
-    Reply reply = api.handle(path, std::string_view(contentType.data(), contentType.size()), request.body());
-
-    if (!reply.pieces.empty()) {
-        auto response = std::make_shared<http::response<PiecesBody>>(static_cast<http::status>(reply.status),
-                                                                     request.version());
-        decorate(*response, reply);
-        response->body().pieces = std::move(reply.pieces);
-        response->keep_alive(request.keep_alive());
-        response->prepare_payload();
-        return send(std::move(response));
-    }
-
-    auto response = std::make_shared<Response>(static_cast<http::status>(reply.status), request.version());
-    decorate(*response, reply);
+    auto body = std::make_shared<const std::string>(std::move(request.body()));
+    Reply reply = api.handle(path, std::string_view(contentType.data(), contentType.size()), std::move(body));
     auto accept = request[http::field::accept_encoding];
-    if (reply.body.size() >= settings.gzipMinBytes &&
-        acceptsGzip(std::string_view(accept.data(), accept.size()))) {
-        if (auto packed = gzipCompress(reply.body)) {
-            reply.body = std::move(*packed);
-            response->set(http::field::content_encoding, "gzip");
-        }
-        response->set(http::field::vary, "Accept-Encoding");
-    }
-    response->body() = std::move(reply.body);
-    response->keep_alive(request.keep_alive());
-    response->prepare_payload();
-    send(std::move(response));
-}
-
-template <class Message>
-void Session::decorate(Message& response, const Reply& reply) {
-    response.set(http::field::server, "snake-service");
-    response.set(http::field::content_type, reply.contentType);
-    if (!reply.disposition.empty()) response.set(http::field::content_disposition, reply.disposition);
+    send(std::move(reply), request.version(), request.keep_alive(),
+         std::string_view(accept.data(), accept.size()));
 }
 
 void Session::fail(http::status status) {
     unsigned version = parser && parser->is_header_done() ? parser->get().version() : 11;
-    auto response = std::make_shared<Response>(status, version);
-    Reply refusal = Reply::none(int(status));
-    decorate(*response, refusal);
-    response->body() = refusal.body;
-    response->keep_alive(false);  // the rest of a refused body is not read
-    response->prepare_payload();
-    send(std::move(response));
+    send(Reply::none(int(status)), version, false, {});  // the rest of a refused body is not read
 }
 
-template <class Message>
-void Session::send(std::shared_ptr<Message> response) {
-    http::async_write(stream, *response, [self = shared_from_this(), response](beast::error_code ec, size_t) {
-        if (ec) return self->close();
-        if (!response->keep_alive()) return self->drainAndClose();
-        self->readHeader();
-    });
+// The head is written here rather than by Beast's serializer: a relay is a few fixed fields
+// and a gathered body, and the generic serializer cost more than the rest of the request.
+void Session::send(Reply reply, unsigned version, bool keepAlive, std::string_view acceptEncoding) {
+    pending = std::move(reply);
+    this->keepAlive = keepAlive;
+    bool gzipped = false, vary = false;
+    if (pending.pieces.empty() && pending.body.size() >= settings.gzipMinBytes &&
+        acceptsGzip(acceptEncoding)) {
+        vary = true;
+        if (auto packed = gzipCompress(pending.body)) {
+            pending.body = std::move(*packed);
+            gzipped = true;
+        }
+    }
+    size_t length = pending.body.size();
+    for (const auto& piece : pending.pieces) length += piece.text.size();
+
+    auto status = static_cast<http::status>(pending.status);
+    replyHead.clear();
+    replyHead += "HTTP/";
+    replyHead += char('0' + version / 10 % 10);
+    replyHead += '.';
+    replyHead += char('0' + version % 10);
+    replyHead += ' ';
+    replyHead += std::to_string(pending.status);
+    replyHead += ' ';
+    replyHead.append(http::obsolete_reason(status).data(), http::obsolete_reason(status).size());
+    replyHead += "\r\nServer: snake-service\r\nContent-Type: ";
+    replyHead += pending.contentType;
+    if (!pending.disposition.empty()) {
+        replyHead += "\r\nContent-Disposition: ";
+        replyHead += pending.disposition;
+    }
+    if (gzipped) replyHead += "\r\nContent-Encoding: gzip";
+    if (vary) replyHead += "\r\nVary: Accept-Encoding";
+    replyHead += "\r\nContent-Length: ";
+    replyHead += std::to_string(length);
+    if (!keepAlive && version >= 11) replyHead += "\r\nConnection: close";
+    if (keepAlive && version < 11) replyHead += "\r\nConnection: keep-alive";
+    replyHead += "\r\n\r\n";
+
+    out.clear();
+    out.emplace_back(replyHead.data(), replyHead.size());
+    if (!pending.body.empty()) out.emplace_back(pending.body.data(), pending.body.size());
+    for (const auto& piece : pending.pieces) out.emplace_back(piece.text.data(), piece.text.size());
+    flush();
+}
+
+// Writes straight away, and waits for the socket only when its buffer is full: nearly every
+// reply leaves in the one call.
+void Session::flush() {
+    while (!out.empty()) {
+        beast::error_code ec;
+        size_t sent = stream.write_some(out, ec);
+        if (ec == boost::asio::error::would_block || ec == boost::asio::error::try_again) {
+            stream.async_wait(boost::asio::ip::tcp::socket::wait_write,
+                              [self = shared_from_this()](beast::error_code ec) {
+                                  if (ec) return self->close();
+                                  self->flush();
+                              });
+            return;
+        }
+        if (ec == boost::asio::error::interrupted) continue;
+        if (ec) return close();
+        consume(sent);
+    }
+    pending = Reply();
+    if (!keepAlive) return drainAndClose();
+    readHeader();
+}
+
+void Session::consume(size_t sent) {
+    size_t done = 0;
+    while (done < out.size() && sent >= out[done].size()) sent -= out[done++].size();
+    out.erase(out.begin(), out.begin() + long(done));
+    if (!out.empty()) out.front() += sent;
 }
 
 }  // namespace svc

@@ -3,12 +3,16 @@
 // within the path's limit, hands it to the Api and writes the reply; repeats while kept alive.
 
 #include <array>
+#include <boost/asio/buffer.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "service/Settings.h"
 #include "service/api/Api.h"
@@ -22,18 +26,16 @@ public:
     void run();
 
 private:
-    using Request = boost::beast::http::request<boost::beast::http::string_body>;
-    using Response = boost::beast::http::response<boost::beast::http::string_body>;
-
     void readHeader();
     void onHeader(boost::beast::error_code ec);
     void onBody(boost::beast::error_code ec);
     // Refuses the request and closes the connection after the reply.
     void fail(boost::beast::http::status status);
-    template <class Message>
-    void send(std::shared_ptr<Message> response);
-    template <class Message>
-    void decorate(Message& response, const Reply& reply);
+    // Writes reply (head and body in one gathered write, gzipped when it is worth it and the
+    // client takes it); then reads the next request, or closes when not kept alive.
+    void send(Reply reply, unsigned version, bool keepAlive, std::string_view acceptEncoding);
+    void flush();
+    void consume(size_t sent);
     // A connection that began no request for a whole idle period is closed.
     void watchIdle();
     void close();
@@ -45,6 +47,11 @@ private:
     bool active = true;
     boost::beast::flat_buffer buffer;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser;
+    // The reply being written: its head text, the reply that owns the body, what is left to send.
+    std::string replyHead;
+    Reply pending;
+    bool keepAlive = true;
+    std::vector<boost::asio::const_buffer> out;
     const Settings& settings;
     Api& api;
 };

@@ -1,9 +1,11 @@
 #include "service/rooms/PkState.h"
 
-#include <rapidjson/reader.h>
-
-#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace svc {
 namespace {
@@ -11,7 +13,7 @@ namespace {
 enum class Kind { STRING, INT, NUMBER, UINT, INT_LIST };
 
 struct Member {
-    const char* key;
+    std::string_view key;
     Kind kind;
 };
 
@@ -23,86 +25,209 @@ const Member kMembers[] = {
     {"posXList", Kind::INT_LIST}, {"posYList", Kind::INT_LIST}, {"updateTime", Kind::UINT},
 };
 constexpr int kMemberCount = int(sizeof kMembers / sizeof kMembers[0]);
-constexpr int kUid = 0, kRoomId = 2, kStatus = 9, kPosX = 12, kPosY = 13;
+constexpr int kUid = 0, kRoomId = 2, kStatus = 9, kPosX = 12;
 
-// Checks the state while it is read, without building a document: a relay does this for every
-// post of every player, so it should cost little more than one pass over the text.
-class Checker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Checker> {
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A strict one-pass reader for exactly the state's shape: every post of every player goes
+// through it, so it reads the text once and builds nothing. It follows the JSON grammar (any
+// whitespace, escapes, number forms) and refuses everything else.
+class Scanner {
 public:
-    PkState state;
-    unsigned seen = 0;  // bit per member
-    size_t listSize[2] = {0, 0};
+    explicit Scanner(std::string_view text) : p(text.data()), end(text.data() + text.size()) {}
 
-    bool StartObject() { return depth++ == 0; }
-    bool EndObject(rapidjson::SizeType) { return --depth == 0; }
-    bool Key(const char* key, rapidjson::SizeType length, bool) {
-        current = -1;
-        for (int i = 0; i < kMemberCount; ++i)
-            if (std::strlen(kMembers[i].key) == length && std::memcmp(kMembers[i].key, key, length) == 0)
-                current = i;
-        return current >= 0;  // members the game does not write are not relayed either
+    std::optional<PkState> state() {
+        PkState out;
+        unsigned seen = 0;
+        size_t listSize[2] = {0, 0};
+        skipSpace();
+        if (!take('{')) return std::nullopt;
+        for (bool first = true;; first = false) {
+            skipSpace();
+            if (!first && !take(',')) break;
+            skipSpace();
+            std::string_view key;
+            if (!rawString(key)) return std::nullopt;
+            int m = memberOf(key);
+            if (m < 0 || (seen & (1u << m))) return std::nullopt;  // unknown, or given twice
+            seen |= 1u << m;
+            skipSpace();
+            if (!take(':')) return std::nullopt;
+            skipSpace();
+            switch (kMembers[m].kind) {
+                case Kind::STRING: {
+                    std::string_view value;
+                    bool plain = rawString(value);
+                    if (!plain && (m == kUid || m == kRoomId || !escapedStringRest())) return std::nullopt;
+                    if (m == kUid) out.uid = value;
+                    if (m == kRoomId) out.roomId = value;
+                    break;
+                }
+                case Kind::INT: {
+                    int64_t v;
+                    if (!integer(v) || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+                    if (m == kStatus) out.dead = v == 1;
+                    break;
+                }
+                case Kind::UINT: {
+                    int64_t v;
+                    if (!integer(v) || v < 0 || v > int64_t(UINT32_MAX)) return std::nullopt;
+                    break;
+                }
+                case Kind::NUMBER:
+                    if (!number()) return std::nullopt;
+                    break;
+                case Kind::INT_LIST: {
+                    size_t count = 0;
+                    if (!intList(count)) return std::nullopt;
+                    listSize[m == kPosX ? 0 : 1] = count;
+                    break;
+                }
+            }
+        }
+        if (!take('}')) return std::nullopt;
+        skipSpace();
+        if (p != end || seen != (1u << kMemberCount) - 1 || listSize[0] != listSize[1]) return std::nullopt;
+        return out;
     }
-    bool StartArray() {
-        if (depth != 1 || inList || current < 0 || kMembers[current].kind != Kind::INT_LIST) return false;
-        inList = true;
-        return true;
-    }
-    bool EndArray(rapidjson::SizeType count) {
-        inList = false;
-        listSize[current == kPosX ? 0 : 1] = count;
-        return took();
-    }
-    bool String(const char* text, rapidjson::SizeType length, bool) {
-        if (!atMember() || inList || kMembers[current].kind != Kind::STRING) return false;
-        if (current == kUid) state.uid.assign(text, length);
-        if (current == kRoomId) state.roomId.assign(text, length);
-        return took();
-    }
-    bool Int(int v) { return integer(v); }
-    bool Uint(unsigned v) {
-        if (!atMember()) return false;
-        if (!inList && kMembers[current].kind == Kind::UINT) return took();
-        return v <= unsigned(INT_MAX) && integer(int(v));
-    }
-    bool Int64(int64_t) { return number(); }
-    bool Uint64(uint64_t) { return number(); }
-    bool Double(double) { return number(); }
-    bool Default() { return false; }  // null, booleans
 
 private:
-    bool atMember() const { return depth == 1 && current >= 0; }
-    bool integer(int v) {
-        if (!atMember()) return false;
-        if (inList) return true;
-        Kind k = kMembers[current].kind;
-        if (k == Kind::UINT) return v >= 0 && took();
-        if (k != Kind::INT && k != Kind::NUMBER) return false;
-        if (current == kStatus) state.dead = v == 1;
-        return took();
+    static int memberOf(std::string_view key) {
+        for (int i = 0; i < kMemberCount; ++i)
+            if (kMembers[i].key == key) return i;
+        return -1;
     }
-    // A number that is no int: only members of any number type take it.
-    bool number() { return atMember() && !inList && kMembers[current].kind == Kind::NUMBER && took(); }
-    bool took() {
-        if (seen & (1u << current)) return false;  // a member given twice is ambiguous
-        seen |= 1u << current;
+
+    bool take(char c) {
+        if (p == end || *p != c) return false;
+        ++p;
+        return true;
+    }
+    void skipSpace() {
+        while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    }
+
+    // A string without escapes, its text in value. False with p at a backslash when the string
+    // has escapes (escapedStringRest reads on), false otherwise for a broken string.
+    bool rawString(std::string_view& value) {
+        if (!take('"')) return false;
+        const char* start = p;
+        while (p != end && *p != '"' && *p != '\\') {
+            if (static_cast<unsigned char>(*p) < 0x20) return false;
+            ++p;
+        }
+        if (p == end || *p == '\\') {
+            value = {};
+            return false;
+        }
+        value = std::string_view(start, size_t(p - start));
+        ++p;
         return true;
     }
 
-    int depth = 0;
-    int current = -1;
-    bool inList = false;
+    // The rest of a string from a backslash on: every escape well-formed, surrogates paired.
+    bool escapedStringRest() {
+        if (p == end || *p != '\\') return false;
+        while (p != end) {
+            char c = *p++;
+            if (c == '"') return true;
+            if (static_cast<unsigned char>(c) < 0x20) return false;
+            if (c != '\\') continue;
+            if (p == end) return false;
+            char e = *p++;
+            if (std::strchr("\"\\/bfnrt", e) && e != '\0') continue;
+            if (e != 'u') return false;
+            unsigned unit;
+            if (!hex4(unit)) return false;
+            if (unit >= 0xDC00 && unit <= 0xDFFF) return false;  // a low half alone
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                unsigned low;
+                if (!take('\\') || !take('u') || !hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+            }
+        }
+        return false;
+    }
+    bool hex4(unsigned& unit) {
+        if (end - p < 4) return false;
+        unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            char c = *p++;
+            unit <<= 4;
+            if (isDigit(c))
+                unit |= unsigned(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                unit |= unsigned(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                unit |= unsigned(c - 'A' + 10);
+            else
+                return false;
+        }
+        return true;
+    }
+
+    // A JSON integer (no fraction, no exponent) of at most 18 digits.
+    bool integer(int64_t& v) {
+        bool negative = take('-');
+        if (p == end || !isDigit(*p)) return false;
+        if (*p == '0' && p + 1 != end && isDigit(p[1])) return false;  // no leading zeros
+        const char* start = p;
+        v = 0;
+        while (p != end && isDigit(*p)) {
+            if (p - start == 18) return false;
+            v = v * 10 + (*p++ - '0');
+        }
+        if (p != end && (*p == '.' || *p == 'e' || *p == 'E')) return false;
+        if (negative) v = -v;
+        return true;
+    }
+
+    // Any JSON number whose value is finite as a double.
+    bool number() {
+        const char* start = p;
+        take('-');
+        if (p == end || !isDigit(*p)) return false;
+        if (*p == '0' && p + 1 != end && isDigit(p[1])) return false;
+        while (p != end && isDigit(*p)) ++p;
+        if (take('.')) {
+            if (p == end || !isDigit(*p)) return false;
+            while (p != end && isDigit(*p)) ++p;
+        }
+        if (p != end && (*p == 'e' || *p == 'E')) {
+            ++p;
+            if (!take('+')) take('-');
+            if (p == end || !isDigit(*p)) return false;
+            while (p != end && isDigit(*p)) ++p;
+        }
+        if (p - start > 64) return false;
+        std::string copy(start, size_t(p - start));
+        return std::isfinite(std::strtod(copy.c_str(), nullptr));
+    }
+
+    bool intList(size_t& count) {
+        if (!take('[')) return false;
+        skipSpace();
+        if (take(']')) return true;
+        for (;;) {
+            int64_t v;
+            if (!integer(v) || v < INT32_MIN || v > INT32_MAX) return false;
+            ++count;
+            skipSpace();
+            if (take(']')) return true;
+            if (!take(',')) return false;
+            skipSpace();
+        }
+    }
+
+    const char* p;
+    const char* end;
 };
 
 }  // namespace
 
 std::optional<PkState> PkState::check(std::string_view text) {
-    Checker checker;
-    rapidjson::Reader reader;
-    rapidjson::MemoryStream stream(text.data(), text.size());
-    if (reader.Parse(stream, checker).IsError()) return std::nullopt;
-    if (checker.seen != (1u << kMemberCount) - 1 || checker.listSize[0] != checker.listSize[1])
-        return std::nullopt;
-    return std::move(checker.state);
+    return Scanner(text).state();
 }
 
 }  // namespace svc

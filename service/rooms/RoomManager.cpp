@@ -1,14 +1,26 @@
 #include "service/rooms/RoomManager.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace svc {
 namespace {
 
-std::optional<long long> roomNumber(const std::string& id) {
-    if (id.empty() || id.size() > 18 || id.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return std::strtoll(id.c_str(), nullptr, 10);
+// 0 for anything but a room number.
+long long roomNumber(std::string_view id) {
+    if (id.empty() || id.size() > 18) return 0;
+    long long n = 0;
+    for (char c : id) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+template <class Members>
+auto findMember(Members& members, std::string_view uid) {
+    auto it = members.begin();
+    while (it != members.end() && it->uid != uid) ++it;
+    return it;
 }
 
 }  // namespace
@@ -22,14 +34,16 @@ void RoomManager::leave(const std::string& uid) {
     auto room = rooms.find(seat->second);
     seatOf.erase(seat);
     if (room == rooms.end()) return;
-    room->second.members.erase(uid);
+    auto& members = room->second.members;
+    auto member = findMember(members, uid);
+    if (member != members.end()) members.erase(member);
     eraseIfEmpty(room);
 }
 
 void RoomManager::dropSilent(Room& room, std::chrono::steady_clock::time_point now) {
     for (auto it = room.members.begin(); it != room.members.end();) {
-        if (now - it->second.lastSeen > timeout) {
-            seatOf.erase(it->first);
+        if (now - it->lastSeen > timeout) {
+            seatOf.erase(it->uid);
             it = room.members.erase(it);
         } else {
             ++it;
@@ -59,37 +73,41 @@ std::string RoomManager::join(const std::string& uid) {
         ++it;
     }
     if (chosen == 0) chosen = nextRoom++;
-    rooms[chosen].members[uid] = Member{now, nullptr};
+    rooms[chosen].members.push_back(Member{uid, now, {}});
     seatOf[uid] = chosen;
     return std::to_string(chosen);
 }
 
-RoomManager::Relay RoomManager::post(const std::string& uid, const std::string& roomId, bool dead,
-                                     State state, std::vector<State>& others) {
+RoomManager::Relay RoomManager::post(std::string_view uid, std::string_view roomId, bool dead, State state,
+                                     std::vector<State>& others) {
     others.clear();
-    auto number = roomNumber(roomId);
+    long long number = roomNumber(roomId);
+    if (number == 0) return Relay::REFUSED;
+    std::string key(uid);
     std::lock_guard<std::mutex> guard(lock);
     auto now = clock();
-    auto seat = seatOf.find(uid);
-    if (!number || seat == seatOf.end() || seat->second != *number) return Relay::REFUSED;
-    auto room = rooms.find(*number);
+    auto seat = seatOf.find(key);
+    if (seat == seatOf.end() || seat->second != number) return Relay::REFUSED;
+    auto room = rooms.find(number);
     if (room == rooms.end()) return Relay::REFUSED;
 
+    auto& members = room->second.members;
     dropSilent(room->second, now);
-    auto self = room->second.members.find(uid);
-    if (self == room->second.members.end()) {  // fell silent before this post
+    auto self = findMember(members, uid);
+    if (self == members.end()) {  // fell silent before this post
         eraseIfEmpty(room);
         return Relay::REFUSED;
     }
     if (dead) {
-        room->second.members.erase(self);
-        seatOf.erase(uid);
+        members.erase(self);
+        seatOf.erase(seat);
     } else {
-        self->second.lastSeen = now;
-        self->second.latest = std::move(state);
+        self->lastSeen = now;
+        self->latest = std::move(state);
     }
-    for (const auto& [memberUid, member] : room->second.members)
-        if (memberUid != uid && member.latest) others.push_back(member.latest);
+    others.reserve(members.size());
+    for (const auto& member : members)
+        if (member.uid != uid && member.latest) others.push_back(member.latest);
     eraseIfEmpty(room);
     return Relay::RELAYED;
 }
@@ -114,11 +132,10 @@ size_t RoomManager::roomCount() {
 std::vector<std::string> RoomManager::members(const std::string& roomId) {
     std::lock_guard<std::mutex> guard(lock);
     std::vector<std::string> uids;
-    auto number = roomNumber(roomId);
-    if (!number) return uids;
-    auto room = rooms.find(*number);
+    auto room = rooms.find(roomNumber(roomId));
     if (room != rooms.end())
-        for (const auto& entry : room->second.members) uids.push_back(entry.first);
+        for (const auto& member : room->second.members) uids.push_back(member.uid);
+    std::sort(uids.begin(), uids.end());
     return uids;
 }
 

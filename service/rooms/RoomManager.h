@@ -7,19 +7,20 @@
 #include <chrono>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "service/http/SharedText.h"
 
 namespace svc {
 
 class RoomManager {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    using State = std::shared_ptr<const std::string>;
+    using State = SharedText;
 
     RoomManager(int roomSize, std::chrono::milliseconds timeout, Clock clock);
 
@@ -29,7 +30,7 @@ public:
     enum class Relay { REFUSED, RELAYED };
     // Stores state (the verbatim JSON) as uid's latest in roomId and fills others with the latest
     // states of the other members. REFUSED when uid does not sit in roomId.
-    Relay post(const std::string& uid, const std::string& roomId, bool dead, State state,
+    Relay post(std::string_view uid, std::string_view roomId, bool dead, State state,
                std::vector<State>& others);
 
     // Drops silent members and empty rooms everywhere (posts and joins also do it for their room).
@@ -41,11 +42,12 @@ public:
 
 private:
     struct Member {
+        std::string uid;
         std::chrono::steady_clock::time_point lastSeen;
-        State latest;  // null until the first state arrives
+        State latest;  // empty until the first state arrives
     };
     struct Room {
-        std::map<std::string, Member> members;
+        std::vector<Member> members;  // a few seats: a scan beats any lookup
     };
 
     void leave(const std::string& uid);

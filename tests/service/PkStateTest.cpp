@@ -19,12 +19,17 @@ std::string with(const std::string& from, const std::string& to) {
 }  // namespace
 
 TEST(PkState, CompleteStatePassesWithItsHead) {
-    auto state = svc::PkState::check(" " + kGood + "\n");
+    std::string text = " " + kGood + "\n";  // the state's head points into its text
+    auto state = svc::PkState::check(text);
     ASSERT_TRUE(state);
     EXPECT_EQ(state->uid, "u1");
     EXPECT_EQ(state->roomId, "7");
     EXPECT_TRUE(state->dead);
     EXPECT_FALSE(svc::PkState::check(with("\"status\":1", "\"status\":0"))->dead);
+    // Names may hold any escape; numbers any JSON form; whitespace anywhere between tokens.
+    for (const auto& good : {with("\"name\":\"n\"", "\"name\":\"\\u00e9\\\"\\n\\ud83d\\ude00\""),
+                             with("\"dirX\":-0.6", "\"dirX\" : -6.5E-1"), with("[1,-2,", "[ 1 , -2 ,\n")})
+        EXPECT_TRUE(svc::PkState::check(good)) << good;
 }
 
 TEST(PkState, IncompleteOrMistypedStatesAreRefused) {
@@ -51,6 +56,15 @@ TEST(PkState, IncompleteOrMistypedStatesAreRefused) {
         with("\"name\":\"n\"", "\"name\":{\"a\":1}"),
         with("\"name\":\"n\"", "\"name\":\"n\",\"name\":\"m\""),
         with("\"name\":\"n\"", "\"name\":\"n\",\"extra\":1"),
+        with("\"uid\":\"u1\"", "\"uid\":\"u\\u0031\""),  // ids are never escaped
+        with("\"name\":\"n\"", "\"name\":\"\\ude00\""),  // half a surrogate pair
+        with("\"name\":\"n\"", "\"name\":\"\\x\""),
+        with("\"name\":\"n\"", "\"name\":\"a\tb\""),  // a raw control character
+        with("\"len\":1", "\"len\":01"),
+        with("\"dirX\":-0.6", "\"dirX\":1e400"),
+        with("\"dirX\":-0.6", "\"dirX\":.5"),
+        with("[1,-2,3,4,5,6]", "[1,-2,3,4,5,6,]"),
+        with("[1,-2,3,4,5,6]", "[1,-2,3,4,5,99999999999999999999]"),
     };
     for (const auto& text : bad) EXPECT_FALSE(svc::PkState::check(text)) << text;
 }
