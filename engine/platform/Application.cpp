@@ -17,6 +17,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/WindowBackend.h"
@@ -152,6 +153,9 @@ void Application::messageBox(const std::string& message, const std::string& titl
 void Application::enterBackground() {
     if (inBackground_) return;
     inBackground_ = true;
+    // Releases for fingers and keys held now may never arrive (focus went elsewhere): a held
+    // speed-up key must not stay down after the game comes back.
+    if (EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher()) dispatcher->cancelAllTouches();
     applicationDidEnterBackground();
 }
 

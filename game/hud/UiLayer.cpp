@@ -11,6 +11,7 @@
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
+#include "game/common/MyTableView.h"
 #include "game/hud/Rocker.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/GameLayer.h"
@@ -250,9 +251,8 @@ void UiLayer::addRankingList() {
         }
     }
     if (auto panel = box(335.0f, 410.0f, win.height - 430.0f)) {
-        auto table = eng::TableView::create(this, eng::Size(320.0f, 395.0f));
+        auto table = MyTableView::create(this, eng::Size(320.0f, 395.0f), 1);
         if (table) {
-            table->setTag(1);
             table->setDelegate(this);
             table->setDirection(eng::ScrollView::Direction::VERTICAL);
             table->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
