@@ -42,6 +42,7 @@ public:
         PkState out;
         unsigned seen = 0;
         size_t listSize[2] = {0, 0};
+        int next = 0;  // the game writes the members in one order: try the one after the last first
         skipSpace();
         if (!take('{')) return std::nullopt;
         for (bool first = true;; first = false) {
@@ -50,7 +51,8 @@ public:
             skipSpace();
             std::string_view key;
             if (!rawString(key)) return std::nullopt;
-            int m = memberOf(key);
+            int m = memberOf(key, next);
+            next = m + 1;
             if (m < 0 || (seen & (1u << m))) return std::nullopt;  // unknown, or given twice
             seen |= 1u << m;
             skipSpace();
@@ -94,7 +96,8 @@ public:
     }
 
 private:
-    static int memberOf(std::string_view key) {
+    static int memberOf(std::string_view key, int hint) {
+        if (hint < kMemberCount && kMembers[hint].key == key) return hint;
         for (int i = 0; i < kMemberCount; ++i)
             if (kMembers[i].key == key) return i;
         return -1;
@@ -197,12 +200,12 @@ private:
             if (p == end || !isDigit(*p)) return false;
             while (p != end && isDigit(*p)) ++p;
         }
-        if (p != end && (*p == 'e' || *p == 'E')) {
-            ++p;
-            if (!take('+')) take('-');
-            if (p == end || !isDigit(*p)) return false;
-            while (p != end && isDigit(*p)) ++p;
-        }
+        if (p - start > 64) return false;
+        if (p == end || (*p != 'e' && *p != 'E')) return true;  // under 64 digits: finite
+        ++p;
+        if (!take('+')) take('-');
+        if (p == end || !isDigit(*p)) return false;
+        while (p != end && isDigit(*p)) ++p;
         if (p - start > 64) return false;
         std::string copy(start, size_t(p - start));
         return std::isfinite(std::strtod(copy.c_str(), nullptr));
