@@ -105,9 +105,11 @@ TEST(AssetSheets, EngineLoadsEverySheetAndFindsEveryFrame) {
     eng::SpriteFrameCache& cache = eng::SpriteFrameCache::getInstance();
     for (const Sheet& s : loadSheets())
         EXPECT_TRUE(cache.addSpriteFramesWithFile(s.name + ".plist")) << s.name;
-    for (const std::string& name : pictureNames())
-        if (!std::filesystem::exists(assetsDir() + "/" + name))
+    for (const std::string& name : pictureNames()) {
+        if (!std::filesystem::exists(assetsDir() + "/" + name)) {
             EXPECT_NE(cache.findSpriteFrame(name), nullptr) << name;
+        }
+    }
     EXPECT_TRUE(logged.empty()) << logged.front();
     eng::setLogSink({});
     cache.removeSpriteFrames();
