@@ -1,6 +1,8 @@
 #include "service/http/Session.h"
 
+#include <algorithm>
 #include <array>
+#include <boost/asio/post.hpp>
 #include <chrono>
 
 #include "service/Log.h"
@@ -69,51 +71,71 @@ void Session::readHeader() {
     parser.emplace();
     parser->header_limit(kHeaderLimitBytes);
     parser->body_limit(boost::none);  // the path decides the limit once the head is read
-    http::async_read_header(
-        stream, buffer, *parser,
-        [self = shared_from_this()](beast::error_code ec, size_t) { self->onHeader(ec); });
+    parse();
 }
 
-void Session::onHeader(beast::error_code ec) {
-    if (ec == http::error::end_of_stream || ec == boost::asio::error::eof ||
-        ec == boost::asio::error::connection_reset || ec == boost::asio::error::operation_aborted ||
-        ec == boost::asio::error::bad_descriptor)
-        return close();
-    if (ec) return fail(http::status::bad_request);
-    active = true;
+// Feeds the parser what the buffer holds and reads only when it needs more: one receive per
+// request, without the layers of Beast's composed reads (they cost about as much as the state
+// check of a relay).
+void Session::parse() {
+    for (;;) {
+        bool headerWasDone = parser->is_header_done();
+        size_t used = 0;
+        beast::error_code ec;
+        if (buffer.size() > 0) {
+            used = parser->put(buffer.data(), ec);
+            buffer.consume(used);
+        }
+        if (ec == http::error::body_limit) return fail(http::status::payload_too_large);
+        if (ec && ec != http::error::need_more) return fail(http::status::bad_request);
+        if (!headerWasDone && parser->is_header_done()) {
+            if (!onHeader()) return;
+            continue;
+        }
+        if (parser->is_done()) return onBody();
+        if (used == 0 || buffer.size() == 0) break;
+    }
+    size_t room = std::max<size_t>(512, buffer.capacity() - buffer.size());
+    stream.async_read_some(buffer.prepare(std::min<size_t>(room, 64 * 1024)),
+                           [self = shared_from_this()](beast::error_code ec, size_t n) {
+                               self->buffer.commit(n);
+                               if (!ec) return self->parse();
+                               // A connection that ends between requests just ends.
+                               if ((ec == boost::asio::error::eof && !self->parser->got_some()) ||
+                                   ec == boost::asio::error::connection_reset ||
+                                   ec == boost::asio::error::operation_aborted ||
+                                   ec == boost::asio::error::bad_descriptor)
+                                   return self->close();
+                               self->fail(http::status::bad_request);
+                           });
+}
 
+bool Session::onHeader() {
+    active = true;
     auto& head = parser->get();
     std::string_view target(head.target().data(), head.target().size());
     std::string_view path = target.substr(0, target.find('?'));
-    if (!Api::knownPath(path)) return fail(http::status::not_found);
-    if (head.method() != http::verb::post) return fail(http::status::method_not_allowed);
+    if (!Api::knownPath(path)) return fail(http::status::not_found), false;
+    if (head.method() != http::verb::post) return fail(http::status::method_not_allowed), false;
 
     size_t limit = api.bodyLimit(path);
     auto length = parser->content_length();
-    if (length && *length > limit) return fail(http::status::payload_too_large);
+    if (length && *length > limit) return fail(http::status::payload_too_large), false;
     parser->body_limit(limit);
+    parser->eager(true);  // the body in the same put as what follows the head
 
-    auto readBody = [self = shared_from_this()] {
-        http::async_read(self->stream, self->buffer, *self->parser,
-                         [self](beast::error_code ec, size_t) { self->onBody(ec); });
-    };
     auto expect = head[http::field::expect];
-    if (beast::iequals(expect, "100-continue")) {
-        // libcurl waits for this before it sends a body of more than a kilobyte.
-        auto go = std::make_shared<http::response<http::empty_body>>(http::status::continue_, head.version());
-        http::async_write(stream, *go,
-                          [self = shared_from_this(), go, readBody](beast::error_code ec, size_t) {
-                              if (!ec) readBody();
-                          });
-        return;
-    }
-    readBody();
+    if (!beast::iequals(expect, "100-continue")) return true;
+    // libcurl waits for this before it sends a body of more than a kilobyte.
+    auto go = std::make_shared<http::response<http::empty_body>>(http::status::continue_, head.version());
+    http::async_write(stream, *go, [self = shared_from_this(), go](beast::error_code ec, size_t) {
+        if (ec) return self->close();
+        self->parse();
+    });
+    return false;
 }
 
-void Session::onBody(beast::error_code ec) {
-    if (ec == http::error::body_limit) return fail(http::status::payload_too_large);
-    if (ec) return fail(http::status::bad_request);
-
+void Session::onBody() {
     auto request = parser->release();
     std::string_view target(request.target().data(), request.target().size());
     std::string_view path = target.substr(0, target.find('?'));
@@ -198,6 +220,9 @@ void Session::flush() {
     }
     pending = Reply();
     if (!keepAlive) return drainAndClose();
+    // A request already in the buffer (pipelined) waits its turn rather than deepening the stack.
+    if (buffer.size() > 0)
+        return boost::asio::post(stream.get_executor(), [self = shared_from_this()] { self->readHeader(); });
     readHeader();
 }
 

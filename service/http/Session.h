@@ -27,8 +27,10 @@ public:
 
 private:
     void readHeader();
-    void onHeader(boost::beast::error_code ec);
-    void onBody(boost::beast::error_code ec);
+    void parse();
+    // Checks path, method and size once the head is in; false when it answered or waits.
+    bool onHeader();
+    void onBody();
     // Refuses the request and closes the connection after the reply.
     void fail(boost::beast::http::status status);
     // Writes reply (head and body in one gathered write, gzipped when it is worth it and the
