@@ -121,8 +121,7 @@ void SnakeArt::pattern(cairo_t* cr, const Skin& s, int variant, double cx, doubl
         stop(g, 0.6, s.third, 0.25);
         stop(g, 1, s.base, 0);
         circle(cr, cx, cy, r);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
+        fillWith(cr, g);
         for (int i = 0; i < 9; ++i) {
             double a = hash01(variant * 31 + i, 7) * 2 * kPi, d = std::sqrt(hash01(i, 11)) * r * 0.8;
             fillCircle(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, r * (0.025 + 0.04 * hash01(i, 3)),
@@ -152,8 +151,7 @@ void SnakeArt::pattern(cairo_t* cr, const Skin& s, int variant, double cx, doubl
         stop(g, 0.45, s.third, 0.9);
         stop(g, 1, s.base, 0);
         circle(cr, cx, cy, r);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
+        fillWith(cr, g);
         cairo_move_to(cr, cx, cy - r * 0.7);
         cairo_curve_to(cr, cx + r * 0.5, cy - r * 0.1, cx + r * 0.35, cy + r * 0.5, cx, cy + r * 0.55);
         cairo_curve_to(cr, cx - r * 0.35, cy + r * 0.5, cx - r * 0.5, cy - r * 0.1, cx, cy - r * 0.7);
@@ -190,8 +188,7 @@ void SnakeArt::pattern(cairo_t* cr, const Skin& s, int variant, double cx, doubl
         stop(g, 0.75, s.third, 0.6);
         stop(g, 1, s.third, 0.9);
         circle(cr, cx, cy, r);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
+        fillWith(cr, g);
         circle(cr, cx, cy, r * 0.7);
         cairo_set_line_width(cr, r * 0.06);
         source(cr, s.third, 0.7);
