@@ -5,18 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 
-#include "engine/assets/FileUtils.h"
-#include "engine/assets/SpriteFrameCache.h"
-#include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "game/common/Global.h"
-#include "game/profile/MySqlite.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/GameLayer.h"
 #include "game/world/GameScene.h"
+#include "tests/game/battle/BattleProcess.h"
 
 namespace {
 
@@ -26,16 +21,7 @@ void prepareProcess() {
     static bool done = false;
     if (done) return;
     done = true;
-    eng::Clock::useFixedClock(1767225600.0);
-    GameScene::setAskService(false);  // no service here, and runs must repeat exactly
-    const char* assets = std::getenv("SNAKE_ASSETS");
-    auto& files = eng::FileUtils::getInstance();
-    files.addSearchPath(assets ? assets : "assets");
-    auto writable = std::filesystem::temp_directory_path() / "world_update_bench";
-    std::filesystem::create_directories(writable);
-    files.setWritablePath(writable.string() + "/");
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("game.plist");
-    MySqlite::getInstance()->copyData(MySqlite::kDatabaseName);
+    prepareBattleProcess("world_update_bench");
     UserInfo* profile = UserInfo::getInstance();
     profile->name = "Bench";
     profile->chosenSkin = 3;

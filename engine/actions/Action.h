@@ -50,6 +50,9 @@ public:
     static List cloneAll(const List& actions);
 
 protected:
+    // Slack on a composite's time line: float frame sums land a hair short of round boundaries.
+    static constexpr float kTimeSlack = 1e-6f;
+
     explicit FiniteTimeAction(float duration) : duration_(duration) {}
     float duration_;
 };

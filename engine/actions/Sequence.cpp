@@ -3,11 +3,6 @@
 #include "engine/actions/Sequence.h"
 
 namespace eng {
-namespace {
-// Slack on the time line: float frame sums land a hair short of round boundaries.
-constexpr float kSlack = 1e-6f;
-}  // namespace
-
 RefPtr<Sequence> Sequence::createWithVector(std::vector<RefPtr<FiniteTimeAction>> actions) {
     List kept = withoutNulls(std::move(actions));
     float duration = 0.0f;
@@ -34,12 +29,12 @@ void Sequence::update(float t) {
         FiniteTimeAction* action = actions_[next_].get();
         float d = action->getDuration();
         if (!running_) {
-            if (now + kSlack < start && t < 1.0f) return;
+            if (now + kTimeSlack < start && t < 1.0f) return;
             action->startWithTarget(target);
             running_ = true;
             if (!target_) return;
         }
-        if (t >= 1.0f || now + kSlack >= start + d) {
+        if (t >= 1.0f || now + kTimeSlack >= start + d) {
             action->update(1.0f);
             if (!target_) return;
             action->stop();

@@ -5,11 +5,6 @@
 #include <algorithm>
 
 namespace eng {
-namespace {
-// Slack on the time line: float frame sums land a hair short of round boundaries.
-constexpr float kSlack = 1e-6f;
-}  // namespace
-
 RefPtr<Spawn> Spawn::createWithVector(std::vector<RefPtr<FiniteTimeAction>> actions) {
     List kept = withoutNulls(std::move(actions));
     float duration = 0.0f;
@@ -35,7 +30,7 @@ void Spawn::update(float t) {
         if (finished_[i]) continue;
         FiniteTimeAction* action = actions_[i].get();
         float d = action->getDuration();
-        bool done = t >= 1.0f || now + kSlack >= d;
+        bool done = t >= 1.0f || now + kTimeSlack >= d;
         action->update(done || d <= 0.0f ? 1.0f : now / d);
         if (done && target_) {
             finished_[i] = true;

@@ -22,7 +22,6 @@
 #include "game/profile/MySqlite.h"
 #include "game/screens/LoadingScene.h"
 #include "game/screens/LoginScene.h"
-#include "game/screens/NoticeLayer.h"
 #include "game/screens/StartScene.h"
 #include "game/screens/TipLayer.h"
 #include "game/world/GameLayer.h"
@@ -413,12 +412,7 @@ void NetworkUtil::activityInfoBack(const std::string& text) {
             show = recordOnce(entry);
             MySqlite::getInstance()->closeSqlite();
         }
-        if (show) {
-            if (auto notice = NoticeLayer::create(wanted == 8 ? 2 : 1, entry.prizeDesc)) {
-                login->addChild(notice);
-                notice->moveIn();
-            }
-        }
+        if (show) login->showNotice(wanted == 8 ? 2 : 1, entry.prizeDesc);
         break;
     }
     login->setLoginMenuEnabled(true);

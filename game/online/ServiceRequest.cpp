@@ -7,8 +7,23 @@ namespace {
 const char* const kDelimiter = "-------";
 const char* const kDisposition = "\r\nContent-Disposition: form-data; name=";
 
-std::string closingLine(const std::string& boundary) {
-    return "\r\n" + std::string(kDelimiter) + boundary + "--";
+// A multipart post with its content type set; the builders append the parts.
+ServiceRequest multipart(const std::string& url, std::string tag, const std::string& boundary) {
+    ServiceRequest request;
+    request.url = url;
+    request.tag = std::move(tag);
+    request.headers.push_back(ServiceRequest::multipartHeader(boundary));
+    return request;
+}
+
+// The last part of an upload: one file field, then the closing delimiter line.
+void appendFilePart(std::string& body, const std::string& boundary, const std::string& field,
+                    const std::string& fileName, const std::string& contentType, const std::string& bytes) {
+    body.reserve(body.size() + bytes.size() + 192);
+    body += kDelimiter + boundary + kDisposition + "\"" + field + "\"; filename=\"" + fileName;
+    body += "\"\r\nContent-Type: " + contentType + "\r\n\r\n";
+    body += bytes;
+    body += "\r\n" + std::string(kDelimiter) + boundary + "--";
 }
 
 }  // namespace
@@ -29,31 +44,15 @@ ServiceRequest ServiceRequest::headUpload(const std::string& serviceUrl, const s
                                           const std::string& fileName, const std::string& bytes) {
     // The picture type is named by the file's last three characters ("png").
     const std::string extension = fileName.size() >= 3 ? fileName.substr(fileName.size() - 3) : fileName;
-    ServiceRequest request;
-    request.url = serviceUrl + kPicturePath;
-    request.tag = "uploadHead";
-    request.headers.push_back(multipartHeader(boundary));
-    std::string& body = request.body;
-    body.reserve(bytes.size() + 256);
-    body += kDelimiter + boundary + kDisposition + "\"method\"\r\n\r\nuploadHead\r\n";
-    body += kDelimiter + boundary + kDisposition + "\"headData\"; filename=\"" + fileName;
-    body += "\"\r\nContent-Type: image/" + extension + "\r\n\r\n";
-    body += bytes;
-    body += closingLine(boundary);
+    ServiceRequest request = multipart(serviceUrl + kPicturePath, "uploadHead", boundary);
+    request.body = kDelimiter + boundary + kDisposition + "\"method\"\r\n\r\nuploadHead\r\n";
+    appendFilePart(request.body, boundary, "headData", fileName, "image/" + extension, bytes);
     return request;
 }
 
 ServiceRequest ServiceRequest::accountUpload(const std::string& serviceUrl, const std::string& boundary,
                                              const std::string& fileName, const std::string& fileBytes) {
-    ServiceRequest request;
-    request.url = serviceUrl + kAccountPath;
-    request.tag = "saveUser";
-    request.headers.push_back(multipartHeader(boundary));
-    std::string& body = request.body;
-    body.reserve(fileBytes.size() + 192);
-    body += kDelimiter + boundary + kDisposition + "\"encData\"; filename=\"" + fileName;
-    body += "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
-    body += fileBytes;
-    body += closingLine(boundary);
+    ServiceRequest request = multipart(serviceUrl + kAccountPath, "saveUser", boundary);
+    appendFilePart(request.body, boundary, "encData", fileName, "application/octet-stream", fileBytes);
     return request;
 }

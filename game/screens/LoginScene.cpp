@@ -21,11 +21,14 @@
 #include "game/screens/BeanRain.h"
 #include "game/screens/LoadingScene.h"
 #include "game/screens/Modal.h"
+#include "game/screens/NoticeLayer.h"
 #include "game/screens/UiSound.h"
 
 namespace {
 
 constexpr int kVisitorDialogTag = 9;
+// A notice box sits above the title, the buttons and the beans (else they cover it and take its touches).
+constexpr int kNoticeZ = 10;
 constexpr int kTipTag = 1000;
 constexpr float kPopSeconds = 0.3f;
 constexpr int kBallCount = 20;
@@ -95,6 +98,13 @@ bool LoginScene::init() {
 
 void LoginScene::changeBallPos(eng::Sprite* ball) {
     BeanRain::restart(ball, ballArea(), [this](eng::Sprite* next) { changeBallPos(next); });
+}
+
+void LoginScene::showNotice(int kind, const std::string& text) {
+    auto notice = NoticeLayer::create(kind, text);
+    if (!notice) return;
+    addChild(notice, kNoticeZ);
+    notice->moveIn();
 }
 
 void LoginScene::setLoginMenuEnabled(bool enabled) {

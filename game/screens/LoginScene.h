@@ -27,6 +27,8 @@ public:
     bool isLoginMenuEnabled() const;
     void setNewVersion(bool value) { newVersion = value; }
     bool isNewVersion() const { return newVersion; }
+    // Shows a notice box of the service (kind 1 gift, 2 new version) over everything but the tips.
+    void showNotice(int kind, const std::string& text);
 
     void visitorCallback(eng::Ref* sender);
     void weixinCallback(eng::Ref* sender);

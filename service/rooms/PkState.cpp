@@ -216,19 +216,45 @@ private:
         skipSpace();
         if (take(']')) return true;
         for (;;) {
-            int64_t v;
-            if (!integer(v) || v < INT32_MIN || v > INT32_MAX) return false;
-            ++count;
-            if (p != end && *p == ',') {  // the game's own "1,2,3": no spaces to skip
-                ++p;
-                skipSpace();
+            if (const char* next = shortListInt()) {
+                ++count;
+                p = next + 1;
+                if (*next == ']') return true;
                 continue;
             }
             skipSpace();
+            int64_t v;
+            if (!integer(v) || v < INT32_MIN || v > INT32_MAX) return false;
+            ++count;
+            skipSpace();
             if (take(']')) return true;
             if (!take(',')) return false;
-            skipSpace();
         }
+    }
+
+    // The game's lists are "12,-345,6": for a list integer of at most seven digits followed
+    // directly by ',' or ']', the position of that separator, found eight bytes at a time
+    // (such an integer always fits an int); null for anything else, which the general
+    // reading then takes.
+    const char* shortListInt() const {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        if (end - p < 9) return nullptr;
+        const char* q = p + (*p == '-');
+        uint64_t w;
+        std::memcpy(&w, q, 8);
+        constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThree = 0x3030303030303030ull;
+        // A byte is a digit when its high half is 3 both as it is and with 6 added.
+        uint64_t odd = ((w & kHigh) ^ kThree) | (((w + 0x0606060606060606ull) & kHigh) ^ kThree);
+        uint64_t flags =
+            (((odd & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | odd) & 0x8080808080808080ull;
+        if (flags == 0) return nullptr;
+        int digits = __builtin_ctzll(flags) >> 3;
+        const char* after = q + digits;
+        if (digits == 0 || (digits > 1 && *q == '0') || (*after != ',' && *after != ']')) return nullptr;
+        return after;
+#else
+        return nullptr;
+#endif
     }
 
     const char* p;

@@ -83,24 +83,23 @@ RoomManager::Relay RoomManager::post(std::string_view uid, std::string_view room
     others.clear();
     long long number = roomNumber(roomId);
     if (number == 0) return Relay::REFUSED;
-    std::string key(uid);
     std::lock_guard<std::mutex> guard(lock);
     auto now = clock();
-    auto seat = seatOf.find(key);
-    if (seat == seatOf.end() || seat->second != number) return Relay::REFUSED;
     auto room = rooms.find(number);
     if (room == rooms.end()) return Relay::REFUSED;
 
+    // An account sits in one room at most, so finding it among this room's members is the
+    // whole seat check.
     auto& members = room->second.members;
     dropSilent(room->second, now);
     auto self = findMember(members, uid);
-    if (self == members.end()) {  // fell silent before this post
+    if (self == members.end()) {  // never joined, moved on, or fell silent before this post
         eraseIfEmpty(room);
         return Relay::REFUSED;
     }
     if (dead) {
         members.erase(self);
-        seatOf.erase(seat);
+        seatOf.erase(std::string(uid));
     } else {
         self->lastSeen = now;
         self->latest = std::move(state);

@@ -67,6 +67,19 @@ TEST_F(LoginSceneTest, FirstVisitorLoginMakesTheRowThenLoadsIt) {
     MySqlite::getInstance()->closeSqlite();
 }
 
+TEST_F(LoginSceneTest, ANoticeBoxCoversTheLoginButtonsUntilItIsClosed) {
+    LoginScene* login = show(LoginScene::create());
+    login->showNotice(1, "gift");
+    frames(30);
+    ASSERT_TRUE(login->isLoginMenuEnabled());
+    tap(eng::Vec2(650, 241));  // the visitor button, under the box
+    EXPECT_EQ(login->getChildByTag(9), nullptr);
+    tap(eng::Vec2(960, 230));  // the box's button
+    frames(30);
+    tap(eng::Vec2(650, 241));
+    EXPECT_NE(login->getChildByTag(9), nullptr);
+}
+
 TEST_F(LoginSceneTest, VisitorNamesAreEightDigits) {
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(std::regex_match(LoginScene::createVisitorName(), std::regex("[0-9]{8}")));

@@ -3,6 +3,7 @@
 #include "ProfileFixture.h"
 #include "TestClock.h"
 #include "game/common/Global.h"
+#include "tests/wire/SampleAccount.h"
 
 using Database = ProfileTest;
 
@@ -93,18 +94,8 @@ TEST_F(Database, TextsWithQuotesAreStoredUnchanged) {
 }
 
 TEST_F(Database, UpdateFromServiceInsertsThenUpdatesTheWeixinRow) {
-    UserInfo::UserData data;
-    data.uid = "wx9";
-    data.name = "Nine";
-    data.cardId = "11";
-    data.cardName = "11";
-    data.goldNum = 300;
-    data.len = 77;
-    data.breakNum = 5;
-    data.bestBreakNum = 3;
-    data.bestBreakTime = "2026-01-01";
-    data.haveAd = 1;
-    data.propList = {2, 103};
+    UserInfo::UserData data = sampleAccount();
+    data.haveAd = 1;  // not the default, so reading it back proves it was stored
     ASSERT_TRUE(db->openSqlite());
     ASSERT_TRUE(db->updateDB(data));  // no WeChat row yet: inserted
     EXPECT_TRUE(db->isWeixinRecordLocal());
@@ -113,12 +104,12 @@ TEST_F(Database, UpdateFromServiceInsertsThenUpdatesTheWeixinRow) {
     ASSERT_TRUE(db->updateDB(data));  // now updated in place
     EXPECT_EQ(mainMenuOpened, 2);
     EXPECT_EQ(column("select count(*) from t_user")[0], "1");
-    EXPECT_EQ(column("select propId from t_user_props where uid='wx9'"), (std::vector<std::string>{"5"}));
+    EXPECT_EQ(column("select propId from t_user_props where uid='abc_123'"), (std::vector<std::string>{"5"}));
 
     UserInfo* user = UserInfo::getInstance();
     db->initVisitorUserInfoFromDB(MySqlite::kWeixinRowId);
     EXPECT_EQ(user->goldNum, 400);
-    EXPECT_EQ(user->len, 77);
+    EXPECT_EQ(user->len, 42);
     EXPECT_EQ(user->haveAd, 1);
 
     // A row of this kind that holds another account is left as it is, and the sequence goes on.

@@ -20,6 +20,7 @@
 #include "game/online/ServiceRequest.h"
 #include "game/profile/UserInfo.h"
 #include "game/support/LoopbackServer.h"
+#include "tests/wire/SampleAccount.h"
 #include "wire/Des.h"
 
 namespace {
@@ -133,19 +134,8 @@ TEST_F(NetworkUtilRequestTest, UploadsAreMultipartWithAFreshBoundary) {
     EXPECT_EQ(tags, std::vector<std::string>{"uploadHead"});
 
     // The account goes out encrypted, as the file the game wrote beside its data.
-    UserInfo::getInstance()->uid = "u7";
-    UserInfo::UserData data;
-    data.id = 99;
-    data.uid = "u7";
-    data.name = "n\"q";
-    data.cardId = "11";
-    data.cardName = "11";
-    data.goldNum = 25;
-    data.len = 300;
-    data.breakNum = 2;
-    data.bestBreakNum = 1;
-    data.bestBreakTime = "2026-12-23";
-    data.propList = {1, 2, 103};
+    const UserInfo::UserData data = sampleAccount();
+    UserInfo::getInstance()->uid = data.uid;
     tags.clear();
     NetworkUtil::getInstance()->saveUser(data);
     settle();
@@ -155,13 +145,10 @@ TEST_F(NetworkUtilRequestTest, UploadsAreMultipartWithAFreshBoundary) {
     ASSERT_TRUE(std::regex_match(boundaryType, match,
                                  std::regex("multipart/form-data; boundary=-----([0-9a-zA-Z_]{31})")));
     const std::string fileBytes =
-        eng::FileUtils::getInstance().getStringFromFile((writable / "u7_enc").string());
+        eng::FileUtils::getInstance().getStringFromFile((writable / "abc_123_enc").string());
     ASSERT_FALSE(fileBytes.empty());
-    EXPECT_EQ(seen.body, ServiceRequest::accountUpload("", match[1], "u7_enc", fileBytes).body);
-    EXPECT_EQ(wire::desDecrypt(fileBytes, kDesKey),
-              "{\"uid\":\"u7\",\"name\":\"n\\\"q\",\"cardId\":\"11\",\"cardName\":\"11\",\"isCheck\":0,"
-              "\"goldNum\":25,\"len\":300,\"breakNum\":2,\"bestBreakNum\":1,\"bestBreakTime\":\"2026-12-23\","
-              "\"onLine\":0,\"haveAD\":0,\"propList\":[1,2,103]}");
+    EXPECT_EQ(seen.body, ServiceRequest::accountUpload("", match[1], "abc_123_enc", fileBytes).body);
+    EXPECT_EQ(wire::desDecrypt(fileBytes, kDesKey), kSampleAccountUpload);
     EXPECT_EQ(tags, std::vector<std::string>{"saveUser"});
 }
 

@@ -37,36 +37,39 @@ TEST(ServiceRequestFraming, FormBodyGoesOutVerbatim) {
     EXPECT_EQ(seen.body, body);
 }
 
+// Sends an upload and checks its tag, path and boundary header, and the whole body as it arrives.
+void expectUpload(const ServiceRequest& request, const std::string& tag, const std::string& target,
+                  const std::string& contentType, const std::string& body, LoopbackServer& server) {
+    EXPECT_EQ(request.tag, tag);
+    const RecordedRequest seen = sendAndRecord(server, request);
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.target, target);
+    EXPECT_EQ(seen.headers.at("content-type"), contentType);
+    EXPECT_EQ(seen.body, body);
+}
+
+const std::string kDisposition = "\r\nContent-Disposition: form-data; name=";
+
 TEST(ServiceRequestFraming, HeadUploadIsMultipartByteForByte) {
     LoopbackServer server;
     const std::string picture("\x89PNG\r\n\x1a\n\0\x01\xff", 11);
-    const ServiceRequest request = ServiceRequest::headUpload(server.url(), "R5x", "abc.png", picture);
-    EXPECT_EQ(request.tag, "uploadHead");
-    const RecordedRequest seen = sendAndRecord(server, request);
-    EXPECT_EQ(seen.method, "POST");
-    EXPECT_EQ(seen.target, "/VurezIvered/PicService");
-    EXPECT_EQ(seen.headers.at("content-type"), "multipart/form-data; boundary=-----R5x");
-    const std::string expected = std::string("-------R5x\r\nContent-Disposition: form-data; name=") +
-                                 "\"method\"\r\n\r\nuploadHead\r\n" +
-                                 "-------R5x\r\nContent-Disposition: form-data; name=" +
-                                 "\"headData\"; filename=\"abc.png\"\r\nContent-Type: image/png\r\n\r\n" +
-                                 picture + "\r\n-------R5x--";
-    EXPECT_EQ(seen.body, expected);
+    expectUpload(ServiceRequest::headUpload(server.url(), "R5x", "abc.png", picture), "uploadHead",
+                 "/VurezIvered/PicService", "multipart/form-data; boundary=-----R5x",
+                 "-------R5x" + kDisposition + "\"method\"\r\n\r\nuploadHead\r\n" + "-------R5x" +
+                     kDisposition + "\"headData\"; filename=\"abc.png\"\r\nContent-Type: image/png\r\n\r\n" +
+                     picture + "\r\n-------R5x--",
+                 server);
 }
 
 TEST(ServiceRequestFraming, AccountUploadIsMultipartByteForByte) {
     LoopbackServer server;
     const std::string cipher("\x01\x00\x02\xfe\x03\x04\x05\x06", 8);
-    const ServiceRequest request = ServiceRequest::accountUpload(server.url(), "Q_9", "u1_enc", cipher);
-    EXPECT_EQ(request.tag, "saveUser");
-    const RecordedRequest seen = sendAndRecord(server, request);
-    EXPECT_EQ(seen.target, "/VurezIvered/UserEncrypt");
-    EXPECT_EQ(seen.headers.at("content-type"), "multipart/form-data; boundary=-----Q_9");
-    const std::string expected =
-        std::string("-------Q_9\r\nContent-Disposition: form-data; name=") +
-        "\"encData\"; filename=\"u1_enc\"\r\nContent-Type: application/octet-stream" + "\r\n\r\n" + cipher +
-        "\r\n-------Q_9--";
-    EXPECT_EQ(seen.body, expected);
+    expectUpload(ServiceRequest::accountUpload(server.url(), "Q_9", "u1_enc", cipher), "saveUser",
+                 "/VurezIvered/UserEncrypt", "multipart/form-data; boundary=-----Q_9",
+                 "-------Q_9" + kDisposition +
+                     "\"encData\"; filename=\"u1_enc\"\r\nContent-Type: application/octet-stream\r\n\r\n" +
+                     cipher + "\r\n-------Q_9--",
+                 server);
 }
 
 }  // namespace

@@ -1,45 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "tests/wire/SampleAccount.h"
 #include "wire/AccountRecord.h"
 
-namespace {
-
-wire::AccountRecord sample() {
-    wire::AccountRecord r;
-    r.id = 7;
-    r.uid = "abc_123";
-    r.name = "Snake \"One\"";
-    r.cardId = "110";
-    r.cardName = "Li";
-    r.isCheck = 1;
-    r.goldNum = 250;
-    r.len = 42;
-    r.breakNum = 3;
-    r.bestBreakNum = 9;
-    r.bestBreakTime = "2026-12-01 10:00:00";
-    r.onLine = 1;
-    r.haveAd = 0;
-    r.propList = {1, 4, 5};
-    return r;
-}
-
-}  // namespace
-
 TEST(AccountRecord, UploadWritesMembersInClientOrderWithoutId) {
-    EXPECT_EQ(sample().toJson(wire::AccountRecord::Form::UPLOAD),
-              "{\"uid\":\"abc_123\",\"name\":\"Snake \\\"One\\\"\",\"cardId\":\"110\",\"cardName\":\"Li\","
-              "\"isCheck\":1,\"goldNum\":250,\"len\":42,\"breakNum\":3,\"bestBreakNum\":9,"
-              "\"bestBreakTime\":\"2026-12-01 10:00:00\",\"onLine\":1,\"haveAD\":0,\"propList\":[1,4,5]}");
+    EXPECT_EQ(sampleAccount().toJson(wire::AccountRecord::Form::UPLOAD), kSampleAccountUpload);
 }
 
 TEST(AccountRecord, ReplyRoundTripsAndBoardRowOmitsProps) {
-    auto reply = sample().toJson(wire::AccountRecord::Form::REPLY);
+    auto reply = sampleAccount().toJson(wire::AccountRecord::Form::REPLY);
     EXPECT_EQ(reply.rfind("{\"id\":7,\"uid\"", 0), 0u);
     auto back = wire::AccountRecord::parse(reply);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->toJson(wire::AccountRecord::Form::REPLY), reply);
 
-    auto row = sample().toJson(wire::AccountRecord::Form::BOARD_ROW);
+    auto row = sampleAccount().toJson(wire::AccountRecord::Form::BOARD_ROW);
     EXPECT_EQ(row.find("propList"), std::string::npos);
     auto rowBack = wire::AccountRecord::parse(reply, false);
     ASSERT_TRUE(rowBack);

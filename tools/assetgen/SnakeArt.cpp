@@ -84,16 +84,16 @@ void SnakeArt::pattern(cairo_t* cr, const Skin& s, int variant, double cx, doubl
     } else if (p == "tiger") {
         for (int i = -1; i <= 1; ++i) {
             double y = i * r * 0.55;
-            cairo_move_to(cr, cx - r * 1.1, cy + y - r * 0.14);
-            cairo_curve_to(cr, cx - r * 0.6, cy + y - r * 0.1, cx - r * 0.35, cy + y, cx - r * 0.15, cy + y);
-            cairo_curve_to(cr, cx - r * 0.35, cy + y + r * 0.08, cx - r * 0.6, cy + y + r * 0.2, cx - r * 1.1,
-                           cy + y + r * 0.16);
-            cairo_close_path(cr);
-            cairo_move_to(cr, cx + r * 1.1, cy + y - r * 0.14);
-            cairo_curve_to(cr, cx + r * 0.6, cy + y - r * 0.1, cx + r * 0.35, cy + y, cx + r * 0.15, cy + y);
-            cairo_curve_to(cr, cx + r * 0.35, cy + y + r * 0.08, cx + r * 0.6, cy + y + r * 0.2, cx + r * 1.1,
-                           cy + y + r * 0.16);
-            cairo_close_path(cr);
+            // A stripe from each side, tapering towards the middle; the right one mirrors the left.
+            for (double side : {-1.0, 1.0}) {
+                const double w = side * r;
+                cairo_move_to(cr, cx + w * 1.1, cy + y - r * 0.14);
+                cairo_curve_to(cr, cx + w * 0.6, cy + y - r * 0.1, cx + w * 0.35, cy + y, cx + w * 0.15,
+                               cy + y);
+                cairo_curve_to(cr, cx + w * 0.35, cy + y + r * 0.08, cx + w * 0.6, cy + y + r * 0.2,
+                               cx + w * 1.1, cy + y + r * 0.16);
+                cairo_close_path(cr);
+            }
         }
         source(cr, s.accent, 0.92);
         cairo_fill(cr);

@@ -130,23 +130,17 @@ Canvas UiSheet::title() {
     Canvas c(w, h);
     cairo_t* cr = c.cr();
     const char* name = "灵蛇大作战";
-    softShape(
-        c,
-        [&](cairo_t* t) {
-            cairo_select_font_face(t, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-            cairo_set_font_size(t, 150);
-            cairo_text_extents_t e;
-            cairo_text_extents(t, name, &e);
-            cairo_move_to(t, (w - e.x_advance) / 2, 185);
-            cairo_text_path(t, name);
-        },
-        hex(0x3fb6ff), 0.9, 18);
-    cairo_select_font_face(cr, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 150);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, name, &e);
-    cairo_move_to(cr, (w - e.x_advance) / 2, 185);
-    cairo_text_path(cr, name);
+    // The name's outline, centred: once for the glow behind it, once for the letters themselves.
+    auto namePath = [&](cairo_t* t) {
+        cairo_select_font_face(t, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(t, 150);
+        cairo_text_extents_t e;
+        cairo_text_extents(t, name, &e);
+        cairo_move_to(t, (w - e.x_advance) / 2, 185);
+        cairo_text_path(t, name);
+    };
+    softShape(c, namePath, hex(0x3fb6ff), 0.9, 18);
+    namePath(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, 18);
     source(cr, hex(0x16224a));

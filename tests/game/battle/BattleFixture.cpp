@@ -1,38 +1,20 @@
 #include "BattleFixture.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
-#include "engine/assets/FileUtils.h"
-#include "engine/assets/SpriteFrameCache.h"
-#include "engine/base/Clock.h"
 #include "engine/core/Director.h"
-#include "game/profile/MySqlite.h"
 #include "game/profile/UserInfo.h"
-
-namespace {
-void prepareProcess() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    eng::Clock::useFixedClock(1767225600.0);
-    GameScene::setAskService(false);  // no service here, and runs must repeat exactly
-    const char* assets = std::getenv("SNAKE_ASSETS");
-    auto& files = eng::FileUtils::getInstance();
-    files.addSearchPath(assets ? assets : "assets");
-    auto writable = std::filesystem::temp_directory_path() / ("battle_tests_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(writable);
-    files.setWritablePath(writable.string() + "/");
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("game.plist");
-    MySqlite::getInstance()->copyData(MySqlite::kDatabaseName);
-}
-}  // namespace
+#include "tests/game/battle/BattleProcess.h"
 
 void BattleFixture::SetUp() {
     const char* assets = std::getenv("SNAKE_ASSETS");
     if (!assets || !std::filesystem::exists(std::filesystem::path(assets) / "game.plist"))
         GTEST_SKIP() << "needs the generated assets (game.plist, map/map.tmx) in SNAKE_ASSETS";
-    prepareProcess();
+    prepareBattleProcess("battle_tests_" + std::to_string(::getpid()));
     UserInfo* profile = UserInfo::getInstance();
     profile->name = "Tester";
     profile->chosenSkin = 3;

@@ -1,0 +1,31 @@
+#pragma once
+// Once per process, before the first headless battle: a fixed clock and no service (so runs
+// repeat exactly), the generated assets with the game sheet, and a writable folder holding a
+// fresh copy of the game database. Shared by the battle tests and the world benchmark.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/base/Clock.h"
+#include "game/profile/MySqlite.h"
+#include "game/world/GameScene.h"
+
+// writableFolder: a folder name under the system's temporary directory.
+inline void prepareBattleProcess(const std::string& writableFolder) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    eng::Clock::useFixedClock(1767225600.0);
+    GameScene::setAskService(false);
+    const char* assets = std::getenv("SNAKE_ASSETS");
+    auto& files = eng::FileUtils::getInstance();
+    files.addSearchPath(assets ? assets : "assets");
+    auto writable = std::filesystem::temp_directory_path() / writableFolder;
+    std::filesystem::create_directories(writable);
+    files.setWritablePath(writable.string() + "/");
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("game.plist");
+    MySqlite::getInstance()->copyData(MySqlite::kDatabaseName);
+}
