@@ -54,9 +54,7 @@ Canvas GameSheet::bean(int n) {
     stop(glow, 0, col, 0.9);
     stop(glow, 0.4, col, 0.4);
     stop(glow, 1, col, 0);
-    cairo_set_source(cr, glow);
-    cairo_paint(cr);
-    cairo_pattern_destroy(glow);
+    paintWith(cr, glow);
     sphere(cr, cx, cy, 14.5, col);
     circle(cr, cx, cy, 14.5);
     cairo_set_line_width(cr, 1.2);
@@ -84,9 +82,7 @@ Canvas GameSheet::shield() {
     cairo_pattern_add_color_stop_rgba(g, 0.7, 0.45, 0.85, 1, 0.28);
     cairo_pattern_add_color_stop_rgba(g, 0.88, 0.7, 0.95, 1, 0.55);
     cairo_pattern_add_color_stop_rgba(g, 1, 0.5, 0.9, 1, 0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paintWith(cr, g);
     for (int i = 0; i < 6; ++i) {
         double a = i * kPi / 3;
         polygon(cr, cx + std::cos(a) * 44, cx + std::sin(a) * 44, 16, 6, 0);
@@ -132,9 +128,7 @@ Canvas GameSheet::joystickBase() {
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cx, 40, cx, cx, 128);
     cairo_pattern_add_color_stop_rgba(g, 0, 0.1, 0.16, 0.28, 0.25);
     cairo_pattern_add_color_stop_rgba(g, 1, 0.12, 0.2, 0.36, 0.55);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fillWith(cr, g);
     circle(cr, cx, cx, 126);
     cairo_set_line_width(cr, 4);
     cairo_set_source_rgba(cr, 0.55, 0.75, 1, 0.6);
@@ -195,9 +189,7 @@ Canvas GameSheet::marker() {
     cairo_pattern_t* g = cairo_pattern_create_radial(12, 12, 2, 12, 12, 12);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.35, 0.35, 0.9);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.2, 0.2, 0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paintWith(cr, g);
     circle(cr, 12, 12, 5.5);
     source(cr, hex(0xff4040));
     cairo_fill_preserve(cr);
@@ -222,9 +214,7 @@ Canvas GameSheet::lengthBar() {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgba(g, 0, 0.06, 0.1, 0.18, 0.85);
     cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.16, 0.28, 0.85);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    fillWith(cr, g, true);
     cairo_set_line_width(cr, 3);
     source(cr, hex(0x4f78b8));
     cairo_stroke(cr);

@@ -296,9 +296,7 @@ void Icons::coin(cairo_t* cr, double cx, double cy, double r) {
     stop(g, 0, hex(0xfff3a6));
     stop(g, 0.45, hex(0xffc93c));
     stop(g, 1, hex(0xd98a0b));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fillWith(cr, g);
     circle(cr, cx, cy, r * 0.74);
     cairo_set_line_width(cr, r * 0.1);
     source(cr, hex(0xe09a14));

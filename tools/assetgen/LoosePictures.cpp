@@ -57,9 +57,7 @@ Canvas LoosePictures::defaultHead(const SkinBook& skins) {
     cairo_pattern_t* g = cairo_pattern_create_radial(80, 60, 10, 80, 80, 115);
     stop(g, 0, hex(0x3a5a94));
     stop(g, 1, hex(0x152038));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fillWith(cr, g);
     SnakeArt::drawHead(cr, skins.skin(1), 80, 92, 52);
     return c;
 }

@@ -45,9 +45,7 @@ void hexField(cairo_t* cr, int w, int h) {
             cairo_pattern_t* g = cairo_pattern_create_radial(cx - 6, cy - 8, 2, cx, cy, radius);
             stop(g, 0, hex(0x1a2742));
             stop(g, 1, hex(0x0f172a));
-            cairo_set_source(cr, g);
-            cairo_fill_preserve(cr);
-            cairo_pattern_destroy(g);
+            fillWith(cr, g, true);
             cairo_set_line_width(cr, 1.4);
             cairo_set_source_rgba(cr, 0.35, 0.55, 0.95, 0.16);
             cairo_stroke(cr);
@@ -80,9 +78,7 @@ void crystals(cairo_t* cr, int w, int h) {
         stop(g, 0, mix(hex(0x5b3bd6), hex(0x2a1a70), 1 - sp[4]));
         stop(g, 0.5, mix(hex(0xc7a8ff), hex(0x6a4bd0), 1 - sp[4]));
         stop(g, 1, mix(hex(0x3a2496), hex(0x1c1050), 1 - sp[4]));
-        cairo_set_source(cr, g);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(g);
+        fillWith(cr, g, true);
         cairo_set_line_width(cr, 1.5);
         cairo_set_source_rgba(cr, 0.9, 0.82, 1, 0.8);
         cairo_stroke(cr);

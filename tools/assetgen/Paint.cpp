@@ -44,6 +44,22 @@ void stop(cairo_pattern_t* p, double offset, Rgb c, double alpha) {
     cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, alpha);
 }
 
+void fillWith(cairo_t* cr, cairo_pattern_t* pattern, bool keepPath) {
+    cairo_set_source(cr, pattern);
+    if (keepPath) {
+        cairo_fill_preserve(cr);
+    } else {
+        cairo_fill(cr);
+    }
+    cairo_pattern_destroy(pattern);
+}
+
+void paintWith(cairo_t* cr, cairo_pattern_t* pattern) {
+    cairo_set_source(cr, pattern);
+    cairo_paint(cr);
+    cairo_pattern_destroy(pattern);
+}
+
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
     cairo_new_sub_path(cr);
@@ -83,9 +99,7 @@ void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
     stop(p, 0, top, alpha);
     stop(p, 1, bottom, alpha);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, p, true);
 }
 
 void softShape(Canvas& target, const std::function<void(cairo_t*)>& shape, Rgb colour, double alpha,
@@ -107,9 +121,7 @@ void glossBand(cairo_t* cr, double x, double y, double w, double h, double r, do
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h * 0.5);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.55 * strength);
     cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.05 * strength);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, p);
     cairo_restore(cr);
 }
 
@@ -118,9 +130,7 @@ void halo(cairo_t* cr, double cx, double cy, double inner, double outer, Rgb col
     stop(g, 0, colour, alpha);
     stop(g, 1, colour, 0);
     circle(cr, cx, cy, outer);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fillWith(cr, g);
 }
 
 void glowEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb colour, double alpha) {
@@ -132,9 +142,7 @@ void glowEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb co
     stop(g, 0.7, colour, alpha * 0.33);
     stop(g, 1, colour, 0);
     circle(cr, 0, 0, 1);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fillWith(cr, g);
     cairo_restore(cr);
 }
 
@@ -143,18 +151,14 @@ void litFill(cairo_t* cr, double cx, double cy, double r, Rgb colour, double lig
     stop(g, 0, lighten(colour, light));
     stop(g, 0.6, colour);
     stop(g, 1, darken(colour, 0.25));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    fillWith(cr, g, true);
 }
 
 void rimShade(cairo_t* cr, double cx, double cy, double inner, double outer, double alpha) {
     cairo_pattern_t* rim = cairo_pattern_create_radial(cx, cy, inner, cx, cy, outer);
     cairo_pattern_add_color_stop_rgba(rim, 0, 0, 0, 0, 0);
     cairo_pattern_add_color_stop_rgba(rim, 1, 0, 0, 0, alpha);
-    cairo_set_source(cr, rim);
-    cairo_paint(cr);
-    cairo_pattern_destroy(rim);
+    paintWith(cr, rim);
 }
 
 void sphere(cairo_t* cr, double cx, double cy, double r, Rgb colour) {
@@ -163,17 +167,13 @@ void sphere(cairo_t* cr, double cx, double cy, double r, Rgb colour) {
     stop(body, 0.45, colour);
     stop(body, 1, darken(colour, 0.45));
     circle(cr, cx, cy, r);
-    cairo_set_source(cr, body);
-    cairo_fill(cr);
-    cairo_pattern_destroy(body);
+    fillWith(cr, body);
     cairo_pattern_t* spot =
         cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.45, 0, cx - r * 0.35, cy - r * 0.45, r * 0.45);
     cairo_pattern_add_color_stop_rgba(spot, 0, 1, 1, 1, 0.9);
     cairo_pattern_add_color_stop_rgba(spot, 1, 1, 1, 1, 0);
     circle(cr, cx - r * 0.35, cy - r * 0.45, r * 0.45);
-    cairo_set_source(cr, spot);
-    cairo_fill(cr);
-    cairo_pattern_destroy(spot);
+    fillWith(cr, spot);
 }
 
 double textWidth(cairo_t* cr, const std::string& utf8, double size, bool bold) {

@@ -25,6 +25,11 @@ Rgb lighten(Rgb c, double t);
 Rgb darken(Rgb c, double t);
 void source(cairo_t* cr, Rgb c, double alpha = 1.0);
 void stop(cairo_pattern_t* p, double offset, Rgb c, double alpha = 1.0);
+// Fills the current path with the pattern (keepPath: the path stays, for a stroke), then
+// releases the pattern.
+void fillWith(cairo_t* cr, cairo_pattern_t* pattern, bool keepPath = false);
+// Paints through the current clip with the pattern, then releases the pattern.
+void paintWith(cairo_t* cr, cairo_pattern_t* pattern);
 
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void circle(cairo_t* cr, double cx, double cy, double r);

@@ -164,9 +164,7 @@ Canvas ScreenSheets::sectionHeader(const std::string& label, Rgb colour) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 220, 0);
     stop(g, 0, colour, 0.9);
     stop(g, 1, colour, 0);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fillWith(cr, g);
     TextStyle ts;
     ts.size = 30;
     ts.align = Align::Left;

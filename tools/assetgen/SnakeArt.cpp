@@ -70,9 +70,7 @@ void SnakeArt::pattern(cairo_t* cr, const Skin& s, int variant, double cx, doubl
         stop(g, 0.55, s.base, 0);
         stop(g, 1, s.accent, 0.95);
         circle(cr, cx, cy, r);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        fillWith(cr, g);
     } else if (p == "stars") {
         star(cr, cx, cy + r * 0.05, r * 0.45, r * 0.2, 5, 0);
         source(cr, s.accent);
@@ -307,9 +305,7 @@ void SnakeArt::drawSegment(cairo_t* cr, const Skin& s, int variant, double cx, d
     cairo_pattern_t* gloss = cairo_pattern_create_linear(0, cy - r * 0.75, 0, cy - r * 0.15);
     cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.7);
     cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, gloss);
-    cairo_fill(cr);
-    cairo_pattern_destroy(gloss);
+    fillWith(cr, gloss);
     cairo_reset_clip(cr);
     outline(cr);
     cairo_set_line_width(cr, r * 0.07);
@@ -381,9 +377,7 @@ void SnakeArt::extraBehind(cairo_t* cr, const Skin& s, double cx, double cy, dou
             cairo_pattern_t* g = cairo_pattern_create_linear(cx, cy - r * 1.1, cx, cy - r * 0.3);
             stop(g, 0, lighten(hc, 0.5));
             stop(g, 1, darken(hc, 0.3));
-            cairo_set_source(cr, g);
-            cairo_fill_preserve(cr);
-            cairo_pattern_destroy(g);
+            fillWith(cr, g, true);
             source(cr, darken(hc, 0.6));
             cairo_set_line_width(cr, r * 0.05);
             cairo_stroke(cr);
@@ -438,9 +432,7 @@ void SnakeArt::extraFront(cairo_t* cr, const Skin& s, double cx, double cy, doub
         cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r * 0.48, 0, cy - r * 0.1);
         stop(g, 0, s.third, 0.95);
         stop(g, 1, darken(s.third, 0.7), 0.95);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        fillWith(cr, g);
         cairo_move_to(cr, cx - r * 0.6, cy - r * 0.4);
         cairo_line_to(cr, cx - r * 0.3, cy - r * 0.4);
         cairo_set_line_width(cr, r * 0.05);
@@ -552,9 +544,7 @@ Canvas SnakeArt::preview(const Skin& skin) {
     cairo_pattern_t* g = cairo_pattern_create_radial(75, 170, 5, 75, 170, 70);
     stop(g, 0, skin.base, 0.35);
     stop(g, 1, skin.base, 0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paintWith(cr, g);
     drawSnake(cr, skin, 75, 185, -kPi / 2, 8, 17, 26);
     return c;
 }

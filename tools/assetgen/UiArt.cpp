@@ -81,9 +81,7 @@ Canvas UiArt::roundButton(int size, Rgb colour, const IconFn& icon, double iconS
     stop(g, 0, lighten(colour, 0.45));
     stop(g, 0.7, colour);
     stop(g, 1, darken(colour, 0.25));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fillWith(cr, g);
     circle(cr, cx, cy, r - size * 0.015);
     cairo_set_line_width(cr, size * 0.03);
     source(cr, lighten(colour, 0.5), 0.9);
@@ -104,9 +102,7 @@ Canvas UiArt::roundButton(int size, Rgb colour, const IconFn& icon, double iconS
     cairo_pattern_t* gl = cairo_pattern_create_linear(0, cy - r * 0.9, 0, cy);
     cairo_pattern_add_color_stop_rgba(gl, 0, 1, 1, 1, 0.45);
     cairo_pattern_add_color_stop_rgba(gl, 1, 1, 1, 1, 0.02);
-    cairo_set_source(cr, gl);
-    cairo_fill(cr);
-    cairo_pattern_destroy(gl);
+    fillWith(cr, gl);
     return c;
 }
 
@@ -135,9 +131,7 @@ Canvas UiArt::medal(int size, Rgb colour, int place) {
     stop(g, 0, lighten(colour, 0.6));
     stop(g, 0.5, colour);
     stop(g, 1, darken(colour, 0.3));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fillWith(cr, g);
     circle(cr, cx, cy, r * 0.78);
     cairo_set_line_width(cr, size * 0.02);
     source(cr, darken(colour, 0.35), 0.8);

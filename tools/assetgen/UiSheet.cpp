@@ -152,9 +152,7 @@ Canvas UiSheet::title() {
     stop(g, 0, hex(0xfff6a8));
     stop(g, 0.5, hex(0xffc23a));
     stop(g, 1, hex(0xff7a1a));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fillWith(cr, g);
     TextStyle ts;
     ts.size = 34;
     ts.colour = hex(0xbfe3ff);
@@ -175,9 +173,7 @@ Canvas UiSheet::headRing(int size, double inner) {
     stop(g, 0, hex(0xfff1a8));
     stop(g, 0.5, hex(0xf3b634));
     stop(g, 1, hex(0xb8770e));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fillWith(cr, g);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     circle(cr, cx, cx, inner + 1);
     cairo_set_line_width(cr, 2);
@@ -205,9 +201,7 @@ Canvas UiSheet::pageDot(bool filled) {
         cairo_pattern_t* g = cairo_pattern_create_radial(18, 18, 4, 18, 18, 18);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.85, 0.35, 0.8);
         cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.8, 0.3, 0);
-        cairo_set_source(cr, g);
-        cairo_paint(cr);
-        cairo_pattern_destroy(g);
+        paintWith(cr, g);
         sphere(cr, 18, 18, 10, theme::kGold);
     } else {
         circle(cr, 18, 18, 10);
