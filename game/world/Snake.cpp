@@ -143,6 +143,7 @@ void Snake::addBody() {
     }
     addChild(node, -length);
     node->setScale(snakeScale);
+    node->setVisible(false);  // shown once the next move places it on the path
     bodies.push_back(node);
     indexSegment(node.get());
 
@@ -157,6 +158,9 @@ void Snake::move(float /*dt*/) {
     if (bodies.empty()) return;
     const int perSegment = pointsPerSegment();
     const size_t count = bodies.size();
+    // Segments added since the last move own no path yet: they wait, hidden, at the origin.
+    size_t firstNew = count;
+    while (firstNew > 1 && bodies[firstNew - 1]->trail.empty()) --firstNew;
     for (int i = 1; i <= curSpeedScale; ++i) {
         bodies[0]->trail.pushFront(headPos + curDir * (initSpeed * static_cast<float>(i)));
         for (size_t k = 1; k < count; ++k) {
@@ -170,14 +174,21 @@ void Snake::move(float /*dt*/) {
     }
     headPos = bodies[0]->trail.front();
 
-    for (auto& node : bodies) {
+    for (size_t k = 0; k < count; ++k) {
+        SnakeNode* node = bodies[k].get();
         if (node->trail.empty()) continue;
         eng::Vec2 p = node->getPosition();
         eng::Vec2 q = node->trail.front();
-        float a = std::atan2(q.y - p.y, q.x - p.x);
+        if (k >= firstNew) {
+            // First placement: the step from the origin is no heading; face like the segment ahead.
+            node->setRotation(bodies[k - 1]->getRotation());
+            node->setVisible(status != STATUS::DEAD);
+        } else if (q != p) {  // a snake standing still keeps facing where it went
+            float a = std::atan2(q.y - p.y, q.x - p.x);
+            node->setRotation(90.0f - a * 180.0f / static_cast<float>(M_PI));
+        }
         node->setPosition(q);
-        node->setRotation(90.0f - a * 180.0f / static_cast<float>(M_PI));
-        if (bodyIndex) bodyIndex->move(node.get(), node->bodyHandle, q, indexExtent);
+        if (bodyIndex) bodyIndex->move(node, node->bodyHandle, q, indexExtent);
     }
     if (nameLabel) nameLabel->setPosition(headPos + eng::Vec2(0.0f, kNameOffsetY));
     if (invincible && invincibleSprite) invincibleSprite->setPosition(getInvinciblePos());

@@ -120,8 +120,21 @@ TEST_F(SnakeMove, NewSegmentWaitsAtTheOriginThenJoinsTheTail) {
     EXPECT_EQ(snake->getBodies()[3]->getDumpFrameName(), "body19_2.png");
     EXPECT_EQ(snake->getBodies()[4]->getDumpFrameName(), "body19_3.png");
     EXPECT_EQ(snake->getBodies()[4]->getPosition(), eng::Vec2(0, 0));
+    EXPECT_FALSE(snake->getBodies()[4]->isVisible());  // no flash at the map's corner
     snake->move(kDt);
     EXPECT_EQ(snake->getBodies()[4]->getPosition(), snake->getBodies()[3]->trail.back() + eng::Vec2(0, -8));
+    EXPECT_TRUE(snake->getBodies()[4]->isVisible());
+    EXPECT_EQ(snake->getBodies()[4]->getRotation(), snake->getBodies()[3]->getRotation());
+}
+
+TEST_F(SnakeMove, StandingStillKeepsEverySegmentFacingItsWay) {
+    Snake* snake = placePlayer({2000, 2000}, {-1, 0});
+    for (int i = 0; i < 12; ++i) snake->move(kDt);
+    ASSERT_FLOAT_EQ(snake->getBodies()[0]->getRotation(), -90.0f);  // facing left
+    snake->setNextDir({0, 0});
+    snake->rotate(kDt);
+    for (int i = 0; i < 40; ++i) snake->move(kDt);  // the body closes up behind the still head
+    for (const auto& node : snake->getBodies()) EXPECT_FLOAT_EQ(node->getRotation(), -90.0f);
 }
 
 TEST_F(SnakeMove, GrowingAgainBeforeTheTailIsFullContinuesItsLine) {
