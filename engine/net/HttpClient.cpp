@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include <deque>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/base/Log.h"
 #include "engine/core/MainThreadQueue.h"
 
 namespace eng {
@@ -232,18 +235,31 @@ void HttpClient::destroyInstance() {
     gInstance = nullptr;
 }
 
-HttpClient::HttpClient() : alive_(std::make_shared<bool>(true)) {
+// Replies the worker finished, waiting for their frame (lockstep only).
+struct HttpClient::Lockstep {
+    struct Due {
+        const HttpResponse* response;
+        long frame;
+    };
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::map<const HttpResponse*, std::shared_ptr<HttpResponse>> finished;  // guarded by mutex
+    std::deque<Due> due;  // main thread only, in sending order
+    long frame = 0;       // main thread only: deliverDue calls so far
+};
+
+HttpClient::HttpClient() : alive_(std::make_shared<bool>(true)), lockstep_(std::make_unique<Lockstep>()) {
     initCurlOnce();
-    std::weak_ptr<bool> alive = alive_;
-    worker_ = std::make_unique<Worker>([this, alive](std::shared_ptr<HttpResponse> response) {
+    Lockstep* lockstep = lockstep_.get();
+    worker_ = std::make_unique<Worker>([this, lockstep](std::shared_ptr<HttpResponse> response) {
         // Worker thread: only hand over; the callback itself runs on the main thread.
-        MainThreadQueue::getInstance().post([this, alive, response] {
-            auto token = alive.lock();
-            if (!token || !*token) return;
-            --pending_;
-            const auto& callback = response->getHttpRequest().getResponseCallback();
-            if (callback) callback(this, response.get());
-        });
+        if (lockstepFrames_ > 0) {
+            std::lock_guard<std::mutex> lock(lockstep->mutex);
+            lockstep->finished[response.get()] = std::move(response);
+            lockstep->arrived.notify_all();
+        } else {
+            handOver(std::move(response));
+        }
     });
 }
 
@@ -252,13 +268,54 @@ HttpClient::~HttpClient() {
     worker_.reset();
 }
 
+void HttpClient::handOver(std::shared_ptr<HttpResponse> response) {
+    std::weak_ptr<bool> alive = alive_;
+    MainThreadQueue::getInstance().post([this, alive, response] {
+        auto token = alive.lock();
+        if (!token || !*token) return;
+        --pending_;
+        const auto& callback = response->getHttpRequest().getResponseCallback();
+        if (callback) callback(this, response.get());
+    });
+}
+
 void HttpClient::send(HttpRequest request) {
     auto transfer = std::make_unique<Transfer>();
     transfer->response = std::make_shared<HttpResponse>(std::move(request));
     transfer->connectTimeout = connectTimeout_;
     transfer->readTimeout = readTimeout_;
     ++pending_;
+    if (lockstepFrames_ > 0)
+        lockstep_->due.push_back({transfer->response.get(), lockstep_->frame + lockstepFrames_});
     worker_->add(std::move(transfer));
+}
+
+void HttpClient::setLockstep(bool on, int frames) {
+    // Switched only while nothing is in flight, so no reply is handed over both ways.
+    if (pending_ != 0) {
+        log("http: lockstep not changed while %zu requests are in flight", pending_);
+        return;
+    }
+    lockstepFrames_ = on ? std::max(frames, 1) : 0;
+}
+
+void HttpClient::deliverDue() {
+    if (lockstepFrames_ <= 0) return;
+    Lockstep& ls = *lockstep_;
+    ++ls.frame;
+    while (!ls.due.empty() && ls.due.front().frame <= ls.frame) {
+        const HttpResponse* key = ls.due.front().response;
+        std::shared_ptr<HttpResponse> response;
+        {
+            // Every transfer ends within its own time-outs, so this wait ends too.
+            std::unique_lock<std::mutex> lock(ls.mutex);
+            ls.arrived.wait(lock, [&] { return ls.finished.count(key) != 0; });
+            response = std::move(ls.finished[key]);
+            ls.finished.erase(key);
+        }
+        ls.due.pop_front();
+        handOver(std::move(response));
+    }
 }
 
 void HttpClient::setTimeoutForConnect(int seconds) {

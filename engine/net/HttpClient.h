@@ -3,6 +3,7 @@
 // (many in flight, keep-alive connections reused, gzip/deflate replies decoded), and every
 // completion is posted to the main-thread queue, so callbacks run on the game's thread.
 
+#include <atomic>
 #include <memory>
 
 #include "engine/net/HttpRequest.h"
@@ -31,12 +32,22 @@ public:
     // Requests sent whose callback has not run yet.
     size_t getPendingCount() const;
 
+    // Headless runs must repeat exactly, but a reply (even a refused connection) reaches the worker
+    // after a varying time. In lockstep each reply is handed to the main-thread queue a fixed number
+    // of frames after its request, in the order the requests were sent: deliverDue(), called once
+    // a frame before the queue is drained, waits for the replies that are due.
+    void setLockstep(bool on, int frames = 1);
+    bool isLockstep() const { return lockstepFrames_ > 0; }
+    void deliverDue();
+
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
 private:
     HttpClient();
     ~HttpClient();
+    // Posts the reply's callback to the main-thread queue.
+    void handOver(std::shared_ptr<HttpResponse> response);
 
     struct Worker;
     std::unique_ptr<Worker> worker_;
@@ -44,6 +55,10 @@ private:
     int connectTimeout_ = 30;      // seconds
     int readTimeout_ = 60;         // seconds
     size_t pending_ = 0;
+
+    struct Lockstep;
+    std::unique_ptr<Lockstep> lockstep_;
+    std::atomic<int> lockstepFrames_{0};  // 0: replies are handed over as soon as they arrive
 };
 
 }  // namespace eng

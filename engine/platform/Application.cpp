@@ -240,6 +240,8 @@ bool Application::setUp(int argc, const char* const* argv, int* status) {
     loadSettings();
 
     TextureCache::getInstance().setDeterministic(options_.headless);
+    // Replies reach the game at fixed frames, so headless runs repeat even when the service answers.
+    if (options_.headless) HttpClient::getInstance()->setLockstep(true);
     Director* director = Director::getInstance();
     director->setTextureCache(&TextureCache::getInstance());
     if (options_.headless) {

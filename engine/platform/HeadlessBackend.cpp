@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/KeyCode.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/SceneDump.h"
@@ -87,6 +88,8 @@ void HeadlessBackend::pollInput(Director& director) {
                 break;
         }
     }
+    // Before the queue is drained this frame: the replies due now are waited for and queued.
+    HttpClient::getInstance()->deliverDue();
 }
 
 bool HeadlessBackend::shouldRender(Director&) {

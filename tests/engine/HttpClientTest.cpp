@@ -60,6 +60,9 @@ protected:
             bool accepted = std::string(q[http::field::accept_encoding]).find("gzip") != std::string::npos;
             r.body() = accepted ? gzip(longText()) : "gzip not offered";
             if (accepted) r.set(http::field::content_encoding, "gzip");
+        } else if (target == "/slow") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            r.body() = "slow";
         } else if (target == "/silent") {
             server.waitUntil([] { return false; }, std::chrono::seconds(30));
         } else if (target == "/together") {
@@ -310,3 +313,35 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsCallbacksOfRunningTransfers) {
 }
 
 }  // namespace
+
+// Headless runs: however long each reply takes, callbacks run at a fixed frame after their
+// request, in the order the requests were sent.
+TEST_F(HttpClientTest, LockstepRepliesRunAtAFixedFrameInSendingOrder) {
+    HttpClient* client = HttpClient::getInstance();
+    client->setLockstep(true, 2);
+    std::vector<std::string> order;
+    Outcome slow, fast;
+    auto record = [&order](const char* name, Outcome& o) {
+        return [&order, name, &o](HttpClient*, HttpResponse* response) {
+            o.done = true;
+            o.body = response->getResponseDataString();
+            order.push_back(name);
+        };
+    };
+    HttpRequest first = request(HttpRequest::Type::GET, server.url("/slow"), "slow", slow);
+    first.setResponseCallback(record("slow", slow));
+    HttpRequest second = request(HttpRequest::Type::GET, server.url("/echo"), "fast", fast);
+    second.setResponseCallback(record("fast", fast));
+    client->send(std::move(first));
+    client->send(std::move(second));
+    for (int frame = 1; frame <= 3; ++frame) {
+        client->deliverDue();
+        eng::MainThreadQueue::getInstance().drain();
+        // Due two frames after sending: nothing before, both (the slow one first) at frame 2.
+        EXPECT_EQ(order.size(), frame < 2 ? 0u : 2u) << "frame " << frame;
+    }
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0], "slow");
+    EXPECT_EQ(slow.body, "slow");
+    EXPECT_EQ(client->getPendingCount(), 0u);
+}

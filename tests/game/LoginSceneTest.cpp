@@ -70,6 +70,7 @@ TEST_F(LoginSceneTest, FirstVisitorLoginMakesTheRowThenLoadsIt) {
 TEST_F(LoginSceneTest, ANoticeBoxCoversTheLoginButtonsUntilItIsClosed) {
     LoginScene* login = show(LoginScene::create());
     login->showNotice(1, "gift");
+    settle();  // a version check may be in flight; the menu waits for its answer
     frames(30);
     ASSERT_TRUE(login->isLoginMenuEnabled());
     tap(eng::Vec2(650, 241));  // the visitor button, under the box
