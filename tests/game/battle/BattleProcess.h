@@ -22,7 +22,10 @@ inline void prepareBattleProcess(const std::string& writableFolder) {
     GameScene::setAskService(false);
     const char* assets = std::getenv("SNAKE_ASSETS");
     auto& files = eng::FileUtils::getInstance();
-    files.addSearchPath(assets ? assets : "assets");
+    // Without SNAKE_ASSETS: the build's assets, beside the program's folder (build/bench, build/tests).
+    std::error_code ignored;
+    auto besideProgram = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path().parent_path() / "assets";
+    files.addSearchPath(assets ? assets : besideProgram.string());
     auto writable = std::filesystem::temp_directory_path() / writableFolder;
     std::filesystem::create_directories(writable);
     files.setWritablePath(writable.string() + "/");
