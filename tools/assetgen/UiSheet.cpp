@@ -230,18 +230,20 @@ Canvas UiSheet::yuanSign() {
 }
 
 Canvas UiSheet::toastDot() {
-    // Both a loading dot and, stretched, the toast's backing: a rounded square whose corners stay
-    // inside the thirds.
+    // Both a loading dot and, stretched, the toast's backing: a lit blue rounded square whose
+    // corners stay inside the thirds. Dark with a thin rim it read as an empty box at dot size.
     Canvas c(36, 36);
     cairo_t* cr = c.cr();
     roundRect(cr, 1, 1, 34, 34, 10);
-    cairo_set_source_rgba(cr, 0.08, 0.12, 0.22, 0.88);
-    cairo_fill_preserve(cr);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, 1, 0, 35);
+    cairo_pattern_add_color_stop_rgba(body, 0, 0.36, 0.66, 0.98, 0.95);
+    cairo_pattern_add_color_stop_rgba(body, 1, 0.13, 0.28, 0.62, 0.95);
+    paint::fillWith(cr, body, true);
     cairo_set_line_width(cr, 2);
-    cairo_set_source_rgba(cr, 0.45, 0.8, 1, 0.95);
+    cairo_set_source_rgba(cr, 0.7, 0.9, 1, 0.95);
     cairo_stroke(cr);
-    roundRect(cr, 5, 3, 26, 7, 3.5);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
+    roundRect(cr, 5, 3, 26, 8, 4);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.3);
     cairo_fill(cr);
     return c;
 }
