@@ -93,37 +93,21 @@ SDL_Texture* Renderer::textureFor(Texture2D* texture) {
     return raw;
 }
 
-namespace {
-
-struct TexturedQuad {
-    Renderer::Vertex corners[4];
-};
-
-// The four corners of a picture's source rectangle placed on local, counter-clockwise from the
-// bottom left.
-TexturedQuad texturedQuad(const Texture2D& texture, const Rect& source, const Transform& world, const Rect& local,
-                          Color4B color, bool flipX, bool flipY) {
-    float tw = static_cast<float>(texture.getPixelsWide());
-    float th = static_cast<float>(texture.getPixelsHigh());
+void Renderer::drawQuad(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
+                        Color4B color, BlendFunc blend, bool flipX, bool flipY) {
+    if (!texture || color.a == 0) return;
+    float tw = static_cast<float>(texture->getPixelsWide());
+    float th = static_cast<float>(texture->getPixelsHigh());
     float u0 = source.getMinX() / tw, u1 = source.getMaxX() / tw;
     float v0 = source.getMinY() / th, v1 = source.getMaxY() / th;  // v0 is the picture's top
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
-    return {{
+    const Vertex quad[4] = {
         {world.apply({local.getMinX(), local.getMinY()}), color, {u0, v1}},
         {world.apply({local.getMaxX(), local.getMinY()}), color, {u1, v1}},
         {world.apply({local.getMaxX(), local.getMaxY()}), color, {u1, v0}},
         {world.apply({local.getMinX(), local.getMaxY()}), color, {u0, v0}},
-    }};
-}
-
-}  // namespace
-
-void Renderer::drawQuad(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
-                        Color4B color, BlendFunc blend, bool flipX, bool flipY) {
-    if (!texture || color.a == 0) return;
-    const TexturedQuad textured = texturedQuad(*texture, source, world, local, color, flipX, flipY);
-    const Renderer::Vertex(&quad)[4] = textured.corners;
+    };
     // The battle map is far larger than the screen; most of it need not reach SDL at all.
     if (isOffscreen(quad)) return;
     // SDL 2.26's software geometry path crashes on large magnified pictures (a 32 px slice of a
@@ -156,8 +140,9 @@ bool Renderer::drawInPieces(Texture2D* texture, const Rect& source, const Transf
     // Output length of the quad's two edges.
     float across = std::hypot(world.a * scaleX_, world.b * scaleY_) * local.size.width;
     float up = std::hypot(world.c * scaleX_, world.d * scaleY_) * local.size.height;
-    int columns = static_cast<int>(std::ceil(across / kSoftwarePiece));
-    int rows = static_cast<int>(std::ceil(up / kSoftwarePiece));
+    // The slack keeps a piece of exactly kSoftwarePiece (give or take rounding) from splitting again.
+    int columns = static_cast<int>(std::ceil(across / kSoftwarePiece - 0.01f));
+    int rows = static_cast<int>(std::ceil(up / kSoftwarePiece - 0.01f));
     if (columns <= 1 && rows <= 1) return false;
     columns = std::clamp(columns, 1, 64);
     rows = std::clamp(rows, 1, 64);
@@ -170,21 +155,10 @@ bool Renderer::drawInPieces(Texture2D* texture, const Rect& source, const Transf
             int sr = flipY ? row : rows - 1 - row;  // source rows run from the top, local rows from the bottom
             Rect piece(local.getMinX() + column * pieceW, local.getMinY() + row * pieceH, pieceW, pieceH);
             Rect pieceSource(source.getMinX() + sc * sourceW, source.getMinY() + sr * sourceH, sourceW, sourceH);
-            drawPiece(texture, pieceSource, world, piece, color, blend, flipX, flipY);
+            drawQuad(texture, pieceSource, world, piece, color, blend, flipX, flipY);  // small now: drawn directly
         }
     }
     return true;
-}
-
-void Renderer::drawPiece(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
-                         Color4B color, BlendFunc blend, bool flipX, bool flipY) {
-    const TexturedQuad textured = texturedQuad(*texture, source, world, local, color, flipX, flipY);
-    const Renderer::Vertex(&quad)[4] = textured.corners;
-    if (isOffscreen(quad)) return;
-    // One triangle per call keeps SDL on the triangle path (see drawQuad).
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    drawTriangles(texture, quad, 4, kIndices, 3, blend);
-    drawTriangles(texture, quad, 4, kIndices + 3, 3, blend);
 }
 
 void Renderer::copyUpright(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,

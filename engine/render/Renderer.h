@@ -62,8 +62,6 @@ private:
     // Software renderer: a large turned quad as a grid of small ones; false when it is small.
     bool drawInPieces(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
                       Color4B color, BlendFunc blend, bool flipX, bool flipY);
-    void drawPiece(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
-                   Color4B color, BlendFunc blend, bool flipX, bool flipY);
     // Software renderer: an unrotated textured quad as one scaled copy.
     void copyUpright(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
                      Color4B color, BlendFunc blend, bool flipX, bool flipY);
