@@ -1,5 +1,7 @@
 #include "wire/AccountRecord.h"
 
+#include "wire/JsonParse.h"
+
 namespace wire {
 namespace {
 
@@ -90,9 +92,8 @@ bool AccountRecord::read(const rapidjson::Value& value, AccountRecord& out, bool
 
 std::optional<AccountRecord> AccountRecord::parse(const std::string& text, bool readProps) {
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
     AccountRecord record;
-    if (document.HasParseError() || !read(document, record, readProps)) return std::nullopt;
+    if (!parseJson(text, document) || !read(document, record, readProps)) return std::nullopt;
     return record;
 }
 
