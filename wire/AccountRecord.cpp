@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "wire/JsonParse.h"
 #include "wire/SafeUid.h"
 
 namespace wire {
@@ -138,9 +139,8 @@ bool AccountRecord::read(const rapidjson::Value& value, AccountRecord& out, bool
 
 std::optional<AccountRecord> AccountRecord::parse(const std::string& text, bool readProps) {
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
     AccountRecord record;
-    if (document.HasParseError() || !read(document, record, readProps)) return std::nullopt;
+    if (!parseJson(text, document) || !read(document, record, readProps)) return std::nullopt;
     return record;
 }
 
@@ -177,9 +177,9 @@ bool AccountRecord::readChecked(const rapidjson::Value& value, Form form, Accoun
 std::optional<AccountRecord> AccountRecord::parseChecked(const std::string& text, Form form,
                                                          std::string& why) {
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError()) {
-        why = "not JSON (parser error " + std::to_string(static_cast<int>(document.GetParseError())) + ")";
+    if (const rapidjson::ParseResult result = parseJson(text, document); !result) {
+        why = "not JSON or nested too deep (parser error " + std::to_string(static_cast<int>(result.Code())) +
+              ")";
         return std::nullopt;
     }
     AccountRecord record;

@@ -62,7 +62,7 @@ struct AccountRecord {
     // and why names the first fault.
     static bool readChecked(const rapidjson::Value& value, Form form, AccountRecord& out, std::string& why);
 
-    // Parses text whole (iteratively: deep nesting cannot overflow the stack) and checks it as
+    // Parses text whole (parseJson: bounded depth, no recursion) and checks it as
     // readChecked does; none, with why set, when it is not such an account.
     static std::optional<AccountRecord> parseChecked(const std::string& text, Form form, std::string& why);
 };

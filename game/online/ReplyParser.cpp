@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "game/online/AccountCopy.h"
 #include "wire/AccountRecord.h"
+#include "wire/JsonParse.h"
 
 namespace {
 
@@ -36,12 +37,11 @@ bool readString(const rapidjson::Value& object, const char* key, std::string& ou
     return true;
 }
 
-// Parses text whole; logs the parser's error code in the game's own format.
+// Parses text whole with a bounded depth; logs the parser's error code in the game's own format.
+// A refused text leaves the document null, which every reader below takes as "does not parse".
 void parseLogged(rapidjson::Document& document, const std::string& text, const char* logName) {
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        eng::log("parse Json Error:%s--->%u\n", logName, static_cast<unsigned>(document.GetParseError()));
-    }
+    const rapidjson::ParseResult result = wire::parseJson(text, document);
+    if (!result) eng::log("parse Json Error:%s--->%u\n", logName, static_cast<unsigned>(result.Code()));
 }
 
 }  // namespace

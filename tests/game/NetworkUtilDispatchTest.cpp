@@ -373,6 +373,20 @@ TEST_F(NetworkUtilDispatchTest, ActivityListOnTheLoginScreenShowsTheGiftOnceOrTh
     }
 }
 
+TEST_F(NetworkUtilDispatchTest, DeeplyNestedRepliesTakeTheDoesNotParsePath) {
+    const std::string deep(200000, '[');
+    // The activity list: the login menu, locked while it waits, is freed without a notice.
+    answer("activityInfo", deep);
+    LoginScene* login = show(LoginScene::create());
+    login->setLoginMenuEnabled(false);
+    NetworkUtil::getInstance()->activityInfo();
+    settle();
+    EXPECT_TRUE(login->isLoginMenuEnabled());
+    // The (decrypted) account reply: dropped, and the login waiting for it gets the retry tip.
+    NetworkUtil::getInstance()->getUserByIdBack(deep);
+    EXPECT_EQ(tipType(login), 2);
+}
+
 TEST_F(NetworkUtilDispatchTest, ActivityListOnTheMenuBlinksForUnreadRunningEntries) {
     UserInfo::getInstance()->uid = "u1";
     struct Case {

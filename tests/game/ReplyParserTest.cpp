@@ -81,6 +81,20 @@ TEST(ReplyParserBoard, RowsWithoutPropListsAndNonObjectsDropped) {
     EXPECT_FALSE(ReplyParser::parseBoardRows("{}", "lenTopBack", rows));
 }
 
+TEST(ReplyParserJson, DeeplyNestedRepliesDoNotParse) {
+    // Enough nesting to overflow a recursive parser's stack, inside and outside each reply's form.
+    const std::string deep(200000, '[');
+    for (const std::string& reply : {deep, "[" + deep, "[{\"propList\":" + deep, "{\"uid\":\"a\",\"x\":" + deep}) {
+        std::vector<UserInfo::PrizeInfo> entries;
+        EXPECT_FALSE(ReplyParser::parseActivityList(reply, entries));
+        EXPECT_TRUE(entries.empty());
+        EXPECT_FALSE(ReplyParser::parseAccount(reply).has_value());
+        std::vector<UserInfo::UserData> rows;
+        EXPECT_FALSE(ReplyParser::parseBoardRows(reply, "lenTopBack", rows));
+        EXPECT_TRUE(rows.empty());
+    }
+}
+
 TEST(ReplyParserText, IdListsPlacesAndBestLine) {
     EXPECT_EQ(ReplyParser::parseIdList("3,7,12"), (std::vector<int>{3, 7, 12}));
     EXPECT_EQ(ReplyParser::parseIdList("12"), (std::vector<int>{12}));
