@@ -160,17 +160,27 @@ int addActivity(Store& store, const Options& o) {
     return 0;
 }
 
+// A listing the store could not read ends the command with a failure, not an empty list.
+int storageFailed(const char* command) {
+    std::fprintf(stderr, "snake-service %s: the storage could not be read\n", command);
+    return 1;
+}
+
 int listActivities(Store& store) {
+    auto all = store.activities();
+    if (all.failed()) return storageFailed("activity-list");
     std::printf("id\ttype\tstartTime\tendTime\trate\tpromptly\tpropType\tprizeDesc\n");
-    for (const auto& a : store.activities())
+    for (const auto& a : *all)
         std::printf("%d\t%d\t%s\t%s\t%d\t%d\t%d\t%s\n", a.id, a.type, a.startTime.c_str(), a.endTime.c_str(),
                     a.rate, a.promptly, a.propType, a.prizeDesc.c_str());
     return 0;
 }
 
 int listAccounts(Store& store) {
+    auto all = store.accounts();
+    if (all.failed()) return storageFailed("account-list");
     std::printf("id\tuid\tname\tlen\tbreakNum\tgoldNum\n");
-    for (const auto& r : store.accounts())
+    for (const auto& r : *all)
         std::printf("%d\t%s\t%s\t%d\t%d\t%d\n", r.id, r.uid.c_str(), r.name.c_str(), r.len, r.breakNum,
                     r.goldNum);
     return 0;
@@ -211,7 +221,9 @@ int runCommand(int argc, char** argv) {
     if (options.command == "activity-list") return listActivities(*store);
     if (options.command == "account-list") return listAccounts(*store);
     if (options.command == "version-show") {
-        std::printf("%s\n", store->version().c_str());
+        auto version = store->version();
+        if (version.failed()) return storageFailed("version-show");
+        std::printf("%s\n", version.isFound() ? version->c_str() : "");
         return 0;
     }
     if (options.command == "version-set" && options.words.size() == 1) {
