@@ -182,7 +182,7 @@ eng::Sprite* SettingLayer::checkBoxAt(const eng::Vec2& worldPoint) const {
 void SettingLayer::setTicked(FrameInfo& frame, bool ticked) {
     frame.ticked = ticked;
     if (!ticked) {
-        frame.box->removeChildByTag(kTickTag);
+        if (frame.box->getChildByTag(kTickTag)) frame.box->removeChildByTag(kTickTag);
         return;
     }
     if (frame.box->getChildByTag(kTickTag)) return;
