@@ -4,28 +4,18 @@
 
 #include <cmath>
 
-#include "engine/assets/SpriteFrameCache.h"
-#include "engine/assets/TextureCache.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/NineSliceSprite.h"
-#include "game/common/Global.h"
-#include "game/common/MyButton.h"
 #include "game/common/MyDialogBox.h"
 #include "game/profile/UserInfo.h"
 #include "game/screens/HelpSprite.h"
-#include "game/screens/Modal.h"
 #include "game/screens/PopUp.h"
-#include "game/screens/UiSound.h"
 
 namespace {
 
 constexpr int kTitleText = 35;
-const eng::Size kPanelTitle(1720, 80);
-const eng::Size kPanelBody(1720, 690);
 const eng::Size kViewSize(1660, 733);
 const eng::Size kContentSize(5160, 733);
 const eng::Vec2 kViewPosition(-830, -330);
@@ -39,53 +29,17 @@ eng::RefPtr<HelpLayer> HelpLayer::create() {
     return layer;
 }
 
-HelpLayer::HelpLayer() {
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("help.plist");
-}
-
-HelpLayer::~HelpLayer() {
-    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("help.plist");
-    eng::TextureCache::getInstance().removeTextureForKey("help.png");
-}
-
 bool HelpLayer::init() {
     if (!eng::Layer::init()) return false;
     addBackGround();
     if (panel == nullptr) return false;
-    addMenu();
     addScrollView();
     addListeners();
     return true;
 }
 
 void HelpLayer::addBackGround() {
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    Modal::addBackdrop(this);
-    auto box = MyDialogBox::create(MyDialogBox::kAlignCentre, "box02.png", kPanelTitle, "box07.png", kPanelBody,
-                                   Global::readXml(kTitleText), 36);
-    if (!box) return;
-    box->setPosition(win.width / 2, win.height / 2);
-    addChild(box);
-    panel = box.get();
-    if (auto frame = eng::NineSliceSprite::createWithSpriteFrameName("mezzanine.png")) {
-        frame->setContentSize(eng::Size(1660, 660));
-        frame->setPosition(0, -25);
-        panel->addChild(frame);
-    }
-}
-
-void HelpLayer::addMenu() {
-    auto close = MyButton::create("exit01.png");
-    if (!close) return;
-    close->setPosition(790, -460);
-    close->setCallback([this](eng::Ref*) {
-        UiSound::click();
-        moveOut();
-    });
-    auto menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    menu->addChild(close);
-    panel->addChild(menu);
+    panel = PopUp::addLargePanel(this, kTitleText, 1660, eng::Vec2(790, -460), [this] { moveOut(); });
 }
 
 void HelpLayer::addScrollView() {

@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/ScrollViewDelegate.h"
+#include "game/screens/ScreenSheet.h"
 
 class MyDialogBox;
 
@@ -20,7 +21,6 @@ public:
 
     static eng::RefPtr<HelpLayer> create();
     bool init() override;
-    ~HelpLayer() override;
 
     void moveIn();
     void moveOut();
@@ -36,16 +36,16 @@ public:
     MyDialogBox* getPanel() const { return panel; }
 
 protected:
-    HelpLayer();
+    HelpLayer() = default;
 
 private:
     void addBackGround();
-    void addMenu();
     void addScrollView();
     void addListeners();
     bool isInPageView(const eng::Vec2& worldPoint) const;
     void showPage(int page);
 
+    ScreenSheet sheet{"help"};
     MyDialogBox* panel = nullptr;
     eng::ScrollView* pageView = nullptr;
     int currentPage = 1;

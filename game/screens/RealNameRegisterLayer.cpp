@@ -108,13 +108,9 @@ void RealNameRegisterLayer::addMenu() {
         send->setCallback([this](eng::Ref* sender) { sendCallback(sender); });
         menu->addChild(send);
     }
-    if (auto close = MyButton::create("exit02.png")) {
+    if (auto close = PopUp::clickButton("exit02.png", [this] { moveOut(); })) {
         const eng::Size size = dialog->getContentSize();
         close->setPosition(size.width / 2, size.height / 2);
-        close->setCallback([this](eng::Ref*) {
-            UiSound::click();
-            moveOut();
-        });
         menu->addChild(close);
     }
     dialog->addChild(menu);

@@ -2,8 +2,6 @@
 
 #include "game/screens/SettingLayer.h"
 
-#include "engine/assets/SpriteFrameCache.h"
-#include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -37,15 +35,6 @@ eng::RefPtr<SettingLayer> SettingLayer::create() {
     eng::RefPtr<SettingLayer> layer(new SettingLayer());
     if (!layer->init()) return nullptr;
     return layer;
-}
-
-SettingLayer::SettingLayer() {
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("set.plist");
-}
-
-SettingLayer::~SettingLayer() {
-    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("set.plist");
-    eng::TextureCache::getInstance().removeTextureForKey("set.png");
 }
 
 bool SettingLayer::init() {
@@ -124,14 +113,10 @@ void SettingLayer::addMenu() {
     }
     // The menu is scaled with the content about the middle of its full-screen size, which brings
     // this point onto the dialog's top-right corner.
-    if (auto close = MyButton::create("exit02.png")) {
+    if (auto close = PopUp::clickButton("exit02.png", [this] { moveOut(); })) {
         const eng::Size size = dialog->getContentSize();
         const eng::Size button = close->getContentSize();
         close->setPosition(size.width / 2 + button.width, size.height / 2 + button.height / 2);
-        close->setCallback([this](eng::Ref*) {
-            UiSound::click();
-            moveOut();
-        });
         menu->addChild(close);
     }
     dialog->addChild(menu);

@@ -8,6 +8,7 @@
 #include "engine/core/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "game/screens/ScreenSheet.h"
 
 class MyDialogBox;
 
@@ -28,7 +29,6 @@ public:
 
     static eng::RefPtr<SettingLayer> create();
     bool init() override;
-    ~SettingLayer() override;
 
     void moveIn();
     void moveOut();
@@ -45,7 +45,7 @@ public:
     const std::vector<FrameInfo>& getFrames() const { return frames; }
 
 protected:
-    SettingLayer();
+    SettingLayer() = default;
 
 private:
     void addCheckBoxes();
@@ -54,6 +54,7 @@ private:
     eng::Sprite* checkBoxAt(const eng::Vec2& worldPoint) const;
     void setTicked(FrameInfo& frame, bool ticked);
 
+    ScreenSheet sheet{"set"};
     MyDialogBox* dialog = nullptr;
     std::vector<FrameInfo> frames;  // music first, effects second
     bool following = false;

@@ -3,21 +3,16 @@
 #include "game/screens/WeiXinLayer.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/assets/SpriteFrameCache.h"
-#include "engine/assets/TextureCache.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/NineSliceSprite.h"
 #include "game/bridge/PlatformBridge.h"
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"
 #include "game/common/MyDialogBox.h"
 #include "game/profile/UserInfo.h"
-#include "game/screens/Modal.h"
 #include "game/screens/PopUp.h"
-#include "game/screens/UiSound.h"
 
 namespace {
 
@@ -35,15 +30,6 @@ eng::RefPtr<WeiXinLayer> WeiXinLayer::create() {
     return layer;
 }
 
-WeiXinLayer::WeiXinLayer() {
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("weixin.plist");
-}
-
-WeiXinLayer::~WeiXinLayer() {
-    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("weixin.plist");
-    eng::TextureCache::getInstance().removeTextureForKey("weixin.png");
-}
-
 bool WeiXinLayer::init() {
     if (!eng::Layer::init()) return false;
     addBackGround();
@@ -55,30 +41,7 @@ bool WeiXinLayer::init() {
 }
 
 void WeiXinLayer::addBackGround() {
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    Modal::addBackdrop(this);
-    auto box = MyDialogBox::create(MyDialogBox::kAlignCentre, "box02.png", eng::Size(1720, 80), "box07.png",
-                                   eng::Size(1720, 690), Global::readXml(kTitleText), 36);
-    if (!box) return;
-    box->setPosition(win.width / 2, win.height / 2);
-    addChild(box);
-    dialog = box.get();
-    if (auto frame = eng::NineSliceSprite::createWithSpriteFrameName("mezzanine.png")) {
-        frame->setContentSize(eng::Size(1650, 660));
-        frame->setPosition(0, -25);
-        dialog->addChild(frame);
-    }
-    if (auto close = MyButton::create("exit01.png")) {
-        close->setPosition(792, -460);
-        close->setCallback([this](eng::Ref*) {
-            UiSound::click();
-            moveOut();
-        });
-        auto menu = eng::Menu::create();
-        menu->setPosition(0, 0);
-        menu->addChild(close);
-        dialog->addChild(menu);
-    }
+    dialog = PopUp::addLargePanel(this, kTitleText, 1650, eng::Vec2(792, -460), [this] { moveOut(); });
 }
 
 void WeiXinLayer::addWeiXin() {
@@ -101,12 +64,8 @@ void WeiXinLayer::addAbout() {
         about->setPosition(0, -120);
         dialog->addChild(about);
     }
-    if (auto site = MyButton::create("website.png")) {
+    if (auto site = PopUp::clickButton("website.png", [] { Global::commentApp(); })) {  // the maker's page
         site->setPosition(390, -120);
-        site->setCallback([](eng::Ref*) {
-            UiSound::click();
-            Global::commentApp();  // the maker's web page
-        });
         auto menu = eng::Menu::create();
         menu->setPosition(0, 0);
         menu->addChild(site);

@@ -5,6 +5,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "game/screens/ScreenSheet.h"
 
 class MyDialogBox;
 
@@ -15,7 +16,6 @@ public:
 
     static eng::RefPtr<WeiXinLayer> create();
     bool init() override;
-    ~WeiXinLayer() override;
 
     void addBackGround();
     void addWeiXin();
@@ -34,13 +34,14 @@ public:
     eng::Sprite* getPressRing() const { return pressRing; }
 
 protected:
-    WeiXinLayer();
+    WeiXinLayer() = default;
 
 private:
     void addTouchListener();
     int iconAt(const eng::Vec2& worldPoint) const;
     static void turn(eng::Sprite* ring);
 
+    ScreenSheet sheet{"weixin"};
     MyDialogBox* dialog = nullptr;
     eng::Sprite* icons[kTargetCount] = {};
     eng::Sprite* rings[kTargetCount] = {};
