@@ -27,6 +27,7 @@
 #include "game/world/GameLayer.h"
 #include "game/world/Snake.h"
 #include "wire/AccountRecord.h"
+#include "wire/SafeUid.h"
 
 namespace {
 
@@ -359,7 +360,14 @@ void NetworkUtil::getUserByIdBack(const std::string& text) {
     db->openSqlite();
     bool dropped = false;
     if (text == kNothing) {
-        if (user->loginType == 0) db->initWeixinDB(pendingUid, pendingName);
+        // The service has no such account: a new one is made only for the id the platform just
+        // signed in. A reload of the local row (no pending id) keeps that row as it is.
+        if (user->loginType == 0 && !wire::isSafeUid(pendingUid)) {
+            eng::log("getUserByIdBack: no account for a login without a signed-in id; the local row stays");
+            dropped = true;
+        } else if (user->loginType == 0) {
+            db->initWeixinDB(pendingUid, pendingName);
+        }
     } else if (auto record = ReplyParser::parseAccount(text)) {
         if (user->loginType == 0) {
             db->updateDB(*record);

@@ -176,8 +176,14 @@ void MySqlite::readAccountRow(const SqlRow& row, UserInfo::UserData& data) const
 
 void MySqlite::initVisitorUserInfoFromDB(int id) {
     UserInfo* user = profile();
+    bool found = false;
     bool loaded = exec("select * from t_user where id=?", {id}, "select data %s error:%s", "t_user",
                        [&](const SqlRow& row) {
+                           if (row.text(2).empty()) {
+                               eng::log("select data t_user: row %d has no uid; not loaded", id);
+                               return;
+                           }
+                           found = true;
                            // Start from the profile's values: a malformed column keeps them.
                            UserInfo::UserData data;
                            data.isCheck = user->isCheck;
@@ -199,7 +205,7 @@ void MySqlite::initVisitorUserInfoFromDB(int id) {
                            user->onLine = data.onLine;
                            user->haveAd = data.haveAd;
                        });
-    if (!loaded) return;
+    if (!loaded || !found) return;
     exec("select * from t_user_props where uid=?", {user->uid}, "select data %s, error:%s", "t_user_props",
          [&](const SqlRow& row) {
              int prop = 0;
@@ -211,6 +217,12 @@ void MySqlite::initVisitorUserInfoFromDB(int id) {
 }
 
 bool MySqlite::insertAccountRow(int id, const std::string& uid, const std::string& name) {
+    // A row without an id could never be matched again, and the service would be asked for "uid=".
+    if (uid.empty()) {
+        eng::log("insert data t_user refused: account without uid");
+        closeSqlite();
+        return false;
+    }
     std::string zero = encryData("0");
     return exec("insert into t_user values(?,?,?,?,?,?,?,?,?,?,?,?,?,NULL,NULL,NULL,NULL,NULL)",
                 {id, uid, name, kUnregistered, kUnregistered, 0, zero, zero, zero, zero,
@@ -245,6 +257,10 @@ bool MySqlite::initWeixinDB(const std::string& uid, const std::string& name) {
 }
 
 bool MySqlite::updateDB(const UserInfo::UserData& data) {
+    if (data.uid.empty()) {
+        eng::log("update t_user refused: account without uid");
+        return false;
+    }
     if (!beginGroup(kUpdateAccountLog)) return false;
     std::string gold = scrambledNumber(data.goldNum);
     std::string length = scrambledNumber(data.len);
