@@ -1,16 +1,14 @@
-// PanelParts: backdrop and panel, tab, exit button, pop animations and the menu lock of the
-// screens opened over the main menu.
+// PanelParts: backdrop and panel, tab and exit button of the screens opened over the main menu.
 
 #include "game/screens/PanelParts.h"
 
-#include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"
 #include "game/screens/Modal.h"
-#include "game/screens/StartScene.h"
+#include "game/screens/PopUp.h"
 
 namespace {
 
@@ -63,30 +61,8 @@ eng::ToggleMenuItem* PanelParts::addTab(eng::Node* panel, int leftCaption, int r
 }
 
 void PanelParts::addExit(eng::Node* panel, float y, std::function<void()> pressed) {
-    auto exit = MyButton::create("exit01.png");
+    auto exit = PopUp::clickButton("exit01.png", std::move(pressed));
     if (!exit) return;
     exit->setPosition(panel->getContentSize().width - exit->getContentSize().width / 2, y);
-    exit->setCallback([pressed](eng::Ref*) {
-        if (pressed) pressed();
-    });
     addInMenu(panel, exit);
-}
-
-void PanelParts::popIn(eng::Node* panel) {
-    if (!panel) return;
-    panel->setScale(0.1f);
-    panel->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(kPopSeconds, 1.0f)));
-}
-
-void PanelParts::popOut(eng::Node* panel, eng::Node* screen) {
-    if (!panel) {
-        screen->removeFromParent();
-        return;
-    }
-    panel->runAction(eng::Sequence::create(eng::EaseBackIn::create(eng::ScaleTo::create(kPopSeconds, 0.1f)),
-                                           eng::CallFunc::create([screen] { screen->removeFromParent(); })));
-}
-
-void PanelParts::lockMenu(eng::Node* screen, bool locked) {
-    if (auto* menu = dynamic_cast<StartScene*>(screen->getParent())) menu->setMenuEnable(!locked);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Pieces that the board and activity screens opened over the main menu share: the backdrop and
-// panel, the two-way tab over the panel, the exit button, the pop-in and pop-out of the panel,
-// and the main menu's lock while such a screen is in the scene.
+// panel, the two-way tab over the panel and the exit button (PopUp has their animations and the
+// menu lock).
 
 #include <functional>
 
@@ -23,11 +23,4 @@ public:
                                        std::function<void()> switched);
     // The round exit button at the panel's right edge, y below the panel's bottom edge.
     static void addExit(eng::Node* panel, float y, std::function<void()> pressed);
-    static void popIn(eng::Node* panel);
-    // The panel shrinks away, then the screen leaves its parent.
-    static void popOut(eng::Node* panel, eng::Node* screen);
-    // The main menu under the screen (its parent) takes no taps while the screen is there.
-    static void lockMenu(eng::Node* screen, bool locked);
-
-    static constexpr float kPopSeconds = 0.3f;
 };

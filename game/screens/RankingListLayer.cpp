@@ -20,6 +20,7 @@
 #include "game/screens/CellText.h"
 #include "game/screens/Modal.h"
 #include "game/screens/PanelParts.h"
+#include "game/screens/PopUp.h"
 #include "game/screens/RankingListCell.h"
 #include "game/screens/UiSound.h"
 
@@ -103,10 +104,7 @@ void RankingListLayer::addBackMenu() {
     tabToggle = PanelParts::addTab(panel, 67, 68, [this] { lenCallback(tabToggle); });
     // Nothing to switch to until both boards are built.
     if (tabToggle) tabToggle->setEnabled(false);
-    PanelParts::addExit(panel, -100, [this] {
-        UiSound::click();
-        moveOut();
-    });
+    PanelParts::addExit(panel, -100, [this] { moveOut(); });
 }
 
 void RankingListLayer::initRanklist() {
@@ -349,23 +347,25 @@ void RankingListLayer::lenCallback(eng::Ref*) {
 }
 
 void RankingListLayer::moveIn() {
-    PanelParts::popIn(panel);
+    PopUp::moveIn(panel);
 }
 
 void RankingListLayer::moveOut() {
-    // The exit button and the back key both close; the second press finds the screen closing.
-    if (closing) return;
-    closing = true;
-    PanelParts::popOut(panel, this);
+    // The exit button and the back key both close; a second press finds the panel shrinking.
+    if (panel) {
+        PopUp::moveOut(panel, this);
+    } else {
+        removeFromParent();
+    }
 }
 
 void RankingListLayer::onEnter() {
     eng::Layer::onEnter();
-    PanelParts::lockMenu(this, true);
+    PopUp::lockMenu(getParent(), true);
 }
 
 void RankingListLayer::onExit() {
-    PanelParts::lockMenu(this, false);
+    PopUp::lockMenu(getParent(), false);
     // Replies still on their way belong to this visit: they are dropped.
     if (NetworkUtil* net = NetworkUtil::getInstance()) net->closeScreenVisit(kTag);
     eng::Layer::onExit();

@@ -94,5 +94,4 @@ private:
     eng::AtlasLabel* myValueLabel = nullptr;
     eng::Label* valueHeader = nullptr;
     bool built = false;
-    bool closing = false;
 };
