@@ -58,7 +58,8 @@ eng::RefPtr<eng::Label> ActivityCell::createText(const std::string& text, float 
     return label;
 }
 
-void ActivityCell::setEntry(const eng::Size& size, const std::string& text, bool taken, std::function<void()> take) {
+void ActivityCell::setEntry(const eng::Size& size, const std::string& text, bool taken,
+                            std::function<void()> take) {
     setContentSize(size);
     const float middle = size.height / 2;
     if (eng::Node* background = getChildByTag(kBackgroundTag)) {

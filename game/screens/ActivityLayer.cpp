@@ -62,18 +62,8 @@ void ActivityLayer::addBackGround() {
 
 void ActivityLayer::addTableView() {
     if (!panel) return;
-    for (int tag : {kActivityTableTag, kNoticeTableTag}) {
-        auto table = MyTableView::create(this, kTableSize, tag);
-        if (!table) continue;
-        table->setDirection(eng::ScrollView::Direction::VERTICAL);
-        table->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TOP_DOWN);
-        table->setAnchorPoint(eng::Vec2::ZERO);
-        table->setPosition(55, 40);
-        table->setDelegate(this);
-        table->setVisible(tag == kActivityTableTag);
-        panel->addChild(table);
-        (tag == kActivityTableTag ? activityTable : noticeTable) = table.get();
-    }
+    activityTable = PanelParts::addTable(panel, this, kTableSize, kActivityTableTag, eng::Vec2(55, 40), true);
+    noticeTable = PanelParts::addTable(panel, this, kTableSize, kNoticeTableTag, eng::Vec2(55, 40), false);
 }
 
 void ActivityLayer::addBackMenu() {
@@ -93,8 +83,8 @@ void ActivityLayer::addEntry(std::vector<UserInfo::PrizeInfo>& list, const UserI
         return;
     }
     // A second list (an older request's reply) repeats entries already shown.
-    const bool listed = std::any_of(list.begin(), list.end(),
-                                    [&entry](const UserInfo::PrizeInfo& have) { return have.id == entry.id; });
+    const bool listed = std::any_of(
+        list.begin(), list.end(), [&entry](const UserInfo::PrizeInfo& have) { return have.id == entry.id; });
     if (listed || list.size() >= kMaxEntries) return;
     list.push_back(entry);
 }
@@ -173,7 +163,9 @@ void ActivityLayer::getRewardCallback(eng::Ref*, ActivityCell*, size_t index) {
     UserInfo* user = UserInfo::getInstance();
     const bool paysNow = entry.type == kGoldActivity && entry.promptly == 1;
     std::optional<int> gold;
-    if (paysNow) gold = static_cast<int>(std::min<long long>(static_cast<long long>(user->goldNum) + entry.propType, INT_MAX));
+    if (paysNow)
+        gold = static_cast<int>(
+            std::min<long long>(static_cast<long long>(user->goldNum) + entry.propType, INT_MAX));
 
     // Gold and the taken mark are stored together before anything is shown.
     MySqlite* db = MySqlite::getInstance();
@@ -228,8 +220,10 @@ void ActivityLayer::rewardNoticeCallback(eng::Ref*) {
 
 eng::Size ActivityLayer::tableCellSizeForIndex(eng::TableView* table, ptrdiff_t idx) {
     if (table->getTag() != kNoticeTableTag) return eng::Size(kTableSize.width, kActivityRowHeight);
-    if (idx < 0 || static_cast<size_t>(idx) >= notices.size()) return eng::Size(kTableSize.width, kNoticeRowPadding);
-    auto text = ActivityCell::createText(notices[static_cast<size_t>(idx)].prizeDesc, ActivityCell::kNoticeTextWidth);
+    if (idx < 0 || static_cast<size_t>(idx) >= notices.size())
+        return eng::Size(kTableSize.width, kNoticeRowPadding);
+    auto text =
+        ActivityCell::createText(notices[static_cast<size_t>(idx)].prizeDesc, ActivityCell::kNoticeTextWidth);
     const float height = text ? text->getContentSize().height : 0;
     return eng::Size(kTableSize.width, height + kNoticeRowPadding);
 }

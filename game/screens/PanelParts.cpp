@@ -1,4 +1,4 @@
-// PanelParts: backdrop and panel, tab and exit button of the screens opened over the main menu.
+// PanelParts: backdrop and panel, tables, tab and exit button of the screens opened over the main menu.
 
 #include "game/screens/PanelParts.h"
 
@@ -7,6 +7,7 @@
 #include "engine/scene/NineSliceSprite.h"
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"
+#include "game/common/MyTableView.h"
 #include "game/screens/Modal.h"
 #include "game/screens/PopUp.h"
 
@@ -18,8 +19,8 @@ const eng::Color3B kShownText = eng::Color3B::BLACK;
 const eng::Color3B kHiddenText(150, 150, 150);
 
 MyButton::ButtonText tabHalf(const char* frame, int caption, bool shown, float rotation = 0.0f) {
-    return MyButton::ButtonText{frame, kTabHalf, Global::readXml(caption), kTabFontSize,
-                                shown ? kShownText : kHiddenText, rotation};
+    return MyButton::ButtonText{
+        frame, kTabHalf, Global::readXml(caption), kTabFontSize, shown ? kShownText : kHiddenText, rotation};
 }
 
 void addInMenu(eng::Node* panel, const eng::RefPtr<eng::MenuItem>& item) {
@@ -31,7 +32,8 @@ void addInMenu(eng::Node* panel, const eng::RefPtr<eng::MenuItem>& item) {
 
 }  // namespace
 
-eng::NineSliceSprite* PanelParts::addPanel(eng::Node* screen, const eng::Size& size, const eng::Vec2& centre) {
+eng::NineSliceSprite* PanelParts::addPanel(eng::Node* screen, const eng::Size& size,
+                                           const eng::Vec2& centre) {
     Modal::addBackdrop(screen);
     auto panel = eng::NineSliceSprite::createWithSpriteFrameName("box07.png");
     if (!panel) return nullptr;
@@ -58,6 +60,22 @@ eng::ToggleMenuItem* PanelParts::addTab(eng::Node* panel, int leftCaption, int r
     tab->setSelectedIndex(0);
     addInMenu(panel, tab);
     return tab.get();
+}
+
+MyTableView* PanelParts::addTable(eng::Node* panel, eng::TableViewDataSource* rows,
+                                  eng::TableViewDelegate* delegate, const eng::Size& size, int tag,
+                                  const eng::Vec2& corner, bool shown) {
+    auto table = MyTableView::create(rows, size, tag);
+    if (!table) return nullptr;
+    table->setDirection(eng::ScrollView::Direction::VERTICAL);
+    table->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TOP_DOWN);
+    table->setAnchorPoint(eng::Vec2::ZERO);
+    table->setPosition(corner);
+    table->setDelegate(delegate);
+    table->setVisible(shown);
+    panel->addChild(table);
+    table->reloadData();
+    return table.get();
 }
 
 void PanelParts::addExit(eng::Node* panel, float y, std::function<void()> pressed) {

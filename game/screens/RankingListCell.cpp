@@ -57,8 +57,10 @@ bool RankingListCell::init(const eng::Size& size, int valueTag) {
 }
 
 void RankingListCell::setRow(int place, const std::string& name, int value, eng::Texture2D* head) {
-    removeChildByTag(kRankTag);
-    removeChildByTag(kHeadBoxTag);
+    // A reused cell gives up the old row's mark and head.
+    for (int tag : {kRankTag, kHeadBoxTag}) {
+        if (getChildByTag(tag)) removeChildByTag(tag);
+    }
     addRank(place);
     addHeadBox(head);
     if (auto* label = dynamic_cast<eng::Label*>(getChildByTag(kNameTag))) {
@@ -66,7 +68,8 @@ void RankingListCell::setRow(int place, const std::string& name, int value, eng:
         CellText::fitWidth(label, kNameWidth);
     }
     for (int tag : {kLenValueTag, kKillsValueTag}) {
-        if (auto* label = dynamic_cast<eng::AtlasLabel*>(getChildByTag(tag))) label->setString(std::to_string(value));
+        if (auto* label = dynamic_cast<eng::AtlasLabel*>(getChildByTag(tag)))
+            label->setString(std::to_string(value));
     }
 }
 

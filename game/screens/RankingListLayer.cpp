@@ -122,19 +122,10 @@ void RankingListLayer::initRanklist() {
 
 void RankingListLayer::addRankingList() {
     if (!panel) return;
-    for (int tab : {kLenTab, kKillsTab}) {
-        auto table = MyTableView::create(this, kTableSize, tab);
-        if (!table) continue;
-        table->setDirection(eng::ScrollView::Direction::VERTICAL);
-        table->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TOP_DOWN);
-        table->setAnchorPoint(eng::Vec2::ZERO);
-        table->setPosition(55, 175);
-        table->setDelegate(this);
-        table->setVisible(tab == currentTab);
-        panel->addChild(table);
-        table->reloadData();
-        (tab == kLenTab ? lenTable : killsTable) = table.get();
-    }
+    lenTable =
+        PanelParts::addTable(panel, this, kTableSize, kLenTab, eng::Vec2(55, 175), currentTab == kLenTab);
+    killsTable =
+        PanelParts::addTable(panel, this, kTableSize, kKillsTab, eng::Vec2(55, 175), currentTab == kKillsTab);
 }
 
 void RankingListLayer::addMyInfo() {
@@ -192,8 +183,8 @@ void RankingListLayer::addMyRankingList(int rank, int value) {
 
 // ---- rows
 
-void RankingListLayer::takeRows(std::vector<UserInfo::UserData>& arrived, std::vector<UserInfo::UserData>& rows,
-                                bool lengthBoard) {
+void RankingListLayer::takeRows(std::vector<UserInfo::UserData>& arrived,
+                                std::vector<UserInfo::UserData>& rows, bool lengthBoard) {
     const char* board = lengthBoard ? "len" : "breakNum";
     for (const UserInfo::UserData& row : arrived) {
         if (rows.size() >= kMaxRows) break;
@@ -204,8 +195,8 @@ void RankingListLayer::takeRows(std::vector<UserInfo::UserData>& arrived, std::v
             continue;
         }
         // A page that overlaps what is shown (the board moved meanwhile) adds only new players.
-        const bool shown = std::any_of(rows.begin(), rows.end(),
-                                       [&row](const UserInfo::UserData& have) { return have.uid == row.uid; });
+        const bool shown = std::any_of(
+            rows.begin(), rows.end(), [&row](const UserInfo::UserData& have) { return have.uid == row.uid; });
         if (shown) {
             eng::log("rankList: %s row already on the board; dropped", board);
             continue;
@@ -257,7 +248,9 @@ eng::RefPtr<eng::Sprite> RankingListLayer::getHead(const std::string& uid) {
     for (const auto& head : heads) {
         if (head.uid != uid || !head.texture) continue;
         auto sprite = eng::Sprite::createWithTexture(head.texture);
-        if (sprite) Global::setHeadScale(sprite.get(), eng::Size(RankingListCell::kHeadSize, RankingListCell::kHeadSize));
+        if (sprite)
+            Global::setHeadScale(sprite.get(),
+                                 eng::Size(RankingListCell::kHeadSize, RankingListCell::kHeadSize));
         return sprite;
     }
     return nullptr;
@@ -272,7 +265,8 @@ void RankingListLayer::headsArrived() {
         // Only a picture now on the device: asking the service again would repeat every request.
         const std::string file = MySqlite::getHeadFileName(head.uid);
         if (file.empty() || !db->isFileExist(file.c_str())) continue;
-        if (eng::Texture2D* picture = eng::TextureCache::getInstance().addImage(MySqlite::getHeadPath(head.uid))) {
+        if (eng::Texture2D* picture =
+                eng::TextureCache::getInstance().addImage(MySqlite::getHeadPath(head.uid))) {
             head.texture = picture;
             changed = true;
         }
@@ -299,8 +293,10 @@ eng::RefPtr<eng::TableViewCell> RankingListLayer::tableCellAtIndex(eng::TableVie
     const bool lengthBoard = table->getTag() == kLenTab;
     const auto& rows = lengthBoard ? lenRows : killsRows;
     eng::RefPtr<RankingListCell> cell(dynamic_cast<RankingListCell*>(table->dequeueCell().get()));
-    if (!cell) cell = RankingListCell::create(cellSizeForTable(table), lengthBoard ? RankingListCell::kLenValueTag
-                                                                                   : RankingListCell::kKillsValueTag);
+    if (!cell)
+        cell =
+            RankingListCell::create(cellSizeForTable(table), lengthBoard ? RankingListCell::kLenValueTag
+                                                                         : RankingListCell::kKillsValueTag);
     if (!cell || idx < 0 || static_cast<size_t>(idx) >= rows.size()) return cell;
     const UserInfo::UserData& row = rows[static_cast<size_t>(idx)];
     eng::Texture2D* texture = nullptr;

@@ -71,13 +71,16 @@ public:
 
     int getCurrentTab() const { return currentTab; }
     bool isRequestPending() const { return requestPending; }
-    const std::vector<UserInfo::UserData>& rowsOf(int tab) const { return tab == kLenTab ? lenRows : killsRows; }
+    const std::vector<UserInfo::UserData>& rowsOf(int tab) const {
+        return tab == kLenTab ? lenRows : killsRows;
+    }
     MyTableView* tableOf(int tab) const { return tab == kLenTab ? lenTable : killsTable; }
     eng::ToggleMenuItem* getTab() const { return tabToggle; }
 
 private:
     // Appends the rows of a board's reply list that are new to it and sane; empties the list.
-    void takeRows(std::vector<UserInfo::UserData>& arrived, std::vector<UserInfo::UserData>& rows, bool lengthBoard);
+    void takeRows(std::vector<UserInfo::UserData>& arrived, std::vector<UserInfo::UserData>& rows,
+                  bool lengthBoard);
     void reloadKeepingRows(MyTableView* table, size_t rowsBefore);
 
     eng::NineSliceSprite* panel = nullptr;
