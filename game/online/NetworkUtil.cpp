@@ -3,6 +3,7 @@
 
 #include "game/online/NetworkUtil.h"
 
+#include <climits>
 #include <new>
 
 #include "engine/assets/FileUtils.h"
@@ -468,7 +469,8 @@ void NetworkUtil::setBestLine(const std::string& reply) {
     int value = 0;
     if (reply != kNothing && ReplyParser::parseTopBest(reply, name, value)) {
         hud->bestName = name;
-        hud->bestValue = value + 400;
+        // The shown best is the reply's length plus 400, saturated: a reply near INT_MAX overflowed.
+        hud->bestValue = value > INT_MAX - 400 ? INT_MAX : value + 400;
     } else {
         if (reply != kNothing)
             eng::log("topBest: reply \"%s\" has no name;;;number; a random line instead", reply.c_str());

@@ -116,7 +116,7 @@ void StartScene::addBackGround() {
         addChild(menu, 2);
         headMenu = menu.get();
     }
-    if (auto name = eng::Label::createWithTTF(UserInfo::getInstance()->name, kFont, 32)) {
+    if (auto name = eng::Label::createWithTTF(Global::shortName(UserInfo::getInstance()->name), kFont, 32)) {
         name->setPosition(120, 810);
         name->setColor(kGrey);
         addChild(name, 2);

@@ -80,7 +80,8 @@ bool Snake::init(SnakeType snakeType, int skin, int len, eng::Vec2 dir, eng::Vec
 }
 
 void Snake::addName() {
-    auto label = eng::Label::createWithTTF(UserInfo::getInstance()->name, "fonts/SIMHEI.TTF", 40);
+    auto label =
+        eng::Label::createWithTTF(Global::shortName(UserInfo::getInstance()->name), "fonts/SIMHEI.TTF", 40);
     if (!label) return;
     label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     label->setColor(eng::Color3B::RED);
