@@ -9,6 +9,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
+#include "wire/JsonParse.h"
 
 namespace eng {
 
@@ -35,8 +36,7 @@ void KeyValueStore::load() {
     if (!files.isFileExist(filePath_)) return;
     std::string text = files.getStringFromFile(filePath_);
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!wire::parseJson(text, doc) || !doc.IsObject()) {
         // Keep the unreadable file for inspection instead of silently writing over it.
         std::string aside = filePath_ + ".corrupt";
         std::rename(filePath_.c_str(), aside.c_str());

@@ -21,6 +21,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/WindowBackend.h"
+#include "wire/JsonParse.h"
 
 extern char** environ;
 
@@ -188,7 +189,7 @@ void Application::loadSettings() {
     std::string path = options_.settingsPath.empty() ? assetsPath_ + "/settings.json" : options_.settingsPath;
     std::string text = FileUtils::getInstance().getStringFromFile(path);
     rapidjson::Document doc;
-    if (text.empty() || doc.Parse(text.c_str(), text.size()).HasParseError() || !doc.IsObject()) {
+    if (text.empty() || !wire::parseJson(text, doc) || !doc.IsObject()) {
         log("settings: %s is missing or not a JSON object; using defaults", path.c_str());
         return;
     }

@@ -1,5 +1,7 @@
 #include "engine/render/TextLayout.h"
 
+#include <algorithm>
+
 namespace eng {
 namespace {
 
@@ -29,19 +31,37 @@ std::vector<size_t> characterStarts(const std::string& s) {
     return starts;
 }
 
+// How many characters of para, from character `first` on, fit in maxWidth (at least one).
+// SDL_ttf measures (and shapes) all the text it is given, so it gets a window a little longer than
+// the last line instead of the whole rest: the window doubles while it fits whole, which keeps
+// breaking linear in the text's length.
+size_t fittingCharacters(TTF_Font* font, const std::string& para, const std::vector<size_t>& starts,
+                         size_t first, int maxWidth, size_t* window) {
+    const size_t chars = starts.size() - 1;
+    while (true) {
+        const size_t last = std::min(chars, first + *window);
+        const std::string piece = para.substr(starts[first], starts[last] - starts[first]);
+        int extent = 0, fit = 0;
+        if (TTF_MeasureUTF8(font, piece.c_str(), maxWidth, &extent, &fit) != 0) return chars - first;
+        const size_t fitting = static_cast<size_t>(std::max(fit, 1));
+        // The window's last character is left out of the verdict: shaping may join it with the next.
+        if (last == chars || fitting + 1 < last - first) return std::min(fitting, chars - first);
+        *window *= 2;
+    }
+}
+
 void breakParagraph(TTF_Font* font, const std::string& para, int maxWidth, bool breakAnywhere,
                     std::vector<std::string>* out) {
     std::vector<size_t> starts = characterStarts(para);
     size_t chars = starts.size() - 1;
-    size_t first = 0;  // index of the line's first character
+    size_t first = 0;    // index of the line's first character
+    size_t window = 64;  // characters handed to the font at once
     while (first < chars) {
-        std::string rest = para.substr(starts[first]);
-        int extent = 0, fit = 0;
-        if (TTF_MeasureUTF8(font, rest.c_str(), maxWidth, &extent, &fit) != 0)
-            fit = static_cast<int>(chars - first);
-        size_t end = first + static_cast<size_t>(fit > 0 ? fit : 1);  // at least one character a line
+        const size_t fit = fittingCharacters(font, para, starts, first, maxWidth, &window);
+        window = 2 * fit + 16;
+        size_t end = first + fit;
         if (end >= chars) {
-            out->push_back(rest);
+            out->push_back(para.substr(starts[first]));
             return;
         }
         if (!breakAnywhere) {

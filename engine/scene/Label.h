@@ -49,7 +49,9 @@ public:
     const std::vector<std::string>& getLines() const { return lines_; }
 
     void draw(Renderer& renderer, const Transform& world) override;
-    std::string getDumpText() const override { return text_; }
+    // Personal data (an identity number being typed) is drawn but dumped as one '*' a character.
+    void setDumpMasked(bool masked) { dumpMasked_ = masked; }
+    std::string getDumpText() const override;
 
 protected:
     Label() = default;
@@ -59,6 +61,7 @@ private:
     void rasterise();
 
     std::string text_;
+    bool dumpMasked_ = false;
     std::string fontFile_;
     float fontSize_ = 12.0f;
     Size dimensions_;

@@ -8,6 +8,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
+#include "wire/JsonParse.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ rapidjson::Document& settings() {
     if (!loaded) {
         loaded = true;
         std::string text = eng::FileUtils::getInstance().getStringFromFile(kSettingsFile);
-        if (document.Parse(text.c_str()).HasParseError() || !document.IsObject()) {
+        if (!wire::parseJson(text, document) || !document.IsObject()) {
             eng::log("settings: %s missing or not a JSON object; keys and addresses are empty",
                      kSettingsFile);
             document.SetObject();
@@ -55,7 +56,7 @@ void GameSettings::setJson(const std::string& json) {
     loaded = true;
     overridden = true;
     rapidjson::Document& doc = document;
-    if (doc.Parse(json.c_str()).HasParseError() || !doc.IsObject()) {
+    if (!wire::parseJson(json, doc) || !doc.IsObject()) {
         eng::log("settings: given text is not a JSON object; keys and addresses are empty");
         doc.SetObject();
     }

@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "game/online/AccountCopy.h"
 #include "wire/AccountRecord.h"
+#include "wire/JsonParse.h"
 
 namespace {
 
@@ -36,12 +37,11 @@ bool readString(const rapidjson::Value& object, const char* key, std::string& ou
     return true;
 }
 
-// Parses text whole; logs the parser's error code in the game's own format.
+// Parses text whole with a bounded depth; logs the parser's error code in the game's own format.
+// A refused text leaves the document null, which every reader below takes as "does not parse".
 void parseLogged(rapidjson::Document& document, const std::string& text, const char* logName) {
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        eng::log("parse Json Error:%s--->%u\n", logName, static_cast<unsigned>(document.GetParseError()));
-    }
+    const rapidjson::ParseResult result = wire::parseJson(text, document);
+    if (!result) eng::log("parse Json Error:%s--->%u\n", logName, static_cast<unsigned>(result.Code()));
 }
 
 }  // namespace
@@ -83,11 +83,11 @@ bool ReplyParser::parseActivityList(const std::string& text, std::vector<UserInf
 std::optional<UserInfo::UserData> ReplyParser::parseAccount(const std::string& text) {
     rapidjson::Document document;
     parseLogged(document, text, "queryUserBack");
+    // The reply replaces the local row and its owned skins: only a whole, well-typed account may.
     wire::AccountRecord record;
-    if (!wire::AccountRecord::read(document, record)) return std::nullopt;
-    // Without its id the record cannot be matched to a local row; storing it would make one.
-    if (record.uid.empty()) {
-        eng::log("queryUserBack: account without uid dropped");
+    std::string why;
+    if (!wire::AccountRecord::readChecked(document, wire::AccountRecord::Form::REPLY, record, why)) {
+        eng::log("queryUserBack: account refused (%s); the local row stays", why.c_str());
         return std::nullopt;
     }
     return copyAccount<UserInfo::UserData>(record);

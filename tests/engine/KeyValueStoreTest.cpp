@@ -43,15 +43,18 @@ TEST(KeyValueStorePersistence, UnflushedChangesAreWrittenOnDestruction) {
 }
 
 TEST(KeyValueStorePersistence, CorruptFileIsKeptAsideNotLost) {
-    TempDir dir;
-    std::string path = dir.write("prefs.json", "{not json");
-    std::vector<std::string> lines;
-    setLogSink([&](const std::string& l) { lines.push_back(l); });
-    KeyValueStore store(path);
-    setLogSink({});
-    EXPECT_EQ(lines.size(), 1u);
-    EXPECT_EQ(store.getIntegerForKey("n", 5), 5);
-    EXPECT_EQ(FileUtils::getInstance().getStringFromFile(path + ".corrupt"), "{not json");
+    // Broken text, and nesting deep enough to overflow a recursive parser's stack.
+    for (const std::string& text : {std::string("{not json"), "{\"n\":" + std::string(200000, '[')}) {
+        TempDir dir;
+        std::string path = dir.write("prefs.json", text);
+        std::vector<std::string> lines;
+        setLogSink([&](const std::string& l) { lines.push_back(l); });
+        KeyValueStore store(path);
+        setLogSink({});
+        EXPECT_EQ(lines.size(), 1u);
+        EXPECT_EQ(store.getIntegerForKey("n", 5), 5);
+        EXPECT_EQ(FileUtils::getInstance().getStringFromFile(path + ".corrupt"), text);
+    }
 }
 
 TEST(KeyValueStorePersistence, SharedStoreFollowsTheWritableDirectory) {

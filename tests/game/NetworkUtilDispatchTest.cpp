@@ -32,6 +32,7 @@
 #include "game/support/LoopbackServer.h"
 #include "game/world/GameLayer.h"
 #include "game/world/GameScene.h"
+#include "tests/wire/SampleAccount.h"
 
 namespace {
 
@@ -372,6 +373,20 @@ TEST_F(NetworkUtilDispatchTest, ActivityListOnTheLoginScreenShowsTheGiftOnceOrTh
     }
 }
 
+TEST_F(NetworkUtilDispatchTest, DeeplyNestedRepliesTakeTheDoesNotParsePath) {
+    const std::string deep(200000, '[');
+    // The activity list: the login menu, locked while it waits, is freed without a notice.
+    answer("activityInfo", deep);
+    LoginScene* login = show(LoginScene::create());
+    login->setLoginMenuEnabled(false);
+    NetworkUtil::getInstance()->activityInfo();
+    settle();
+    EXPECT_TRUE(login->isLoginMenuEnabled());
+    // The (decrypted) account reply: dropped, and the login waiting for it gets the retry tip.
+    NetworkUtil::getInstance()->getUserByIdBack(deep);
+    EXPECT_EQ(tipType(login), 2);
+}
+
 TEST_F(NetworkUtilDispatchTest, ActivityListOnTheMenuBlinksForUnreadRunningEntries) {
     UserInfo::getInstance()->uid = "u1";
     struct Case {
@@ -405,8 +420,10 @@ TEST_F(NetworkUtilDispatchTest, AccountDownloadSyncsWonPrizesThenLoads) {
         "activityInfo",
         R"([{"id":3,"type":3,"endTime":"2999-01-01 00:00:00"},{"id":5,"type":5,"endTime":"2999-01-01 00:00:00"}])");
     show(LoginScene::create());
-    NetworkUtil::getInstance()->getUserByIdBack(R"({"uid":")" + user->uid +
-                                                R"(","name":"remote","len":999})");
+    wire::AccountRecord remote = sampleAccount();
+    remote.uid = user->uid;
+    remote.name = "remote";
+    NetworkUtil::getInstance()->getUserByIdBack(remote.toJson(wire::AccountRecord::Form::REPLY));
     settle();
     EXPECT_FALSE(user->needPrizeSync);
     EXPECT_TRUE(user->prizeHistory.empty());
@@ -420,3 +437,72 @@ TEST_F(NetworkUtilDispatchTest, AccountDownloadSyncsWonPrizesThenLoads) {
 }
 
 }  // namespace
+
+// ---- account replies that must not touch the local WeChat row
+
+class AccountReplyTest : public NetworkUtilDispatchTest {
+protected:
+    // A WeChat row with gold and one bought skin, loaded as the running login would have it.
+    void SetUp() override {
+        NetworkUtilDispatchTest::SetUp();
+        NetworkUtil::destroyInstance();  // no signed-in id left over from another test
+        NetworkUtil::getInstance()->setServiceUrl(server.url());
+        MySqlite* db = MySqlite::getInstance();
+        db->setAccountUploader([](const UserInfo::UserData&) {});
+        db->openSqlite();
+        ASSERT_TRUE(db->initWeixinDB("wx1", "Nick"));
+        UserInfo::getInstance()->uid = "wx1";
+        db->setGoldNum(500);
+        db->insertProp(12);
+        db->closeSqlite();
+        UserInfo::getInstance()->loginType = 0;
+        login = show(LoginScene::create());
+        login->setLoginMenuEnabled(false);
+    }
+
+    // The WeChat rows and props as text, to compare before and after a reply.
+    static std::string storedAccounts() {
+        std::string rows;
+        MySqlite* db = MySqlite::getInstance();
+        db->openSqlite();
+        for (int id : {MySqlite::kVisitorRowId, MySqlite::kWeixinRowId}) rows += db->getUid(id) + ";";
+        db->closeSqlite();
+        UserInfo* user = UserInfo::getInstance();
+        user->ownedPlayers.clear();
+        db->openSqlite();
+        db->initVisitorUserInfoFromDB(MySqlite::kWeixinRowId);
+        db->closeSqlite();
+        rows += user->uid + "," + user->name + "," + std::to_string(user->goldNum) + ",";
+        for (int skin : user->ownedPlayers) rows += std::to_string(skin) + " ";
+        return rows;
+    }
+
+    LoginScene* login = nullptr;
+};
+
+TEST_F(AccountReplyTest, ARecordThatIsNotWholeIsDroppedAndTheRowStays) {
+    const std::string before = storedAccounts();
+    ASSERT_EQ(before, ";wx1;wx1,Nick,500,1 2 3 4 5 6 7 12 ");
+    std::string rich = sampleAccount().toJson(wire::AccountRecord::Form::REPLY);
+    rich.replace(rich.find("\"goldNum\":250"), 13, "\"goldNum\":1099511627776");
+    for (const std::string& reply :
+         {std::string(R"({"uid":"wx1"})"),
+          std::string(R"({"id":2,"uid":"wx1","name":7,"goldNum":"9","propList":[]})"), rich}) {
+        NetworkUtil::getInstance()->getUserByIdBack(reply);
+        settle();
+        EXPECT_EQ(storedAccounts(), before) << reply;
+        EXPECT_FALSE(UserInfo::getInstance()->needPrizeSync) << reply;
+        EXPECT_EQ(tipType(login), 2) << reply;
+    }
+}
+
+TEST_F(AccountReplyTest, NoAccountForALoginWithoutASignedInIdMakesNoRow) {
+    // The local row's reload is answered "-1": no row for "" and no props for "".
+    const std::string before = storedAccounts();
+    NetworkUtil::getInstance()->getUserByIdBack("-1");
+    settle();
+    EXPECT_EQ(storedAccounts(), before);
+    EXPECT_EQ(tipType(login), 2);
+    dynamic_cast<TipLayer*>(tips(login)[0])->sureCallback(nullptr);
+    EXPECT_TRUE(login->isLoginMenuEnabled());
+}
