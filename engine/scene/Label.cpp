@@ -258,4 +258,13 @@ size_t Label::getRasterisedPieceCount() const {
     return count;
 }
 
+std::string Label::getDumpText() const {
+    if (!dumpMasked_) return text_;
+    std::string masked;
+    for (unsigned char c : text_) {
+        if ((c & 0xC0) != 0x80) masked += '*';  // one per UTF-8 lead byte
+    }
+    return masked;
+}
+
 }  // namespace eng

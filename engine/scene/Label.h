@@ -58,7 +58,9 @@ public:
     void draw(Renderer& renderer, const Transform& world) override;
     // Pieces rasterised now (for tests: a long text keeps only those it last drew).
     size_t getRasterisedPieceCount() const;
-    std::string getDumpText() const override { return text_; }
+    // Personal data (an identity number being typed) is drawn but dumped as one '*' a character.
+    void setDumpMasked(bool masked) { dumpMasked_ = masked; }
+    std::string getDumpText() const override;
 
 protected:
     Label() = default;
@@ -69,6 +71,7 @@ private:
     RefPtr<Texture2D> rasterisePiece(int top, int rows, int width) const;
 
     std::string text_;
+    bool dumpMasked_ = false;
     std::string fontFile_;
     float fontSize_ = 12.0f;
     Size dimensions_;

@@ -196,7 +196,36 @@ void NetworkUtil::saveUser(UserInfo::UserData userData) {
     send(ServiceRequest::accountUpload(serviceUrl, boundary, fileName, fileBytes));
 }
 
-void NetworkUtil::shareReward() {}
+// A completed share: target 0 pays 1 gold up to 100 shares in all, target 1 pays 5 gold once a
+// calendar day for each kind of account, anything else (2, none chosen) pays nothing.
+void NetworkUtil::shareReward() {
+    constexpr int kMaxPaidSends = 100;
+    UserInfo* user = UserInfo::getInstance();
+    MySqlite* db = MySqlite::getInstance();
+    db->openSqlite();
+    int reward = 0;
+    if (user->shareTarget == 0 && UserInfo::getSendNum() < kMaxPaidSends) {
+        reward = 1;
+        UserInfo::setSendNum(UserInfo::getSendNum() + 1);
+    } else if (user->shareTarget == 1) {
+        const bool visitor = user->loginType == 1;
+        const std::string today = Global::getCurrentDate();
+        if ((visitor ? UserInfo::getVistShareDate() : UserInfo::getWXShareDate()) != today) {
+            reward = 5;
+            if (visitor) {
+                UserInfo::setVistShareDate(today);
+            } else {
+                UserInfo::setWXShareDate(today);
+            }
+        }
+    }
+    if (reward > 0) {
+        user->goldNum += reward;
+        db->setGoldNum(user->goldNum);
+        db->sendUserInfoToServer();
+    }
+    db->closeSqlite();
+}
 
 // ---- reply dispatch
 

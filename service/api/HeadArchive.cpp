@@ -9,8 +9,9 @@ Stored<std::shared_ptr<const std::string>> HeadArchive::get() {
     using Result = Stored<std::shared_ptr<const std::string>>;
     std::lock_guard<std::mutex> guard(building);
     // Read before the heads: a head stored during the build leaves this archive stale.
-    uint64_t wanted = generation.load();
-    if (builtGeneration != wanted) {
+    auto wanted = store.headsRevision();
+    if (wanted.failed()) return Result::failure();
+    if (builtRevision != *wanted) {
         auto heads = store.heads();
         if (heads.failed()) return Result::failure();
         std::shared_ptr<const std::string> built;
@@ -23,7 +24,7 @@ Stored<std::shared_ptr<const std::string>> HeadArchive::get() {
             built = std::make_shared<const std::string>(std::move(*zip));
         }
         archive = std::move(built);
-        builtGeneration = wanted;
+        builtRevision = *wanted;
     }
     return archive ? Result::found(archive) : Result::missing();
 }

@@ -61,7 +61,6 @@ Reply uploadHead(Context& ctx, const Multipart& body) {
         logLine("head upload for %s not stored", uid->c_str());
         return storageFailed("uploadHead");
     }
-    ctx.headArchive->headsChanged();
     return Reply::text("1");
 }
 

@@ -272,8 +272,23 @@ Stored<int> SqliteStore::place(Board board, const std::string& uid) {
 
 bool SqliteStore::saveHead(const std::string& uid, const std::string& bytes) {
     std::lock_guard<std::mutex> guard(lock);
+    if (!exec("BEGIN IMMEDIATE")) return false;
     Statement s(db, "INSERT OR REPLACE INTO t_head (uid, data) VALUES (?, ?)");
-    return s.bind(uid).bindBlob(bytes).run();
+    Statement bump(db,
+                   "INSERT INTO t_setting (key, value) VALUES ('headsRevision', 1) "
+                   "ON CONFLICT (key) DO UPDATE SET value = CAST(value AS INTEGER) + 1");
+    if (!s.bind(uid).bindBlob(bytes).run() || !bump.run()) {
+        exec("ROLLBACK");
+        return false;
+    }
+    return exec("COMMIT");
+}
+
+Stored<long long> SqliteStore::headsRevision() {
+    std::lock_guard<std::mutex> guard(lock);
+    Statement s(db, "SELECT CAST(value AS INTEGER) FROM t_setting WHERE key = 'headsRevision'");
+    if (s.row()) return Stored<long long>::found(s.integer(0));
+    return s.failed() ? Stored<long long>::failure() : Stored<long long>::found(0);
 }
 
 Stored<std::string> SqliteStore::head(const std::string& uid) {

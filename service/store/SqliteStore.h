@@ -24,6 +24,7 @@ public:
     Stored<int> place(Board board, const std::string& uid) override;
     bool saveHead(const std::string& uid, const std::string& bytes) override;
     Stored<std::string> head(const std::string& uid) override;
+    Stored<long long> headsRevision() override;
     Stored<std::vector<std::pair<std::string, std::string>>> heads() override;
     bool addPrize(const std::string& uid, int prizeId) override;
     Stored<std::vector<int>> prizes(const std::string& uid) override;

@@ -34,6 +34,8 @@ public:
 
     virtual bool saveHead(const std::string& uid, const std::string& bytes) = 0;
     virtual Stored<std::string> head(const std::string& uid) = 0;
+    // Changes whenever a head is stored, by this process or another (an operator command).
+    virtual Stored<long long> headsRevision() = 0;
     // (uid, bytes) of the head picture of every account, by uid (a picture without an account is
     // left out).
     virtual Stored<std::vector<std::pair<std::string, std::string>>> heads() = 0;

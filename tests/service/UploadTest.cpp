@@ -88,3 +88,18 @@ TEST_F(ServiceTest, HeadsAreKeptOnlyForAccountsAndOnlyPictureSized) {
     EXPECT_EQ(unzipAll(form("method=getHeadZip"), dir.path),
               (std::map<std::string, std::string>{{"alice.png", biggest}}));
 }
+
+// The archive is built once per change of the heads, also a change made by another process.
+TEST_F(ServiceTest, ArchiveFollowsAHeadStoredByAnOperatorCommand) {
+    ASSERT_EQ(uploadAccount(accountOf("alice")), "1");
+    ASSERT_EQ(uploadHead("alice.png", "FIRST"), "1");
+    EXPECT_EQ(unzipAll(form("method=getHeadZip"), dir.path),
+              (std::map<std::string, std::string>{{"alice.png", "FIRST"}}));
+    std::ofstream(dir.path / "new.png", std::ios::binary) << "SECOND";
+    ASSERT_EQ(runCommand("head-add --uid alice --file " + (dir.path / "new.png").string() + " --data " +
+                         dir.path.string())
+                  .status,
+              0);
+    EXPECT_EQ(unzipAll(form("method=getHeadZip"), dir.path),
+              (std::map<std::string, std::string>{{"alice.png", "SECOND"}}));
+}
