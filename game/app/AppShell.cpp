@@ -6,6 +6,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "game/profile/UserInfo.h"
+#include "game/bridge/DesktopPhotoPicker.h"
 #include "game/screens/FrontHooks.h"
 #include "game/screens/LogoScene.h"
 #include "game/world/BattleQuickStart.h"
@@ -42,6 +43,8 @@ bool AppShell::applicationDidFinishLaunching() {
     // `--start battle`: straight into an endless battle as the visitor (testing and quick play).
     if (getOption("--start") == "battle") first = BattleQuickStart::createEndlessBattle();
     FrontHooks::install();                    // result panel, account mirror, the way to the menu
+    // A desktop answers the photo button with a dropped file or the file chooser (a window only).
+    DesktopPhotoPicker::getInstance().install(!isHeadless());
     if (!first) first = LogoScene::create();  // the whole flow: boot, login, menu
     if (first) director->runWithScene(first);
     return true;
