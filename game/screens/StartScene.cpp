@@ -18,6 +18,7 @@
 #include "game/profile/MySqlite.h"
 #include "game/screens/BeanRain.h"
 #include "game/screens/LoadingScene.h"
+#include "game/screens/ShopLayer.h"
 #include "game/screens/UiSound.h"
 #include "game/world/GameScene.h"
 
@@ -174,6 +175,11 @@ void StartScene::menuCallback(eng::Ref*, int id) {
     } else if (id == 2) {
         user->playMode = 2;
         director->replaceScene(GameScene::create());
+    } else if (id == 4) {
+        if (auto shop = ShopLayer::create()) {
+            addChild(shop, ShopLayer::kTag, ShopLayer::kTag);
+            shop->moveIn();
+        }
     }
     // ids 3 to 8 open the leaderboards, shop, activities, settings, share and help screens, which come with
     // their own screens; until then the button only clicks.
