@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/scene/AtlasLabel.h"
 #include "engine/scene/Menu.h"
@@ -22,7 +21,6 @@
 
 namespace {
 
-constexpr float kPopSeconds = 0.3f;
 constexpr int kTableTag = 2;
 constexpr int kTipTag = 1000;
 constexpr float kRowWidth = 660, kRowHeight = 80;
@@ -87,15 +85,9 @@ void BuyGoldOrDiamondLayer::addTableView() {
 }
 
 void BuyGoldOrDiamondLayer::addMenu() {
-    auto close = MyButton::create("exit02.png");
-    if (!close) return;
     const eng::Size size = panel->getContentSize();
-    close->setPosition(size.width / 2, size.height / 2);
-    close->setCallback([this](eng::Ref* sender) { closeCallback(sender); });
-    auto menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    menu->addChild(close);
-    panel->addChild(menu);
+    Modal::addPictureButton(panel, "exit02.png", eng::Vec2(size.width / 2, size.height / 2),
+                            [this](eng::Ref* sender) { closeCallback(sender); });
 }
 
 // ---- rows
@@ -191,15 +183,13 @@ void BuyGoldOrDiamondLayer::closeCallback(eng::Ref*) {
 }
 
 void BuyGoldOrDiamondLayer::moveIn() {
-    panel->setScale(0.1f);
-    panel->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(kPopSeconds, 1.0f)));
+    Modal::popIn(panel);
 }
 
 void BuyGoldOrDiamondLayer::moveOut() {
     if (closing) return;
     closing = true;
-    panel->runAction(eng::Sequence::create(eng::EaseBackIn::create(eng::ScaleTo::create(kPopSeconds, 0.1f)),
-                                           eng::CallFunc::create([this] { removeFromParent(); })));
+    Modal::popOut(panel, this);
 }
 
 void BuyGoldOrDiamondLayer::onEnter() {

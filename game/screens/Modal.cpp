@@ -1,10 +1,13 @@
 #include "game/screens/Modal.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/NineSliceSprite.h"
+#include "game/common/MyButton.h"
 #include "game/common/Global.h"
 
 void Modal::addBackdrop(eng::Node* parent) {
@@ -37,6 +40,33 @@ std::vector<eng::RefPtr<eng::Node>> Modal::pauseOthers(eng::Node* parent, int ke
 void Modal::resume(std::vector<eng::RefPtr<eng::Node>>& paused) {
     for (const auto& node : paused) Global::resume(node.get());
     paused.clear();
+}
+
+namespace {
+constexpr float kPopSeconds = 0.3f;
+}
+
+void Modal::popIn(eng::Node* panel) {
+    panel->setScale(0.1f);
+    panel->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(kPopSeconds, 1.0f)));
+}
+
+void Modal::popOut(eng::Node* panel, eng::Node* layer) {
+    panel->runAction(eng::Sequence::create(eng::EaseBackIn::create(eng::ScaleTo::create(kPopSeconds, 0.1f)),
+                                           eng::CallFunc::create([layer] { layer->removeFromParent(); })));
+}
+
+MyButton* Modal::addPictureButton(eng::Node* parent, const char* frame, eng::Vec2 position,
+                                  std::function<void(eng::Ref*)> onClick) {
+    auto button = MyButton::create(frame);
+    if (!button) return nullptr;
+    button->setPosition(position);
+    button->setCallback(std::move(onClick));
+    auto menu = eng::Menu::create();
+    menu->setPosition(0, 0);
+    menu->addChild(button);
+    parent->addChild(menu);
+    return button.get();
 }
 
 void Modal::closeOnBackKey(eng::Node* node, std::function<void()> close) {

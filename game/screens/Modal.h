@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 
 namespace eng {
 class Node;
 }
+class MyButton;
 
 class Modal {
 public:
@@ -24,6 +26,15 @@ public:
     // modal layer paused asleep until that layer leaves.
     static std::vector<eng::RefPtr<eng::Node>> pauseOthers(eng::Node* parent, int keepTag);
     static void resume(std::vector<eng::RefPtr<eng::Node>>& paused);
+
+    // A pop-up's panel opens from 0.1 to full size in 0.3 s (back-out easing); popOut shrinks it
+    // back (back-in easing), then removes layer from its parent.
+    static void popIn(eng::Node* panel);
+    static void popOut(eng::Node* panel, eng::Node* layer);
+
+    // A picture button alone in a menu at parent's origin, at position in parent's space.
+    static MyButton* addPictureButton(eng::Node* parent, const char* frame, eng::Vec2 position,
+                                      std::function<void(eng::Ref*)> onClick);
 
     // The back key (Escape on a desktop) runs close while node is running and not paused. The
     // front-most such node takes the key, so one press closes one screen.

@@ -123,8 +123,7 @@ void NoticeLayer::newCallback(eng::Ref*) {
 }
 
 void NoticeLayer::moveIn() {
-    dialog->setScale(0.1f);
-    dialog->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(kPopSeconds, 1.0f)));
+    Modal::popIn(dialog);
 }
 
 void NoticeLayer::moveOut() {

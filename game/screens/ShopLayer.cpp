@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/actions/Actions.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
@@ -26,7 +25,6 @@
 
 namespace {
 
-constexpr float kPopSeconds = 0.3f;
 constexpr int kTableTag = 7;
 constexpr int kTipTag = 1000;
 constexpr float kRowWidth = 1700, kRowHeight = 400;
@@ -110,14 +108,8 @@ void ShopLayer::addBackGround() {
             goldLabel = label.get();
         }
     }
-    if (auto plus = MyButton::create("buygold.png")) {
-        plus->setPosition(1740, 1020);
-        plus->setCallback([this](eng::Ref* sender) { buyGoldCallback(sender, 0); });
-        auto menu = eng::Menu::create();
-        menu->setPosition(0, 0);
-        menu->addChild(plus);
-        backdrop->addChild(menu);
-    }
+    Modal::addPictureButton(backdrop, "buygold.png", eng::Vec2(1740, 1020),
+                            [this](eng::Ref* sender) { buyGoldCallback(sender, 0); });
 }
 
 void ShopLayer::addTableView() {
@@ -135,14 +127,8 @@ void ShopLayer::addTableView() {
 }
 
 void ShopLayer::addBackMenu() {
-    auto close = MyButton::create("exit01.png");
-    if (!close) return;
-    close->setPosition(1800, 85);
-    close->setCallback([this](eng::Ref* sender) { closeCallback(sender); });
-    auto menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    menu->addChild(close);
-    backdrop->addChild(menu);
+    Modal::addPictureButton(backdrop, "exit01.png", eng::Vec2(1800, 85),
+                            [this](eng::Ref* sender) { closeCallback(sender); });
 }
 
 // ---- cards
@@ -321,15 +307,13 @@ void ShopLayer::reloadKeepingOffset() {
 }
 
 void ShopLayer::moveIn() {
-    backdrop->setScale(0.1f);
-    backdrop->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(kPopSeconds, 1.0f)));
+    Modal::popIn(backdrop);
 }
 
 void ShopLayer::moveOut() {
     if (closing) return;
     closing = true;
-    backdrop->runAction(eng::Sequence::create(eng::EaseBackIn::create(eng::ScaleTo::create(kPopSeconds, 0.1f)),
-                                              eng::CallFunc::create([this] { removeFromParent(); })));
+    Modal::popOut(backdrop, this);
 }
 
 void ShopLayer::setMenuEnable(bool enabled) {
