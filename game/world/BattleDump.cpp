@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "game/hud/UiLayer.h"
+#include "game/online/NetworkUtil.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/GameLayer.h"
 
@@ -82,6 +83,54 @@ void writeHud(Writer& w, const UiLayer* hud) {
     w.EndArray();
     w.EndObject();
 }
+// The room, the overlay flag, the remote snakes in list order, the dead-player list, the posts.
+void writePk(Writer& w, const GameLayer& world) {
+    w.Key("roomId");
+    w.String(UserInfo::getInstance()->roomId.c_str());
+    w.Key("pkLoading");
+    w.Bool(world.pkLoading);
+    w.Key("realSnakes");
+    w.StartArray();
+    for (const auto& snake : world.realSnakes) {
+        w.StartObject();
+        w.Key("uid");
+        w.String(snake->getUid().c_str());
+        w.Key("name");
+        w.String(snake->getName().c_str());
+        w.Key("skinId");
+        w.Int(snake->getSkinId());
+        w.Key("length");
+        w.Int(snake->getLength());
+        w.Key("headPos");
+        writePoint(w, snake->getHeadPos());
+        w.Key("curDir");
+        writePoint(w, snake->getCurDir());
+        w.Key("curSpeedScale");
+        w.Int(snake->getCurSpeedScale());
+        w.Key("invincible");
+        w.Bool(snake->getInvincible());
+        w.Key("status");
+        w.Int(static_cast<int>(snake->getStatus()));
+        w.Key("breakNum");
+        w.Int(snake->getBreakNum());
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("deadUids");
+    w.StartArray();
+    for (const auto& entry : world.deadUids) {
+        w.StartObject();
+        w.Key("uid");
+        w.String(entry.uid.c_str());
+        w.Key("time");
+        w.Double(entry.time);
+        w.EndObject();
+    }
+    w.EndArray();
+    const NetworkUtil* net = NetworkUtil::getInstance();
+    w.Key("statesSent");
+    w.Int(net ? net->getStatesSent() : 0);
+}
 }  // namespace
 
 std::string BattleDump::toJson() {
@@ -126,6 +175,7 @@ std::string BattleDump::toJson() {
     w.Int(deadBody);
     w.Key("hud");
     writeHud(w, UiLayer::current());
+    writePk(w, *world);
     w.EndObject();
     return out.GetString();
 }
