@@ -205,39 +205,39 @@ void NetworkUtil::sendInfo(const UserInfo::InitRealSnakeInfo& record) {
 std::string NetworkUtil::stateJson(const UserInfo::InitRealSnakeInfo& r) {
     rapidjson::StringBuffer out;
     rapidjson::Writer<rapidjson::StringBuffer> w(out);
+    auto text = [&](const char* key, const std::string& value) {
+        w.Key(key);
+        w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+    };
+    auto integer = [&](const char* key, int value) {
+        w.Key(key);
+        w.Int(value);
+    };
+    auto number = [&](const char* key, double value) {
+        w.Key(key);
+        w.Double(value);
+    };
+    auto list = [&](const char* key, const std::vector<int>& values) {
+        w.Key(key);
+        w.StartArray();
+        for (int v : values) w.Int(v);
+        w.EndArray();
+    };
     w.StartObject();
-    w.Key("uid");
-    w.String(r.uid.c_str(), static_cast<rapidjson::SizeType>(r.uid.size()));
-    w.Key("name");
-    w.String(r.name.c_str(), static_cast<rapidjson::SizeType>(r.name.size()));
-    w.Key("roomId");
-    w.String(r.roomId.c_str(), static_cast<rapidjson::SizeType>(r.roomId.size()));
-    w.Key("playerId");
-    w.Int(r.playerId);
-    w.Key("curSpeedScale");
-    w.Int(r.curSpeedScale);
-    w.Key("len");  // the message has len before breakNum
-    w.Int(r.len);
-    w.Key("breakNum");
-    w.Int(r.breakNum);
-    w.Key("snakeScale");
-    w.Double(r.snakeScale);
-    w.Key("isInvincible");
-    w.Int(r.isInvincible);
-    w.Key("status");
-    w.Int(r.status);
-    w.Key("dirX");
-    w.Double(r.dirX);
-    w.Key("dirY");
-    w.Double(r.dirY);
-    w.Key("posXList");
-    w.StartArray();
-    for (int x : r.posXList) w.Int(x);
-    w.EndArray();
-    w.Key("posYList");
-    w.StartArray();
-    for (int y : r.posYList) w.Int(y);
-    w.EndArray();
+    text("uid", r.uid);
+    text("name", r.name);
+    text("roomId", r.roomId);
+    integer("playerId", r.playerId);
+    integer("curSpeedScale", r.curSpeedScale);
+    integer("len", r.len);  // the message has len before breakNum
+    integer("breakNum", r.breakNum);
+    number("snakeScale", r.snakeScale);
+    integer("isInvincible", r.isInvincible);
+    integer("status", r.status);
+    number("dirX", r.dirX);
+    number("dirY", r.dirY);
+    list("posXList", r.posXList);
+    list("posYList", r.posYList);
     w.Key("updateTime");
     w.Uint(r.updateTime);
     w.EndObject();

@@ -20,6 +20,32 @@ void writePoint(Writer& w, eng::Vec2 p) {
     w.EndArray();
 }
 
+// The name, skin and length of an AI or remote snake.
+void writeLook(Writer& w, const Snake& snake) {
+    w.Key("name");
+    w.String(snake.getDisplayName().c_str());
+    w.Key("skinId");
+    w.Int(snake.getSkinId());
+    w.Key("length");
+    w.Int(snake.getLength());
+}
+
+// Where a snake is and goes, its shield, status and kills (the player's and remote snakes' keys).
+void writeMotion(Writer& w, const Snake& snake) {
+    w.Key("headPos");
+    writePoint(w, snake.getHeadPos());
+    w.Key("curDir");
+    writePoint(w, snake.getCurDir());
+    w.Key("curSpeedScale");
+    w.Int(snake.getCurSpeedScale());
+    w.Key("invincible");
+    w.Bool(snake.getInvincible());
+    w.Key("status");
+    w.Int(static_cast<int>(snake.getStatus()));
+    w.Key("breakNum");
+    w.Int(snake.getBreakNum());
+}
+
 void writePlayer(Writer& w, const Snake* player) {
     if (!player) {
         w.Null();
@@ -34,18 +60,7 @@ void writePlayer(Writer& w, const Snake* player) {
     w.Int(player->getScore());
     w.Key("growthPoints");
     w.Int(player->getGrowthPoints());
-    w.Key("headPos");
-    writePoint(w, player->getHeadPos());
-    w.Key("curDir");
-    writePoint(w, player->getCurDir());
-    w.Key("curSpeedScale");
-    w.Int(player->getCurSpeedScale());
-    w.Key("invincible");
-    w.Bool(player->getInvincible());
-    w.Key("status");
-    w.Int(static_cast<int>(player->getStatus()));
-    w.Key("breakNum");
-    w.Int(player->getBreakNum());
+    writeMotion(w, *player);
     w.EndObject();
 }
 
@@ -95,24 +110,8 @@ void writePk(Writer& w, const GameLayer& world) {
         w.StartObject();
         w.Key("uid");
         w.String(snake->getUid().c_str());
-        w.Key("name");
-        w.String(snake->getName().c_str());
-        w.Key("skinId");
-        w.Int(snake->getSkinId());
-        w.Key("length");
-        w.Int(snake->getLength());
-        w.Key("headPos");
-        writePoint(w, snake->getHeadPos());
-        w.Key("curDir");
-        writePoint(w, snake->getCurDir());
-        w.Key("curSpeedScale");
-        w.Int(snake->getCurSpeedScale());
-        w.Key("invincible");
-        w.Bool(snake->getInvincible());
-        w.Key("status");
-        w.Int(static_cast<int>(snake->getStatus()));
-        w.Key("breakNum");
-        w.Int(snake->getBreakNum());
+        writeLook(w, *snake);
+        writeMotion(w, *snake);
         w.EndObject();
     }
     w.EndArray();
@@ -148,12 +147,7 @@ std::string BattleDump::toJson() {
     if (world->ai) {
         for (const auto& snake : world->ai->enemies) {
             w.StartObject();
-            w.Key("name");
-            w.String(snake->getName().c_str());
-            w.Key("skinId");
-            w.Int(snake->getSkinId());
-            w.Key("length");
-            w.Int(snake->getLength());
+            writeLook(w, *snake);
             w.Key("breakNum");
             w.Int(snake->getBreakNum());
             w.Key("headPos");
