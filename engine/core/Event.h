@@ -8,7 +8,7 @@ class Node;
 
 class Event {
 public:
-    enum class Type { TOUCH, KEYBOARD, CUSTOM };
+    enum class Type { TOUCH, KEYBOARD, MOUSE, CUSTOM };
 
     explicit Event(Type type) : type_(type) {}
     virtual ~Event() = default;

@@ -1,5 +1,5 @@
 // EventDispatcher: listener registry, ordering by drawing order, touch claiming and
-// swallowing, keys, custom events, and keys that stand in for touches.
+// swallowing, keys, wheel turns, custom events, and keys that stand in for touches.
 
 #include "engine/core/EventDispatcher.h"
 
@@ -389,6 +389,24 @@ void EventDispatcher::handleKeyReleased(KeyCode key) {
         if (binding.key == key) handleTouchEnded(binding.touchId, binding.point);
     }
     updateDragsWithKey(key);
+}
+
+// ---------------------------------------------------------------- the wheel
+
+void EventDispatcher::handleMouseWheel(const Vec2& location, const Vec2& scroll) {
+    if (scroll == Vec2::ZERO) return;
+    RefFreeScope scope;
+    stampSceneGraph();
+    beginDispatch();
+    EventMouse event(location, scroll);
+    for (EventListener* l : collectListeners(EventListener::Type::MOUSE)) {
+        if (!isListenerEligible(l, false)) continue;
+        auto* listener = static_cast<EventListenerMouse*>(l);
+        event.setCurrentTarget(listener->getAssociatedNode());
+        if (listener->onMouseScroll) listener->onMouseScroll(&event);
+        if (event.isStopped()) break;
+    }
+    endDispatch();
 }
 
 // ---------------------------------------------------------------- keys standing in for touches

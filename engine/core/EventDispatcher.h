@@ -1,5 +1,5 @@
 #pragma once
-// Routes touches, keys and custom events to listeners. Touches go front-most first (the node
+// Routes touches, keys, wheel turns and custom events to listeners. Touches go front-most first (the node
 // drawn last hears first); a listener that claims a touch in began gets its moved/ended/
 // cancelled, and with swallowing no listener after it sees that touch. Listeners of nodes that
 // are paused, invisible (or under an invisible parent) or outside the running scene hear nothing.
@@ -20,6 +20,7 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventListenerMouse.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Touch.h"
@@ -68,6 +69,8 @@ public:
     void handleKeyPressed(KeyCode key);
     void handleKeyReleased(KeyCode key);
     bool isKeyDown(KeyCode key) const;
+    // A wheel turn at a design-space point, in notches (+y away from the player, +x right).
+    void handleMouseWheel(const Vec2& location, const Vec2& scroll);
     // Touches currently down (real and virtual).
     size_t getActiveTouchCount() const { return touches_.size(); }
 

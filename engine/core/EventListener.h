@@ -11,7 +11,7 @@ class Node;
 
 class EventListener : public Ref {
 public:
-    enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD, CUSTOM };
+    enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD, MOUSE, CUSTOM };
 
     Type getType() const { return type_; }
     // A disabled listener hears nothing but stays registered.

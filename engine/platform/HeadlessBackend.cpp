@@ -60,13 +60,17 @@ void HeadlessBackend::pollInput(Director& director) {
     for (const InputScript::Event& e : script_.takeEventsForFrame(frame_)) {
         switch (e.kind) {
             case Kind::TOUCH_DOWN:
-                events->handleTouchBegan(e.touchId, Vec2(e.x, e.y));
-                break;
             case Kind::TOUCH_MOVE:
-                events->handleTouchMoved(e.touchId, Vec2(e.x, e.y));
-                break;
             case Kind::TOUCH_UP:
-                events->handleTouchEnded(e.touchId, Vec2(e.x, e.y));
+                // Touch 0 is the mouse: the wheel turns where it last was.
+                if (e.touchId == 0) pointer_ = Vec2(e.x, e.y);
+                if (e.kind == Kind::TOUCH_DOWN) events->handleTouchBegan(e.touchId, Vec2(e.x, e.y));
+                if (e.kind == Kind::TOUCH_MOVE) events->handleTouchMoved(e.touchId, Vec2(e.x, e.y));
+                if (e.kind == Kind::TOUCH_UP) events->handleTouchEnded(e.touchId, Vec2(e.x, e.y));
+                break;
+            case Kind::WHEEL:
+                if (e.hasPoint) pointer_ = Vec2(e.x, e.y);
+                events->handleMouseWheel(pointer_, Vec2(e.dx, e.dy));
                 break;
             case Kind::KEY_DOWN:
             case Kind::KEY_UP: {

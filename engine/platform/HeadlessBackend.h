@@ -45,6 +45,7 @@ private:
     RendererPtr sdlRenderer_;
     std::unique_ptr<Renderer> renderer_;
     long frame_ = 0;
+    Vec2 pointer_{kWidth / 2.0f, kHeight / 2.0f};  // where the mouse last was (touch 0)
     long renderedFrame_ = -1;
     long framesDone_ = 0;
 };

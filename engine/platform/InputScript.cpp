@@ -32,6 +32,12 @@ bool parseLine(const std::string& line, InputScript::Event* event) {
         state = lower(state);
         if (state != "down" && state != "up") return false;
         event->kind = state == "down" ? Kind::KEY_DOWN : Kind::KEY_UP;
+    } else if (verb == "wheel") {
+        event->kind = Kind::WHEEL;
+        if (!(in >> event->dx >> event->dy)) return false;
+        event->hasPoint = static_cast<bool>(in >> event->x);
+        if (event->hasPoint && !(in >> event->y)) return false;
+        if (!event->hasPoint) in.clear();
     } else if (verb == "background") {
         event->kind = Kind::BACKGROUND;
     } else if (verb == "foreground") {

@@ -2,6 +2,7 @@
 // Timed input for headless runs, one event a line:
 //   FRAME down|move|up ID X Y     (design pixels, origin bottom left)
 //   FRAME key NAME down|up
+//   FRAME wheel DX DY [X Y]      (notches, +DY away from the player; at X Y, else at the pointer)
 //   FRAME background | FRAME foreground
 // Blank lines and lines starting with '#' are skipped.
 
@@ -13,12 +14,14 @@ namespace eng {
 class InputScript {
 public:
     struct Event {
-        enum class Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY_DOWN, KEY_UP, BACKGROUND, FOREGROUND };
+        enum class Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY_DOWN, KEY_UP, WHEEL, BACKGROUND, FOREGROUND };
         long frame = 0;
         Kind kind = Kind::TOUCH_DOWN;
         int touchId = 0;
         float x = 0.0f;
         float y = 0.0f;
+        float dx = 0.0f, dy = 0.0f;  // wheel notches
+        bool hasPoint = true;        // false: a wheel turn at the pointer
         std::string keyName;  // lower case, as written
     };
 

@@ -190,6 +190,15 @@ void WindowBackend::pollInput(Director& director) {
                 events->handleTouchEnded(
                     0, windowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);  // the wheel turns under the pointer
+                events->handleMouseWheel(windowToDesign(static_cast<float>(x), static_cast<float>(y)),
+                                         Vec2(e.wheel.preciseX * flip, e.wheel.preciseY * flip));
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {

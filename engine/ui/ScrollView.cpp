@@ -188,7 +188,9 @@ void ScrollView::setTouchEnabled(bool enabled) {
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     if (!enabled) {
         if (touchListener_) dispatcher->removeEventListener(touchListener_.get());
+        if (wheelListener_) dispatcher->removeEventListener(wheelListener_.get());
         touchListener_ = nullptr;
+        wheelListener_ = nullptr;
         dragging_ = touchMoved_ = false;
         touchId_ = -1;
         return;
@@ -201,6 +203,9 @@ void ScrollView::setTouchEnabled(bool enabled) {
     touchListener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     touchListener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener_, this);
+    wheelListener_ = EventListenerMouse::create();
+    wheelListener_->onMouseScroll = [this](EventMouse* e) { onMouseScroll(e); };
+    dispatcher->addEventListenerWithSceneGraphPriority(wheelListener_, this);
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
@@ -261,6 +266,38 @@ void ScrollView::onTouchCancelled(Touch* touch, Event*) {
     dragging_ = false;
     touchMoved_ = false;
     // A drag cut short must not leave the content past its end.
+    relocateContainer(true);
+}
+
+void ScrollView::onMouseScroll(EventMouse* event) {
+    if (!isVisible() || !getViewRect().containsPoint(event->getLocation())) return;
+    event->stopPropagation();
+    if (dragging_) return;  // the finger holds the content
+    Vec2 scroll = event->getScroll();
+    Vec2 move;
+    switch (direction_) {
+        case Direction::VERTICAL:
+            move.y = -scroll.y;
+            break;
+        case Direction::HORIZONTAL:
+            // The plain wheel turned towards the player goes on to the right.
+            move.x = scroll.x != 0.0f ? -scroll.x : scroll.y;
+            break;
+        case Direction::BOTH:
+            move = Vec2(-scroll.x, -scroll.y);
+            break;
+        case Direction::NONE:
+            return;
+    }
+    stopMotion();
+    Vec2 inside = clampOffset(getContentOffset());
+    Vec2 target = inside + move * kWheelStep;
+    if (!bounceable_ || clampOffset(target) == target) {
+        setContentOffset(clampOffset(target));
+        return;
+    }
+    // Past an end: show the pull, then spring back.
+    moveContainer(target);
     relocateContainer(true);
 }
 

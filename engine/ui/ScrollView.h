@@ -4,9 +4,14 @@
 // container's bottom-left corner at the view's bottom-left; the smallest offset,
 // viewSize - content size, shows its top-right. Drawing is clipped to the view.
 //
+// The mouse wheel scrolls the view under the pointer (notches of kWheelStep design px; a
+// horizontal view takes the plain wheel as well). A turn past either end of a bounceable view
+// pulls it past that end and lets it spring back, as a released drag does.
+//
 // setContentSize sizes the container (the scrolled content); the view's own size, which is
 // also this node's content size, is set with setViewSize.
 
+#include "engine/core/EventListenerMouse.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/ScrollViewDelegate.h"
@@ -16,6 +21,7 @@ namespace eng {
 class ScrollView : public Layer {
 public:
     enum class Direction { NONE = -1, HORIZONTAL = 0, VERTICAL = 1, BOTH = 2 };
+    static constexpr float kWheelStep = 80.0f;  // design px per wheel notch
 
     // Without a container an empty node is made.
     static RefPtr<ScrollView> create(const Size& viewSize, const RefPtr<Node>& container = nullptr);
@@ -49,7 +55,7 @@ public:
     bool isBounceable() const { return bounceable_; }
     void setClippingToBounds(bool clipping) { clipping_ = clipping; }
     bool isClippingToBounds() const { return clipping_; }
-    // Off: the view claims no touch at all (neither drags nor taps reach it).
+    // Off: the view claims no touch at all (neither drags nor taps reach it) and ignores the wheel.
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchListener_ != nullptr; }
     bool isDragging() const { return dragging_; }
@@ -65,6 +71,8 @@ public:
     virtual void onTouchMoved(Touch* touch, Event* event);
     virtual void onTouchEnded(Touch* touch, Event* event);
     virtual void onTouchCancelled(Touch* touch, Event* event);
+    // A wheel turn over the view scrolls it and is kept from the views behind.
+    virtual void onMouseScroll(EventMouse* event);
 
 protected:
     ScrollView() = default;
@@ -90,6 +98,7 @@ private:
     bool clipping_ = true;
     ScrollViewDelegate* delegate_ = nullptr;
     RefPtr<EventListenerTouchOneByOne> touchListener_;
+    RefPtr<EventListenerMouse> wheelListener_;
 
     int touchId_ = -1;  // the finger that drags, -1 when none
     Vec2 touchPoint_;   // its last point in this node's space

@@ -6,6 +6,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <climits>
 #include <new>
 
 #include "engine/assets/FileUtils.h"
@@ -31,6 +32,7 @@
 #include "game/world/GameLayer.h"
 #include "game/world/Snake.h"
 #include "wire/AccountRecord.h"
+#include "wire/SafeUid.h"
 
 namespace {
 
@@ -269,7 +271,36 @@ void NetworkUtil::saveUser(UserInfo::UserData userData) {
     send(ServiceRequest::accountUpload(serviceUrl, boundary, fileName, fileBytes));
 }
 
-void NetworkUtil::shareReward() {}
+// A completed share: target 0 pays 1 gold up to 100 shares in all, target 1 pays 5 gold once a
+// calendar day for each kind of account, anything else (2, none chosen) pays nothing.
+void NetworkUtil::shareReward() {
+    constexpr int kMaxPaidSends = 100;
+    UserInfo* user = UserInfo::getInstance();
+    MySqlite* db = MySqlite::getInstance();
+    db->openSqlite();
+    int reward = 0;
+    if (user->shareTarget == 0 && UserInfo::getSendNum() < kMaxPaidSends) {
+        reward = 1;
+        UserInfo::setSendNum(UserInfo::getSendNum() + 1);
+    } else if (user->shareTarget == 1) {
+        const bool visitor = user->loginType == 1;
+        const std::string today = Global::getCurrentDate();
+        if ((visitor ? UserInfo::getVistShareDate() : UserInfo::getWXShareDate()) != today) {
+            reward = 5;
+            if (visitor) {
+                UserInfo::setVistShareDate(today);
+            } else {
+                UserInfo::setWXShareDate(today);
+            }
+        }
+    }
+    if (reward > 0) {
+        user->goldNum += reward;
+        db->setGoldNum(user->goldNum);
+        db->sendUserInfoToServer();
+    }
+    db->closeSqlite();
+}
 
 // ---- reply dispatch
 
@@ -413,7 +444,14 @@ void NetworkUtil::getUserByIdBack(const std::string& text) {
     db->openSqlite();
     bool dropped = false;
     if (text == kNothing) {
-        if (user->loginType == 0) db->initWeixinDB(pendingUid, pendingName);
+        // The service has no such account: a new one is made only for the id the platform just
+        // signed in. A reload of the local row (no pending id) keeps that row as it is.
+        if (user->loginType == 0 && !wire::isSafeUid(pendingUid)) {
+            eng::log("getUserByIdBack: no account for a login without a signed-in id; the local row stays");
+            dropped = true;
+        } else if (user->loginType == 0) {
+            db->initWeixinDB(pendingUid, pendingName);
+        }
     } else if (auto record = ReplyParser::parseAccount(text)) {
         if (user->loginType == 0) {
             db->updateDB(*record);
@@ -543,7 +581,8 @@ void NetworkUtil::setBestLine(const std::string& reply) {
     int value = 0;
     if (reply != kNothing && ReplyParser::parseTopBest(reply, name, value)) {
         hud->bestName = name;
-        hud->bestValue = value + 400;
+        // The shown best is the reply's length plus 400, saturated: a reply near INT_MAX overflowed.
+        hud->bestValue = value > INT_MAX - 400 ? INT_MAX : value + 400;
     } else {
         if (reply != kNothing)
             eng::log("topBest: reply \"%s\" has no name;;;number; a random line instead", reply.c_str());

@@ -9,6 +9,7 @@
 
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Log.h"
+#include "engine/render/TextLayout.h"
 #include "game/world/SnakeNode.h"
 #include "wire/JsonParse.h"
 
@@ -144,13 +145,5 @@ const char* PkStateReader::placementProblem(const UserInfo::InitRealSnakeInfo& r
 }
 
 void PkStateReader::cutName(std::string& name, size_t maxCharacters) {
-    size_t characters = 0;
-    for (size_t i = 0; i < name.size(); ++i) {
-        // A character starts at every byte that is no UTF-8 continuation byte.
-        if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
-        if (characters++ == maxCharacters) {
-            name.resize(i);
-            return;
-        }
-    }
+    name = eng::TextLayout::cutToCharacters(name, maxCharacters);
 }

@@ -26,6 +26,6 @@ public:
     // Why no snake can be built from it on a map of that size, or null: points far outside the
     // map, a skin without pictures.
     static const char* placementProblem(const UserInfo::InitRealSnakeInfo& record, eng::Size map);
-    // Cuts a UTF-8 text after maxCharacters characters.
+    // A longer UTF-8 text keeps maxCharacters - 1 characters and gets "…".
     static void cutName(std::string& name, size_t maxCharacters = kMaxNameCharacters);
 };

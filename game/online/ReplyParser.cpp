@@ -83,11 +83,11 @@ bool ReplyParser::parseActivityList(const std::string& text, std::vector<UserInf
 std::optional<UserInfo::UserData> ReplyParser::parseAccount(const std::string& text) {
     rapidjson::Document document;
     parseLogged(document, text, "queryUserBack");
+    // The reply replaces the local row and its owned skins: only a whole, well-typed account may.
     wire::AccountRecord record;
-    if (!wire::AccountRecord::read(document, record)) return std::nullopt;
-    // Without its id the record cannot be matched to a local row; storing it would make one.
-    if (record.uid.empty()) {
-        eng::log("queryUserBack: account without uid dropped");
+    std::string why;
+    if (!wire::AccountRecord::readChecked(document, wire::AccountRecord::Form::REPLY, record, why)) {
+        eng::log("queryUserBack: account refused (%s); the local row stays", why.c_str());
         return std::nullopt;
     }
     return copyAccount<UserInfo::UserData>(record);

@@ -15,7 +15,8 @@ public:
     // their defaults (0 or "").
     static bool parseActivityList(const std::string& text, std::vector<UserInfo::PrizeInfo>& out);
 
-    // The decrypted account reply; none when it is not a JSON object or carries no account id.
+    // The decrypted account reply; none (with a log line) unless it is one complete, well-typed
+    // account with counters in range (wire::AccountRecord::readChecked).
     static std::optional<UserInfo::UserData> parseAccount(const std::string& text);
 
     // A leaderboard page: a JSON array of account objects (prop lists not read). False when it is

@@ -176,8 +176,14 @@ void MySqlite::readAccountRow(const SqlRow& row, UserInfo::UserData& data) const
 
 void MySqlite::initVisitorUserInfoFromDB(int id) {
     UserInfo* user = profile();
+    bool found = false;
     bool loaded = exec("select * from t_user where id=?", {id}, "select data %s error:%s", "t_user",
                        [&](const SqlRow& row) {
+                           if (row.text(2).empty()) {
+                               eng::log("select data t_user: row %d has no uid; not loaded", id);
+                               return;
+                           }
+                           found = true;
                            // Start from the profile's values: a malformed column keeps them.
                            UserInfo::UserData data;
                            data.isCheck = user->isCheck;
@@ -199,7 +205,7 @@ void MySqlite::initVisitorUserInfoFromDB(int id) {
                            user->onLine = data.onLine;
                            user->haveAd = data.haveAd;
                        });
-    if (!loaded) return;
+    if (!loaded || !found) return;
     exec("select * from t_user_props where uid=?", {user->uid}, "select data %s, error:%s", "t_user_props",
          [&](const SqlRow& row) {
              int prop = 0;
@@ -211,6 +217,12 @@ void MySqlite::initVisitorUserInfoFromDB(int id) {
 }
 
 bool MySqlite::insertAccountRow(int id, const std::string& uid, const std::string& name) {
+    // A row without an id could never be matched again, and the service would be asked for "uid=".
+    if (uid.empty()) {
+        eng::log("insert data t_user refused: account without uid");
+        closeSqlite();
+        return false;
+    }
     std::string zero = encryData("0");
     return exec("insert into t_user values(?,?,?,?,?,?,?,?,?,?,?,?,?,NULL,NULL,NULL,NULL,NULL)",
                 {id, uid, name, kUnregistered, kUnregistered, 0, zero, zero, zero, zero,
@@ -245,6 +257,10 @@ bool MySqlite::initWeixinDB(const std::string& uid, const std::string& name) {
 }
 
 bool MySqlite::updateDB(const UserInfo::UserData& data) {
+    if (data.uid.empty()) {
+        eng::log("update t_user refused: account without uid");
+        return false;
+    }
     if (!beginGroup(kUpdateAccountLog)) return false;
     std::string gold = scrambledNumber(data.goldNum);
     std::string length = scrambledNumber(data.len);
@@ -392,17 +408,20 @@ std::vector<UserInfo::PrizeInfo> MySqlite::getAllReadPrizeInfo() {
 
 // ---- mirror to the service
 
+bool MySqlite::readCurrentAccount(UserInfo::UserData& data, bool& found) {
+    found = false;
+    return exec("select * from t_user where uid=?", {profile()->uid}, "select data %s error:%s", "t_user",
+                [&](const SqlRow& row) {
+                    readAccountRow(row, data);
+                    found = true;
+                });
+}
+
 void MySqlite::sendUserInfoToServer() {
     UserInfo::UserData data;
     bool found = false;
     const std::string uid = profile()->uid;
-    if (!exec("select * from t_user where uid=?", {uid}, "select data %s error:%s", "t_user",
-              [&](const SqlRow& row) {
-                  readAccountRow(row, data);
-                  found = true;
-              })) {
-        return;
-    }
+    if (!readCurrentAccount(data, found)) return;
     if (!exec("select * from t_user_props where uid=?", {uid}, "select data %s error:%s", "t_user_props",
               [&](const SqlRow& row) {
                   int prop = 0;
@@ -413,6 +432,18 @@ void MySqlite::sendUserInfoToServer() {
     // No stored row for this uid: an empty record would overwrite the service's copy, so send none.
     if (!found) return;
     if (accountUploader) accountUploader(data);
+}
+
+// ---- real-name registration
+
+bool MySqlite::getRealName(std::string& cardName, std::string& cardId) {
+    UserInfo::UserData data;
+    bool found = false;
+    if (!readCurrentAccount(data, found)) return false;
+    if (!found || data.cardId.empty() || data.cardId == kUnregistered) return false;
+    cardName = data.cardName;
+    cardId = data.cardId;
+    return true;
 }
 
 // ---- head pictures

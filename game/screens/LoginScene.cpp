@@ -200,9 +200,10 @@ void LoginScene::weixinLogin() {
     UserInfo::getInstance()->loginType = 0;
     MySqlite* db = MySqlite::getInstance();
     db->openSqlite();
-    const bool known = db->isWeixinRecordLocal();
-    const std::string uid = known ? db->getUid(MySqlite::kWeixinRowId) : std::string();
+    const std::string uid = db->isWeixinRecordLocal() ? db->getUid(MySqlite::kWeixinRowId) : std::string();
     db->closeSqlite();
+    // A row without an id (left by an older build) is no account: sign in afresh.
+    const bool known = !uid.empty();
     if (known) {
         if (NetworkUtil* net = NetworkUtil::getInstance()) net->getUserById(uid);
     } else if (PlatformBridge::wxLogin()) {

@@ -84,7 +84,7 @@ void Snake::addName() {
 }
 
 void Snake::addNameLabel(const std::string& text, eng::Color3B colour) {
-    auto label = eng::Label::createWithTTF(text, "fonts/SIMHEI.TTF", 40);
+    auto label = eng::Label::createWithTTF(Global::shortName(text), "fonts/SIMHEI.TTF", 40);
     if (!label) return;
     label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     label->setColor(colour);

@@ -1,12 +1,11 @@
 #pragma once
-// Account ids end up in file names on both sides ("head/" + uid + ".png", uid + "_enc", zip
-// entries), so the service only accepts ids that are one harmless file-name component.
+// The service accepts only account ids that are one harmless file-name component; the rule is the
+// wire's, shared with the game's account check.
 
-#include <string_view>
+#include "wire/SafeUid.h"
 
 namespace svc {
 
-// 1 to 64 characters of A-Z a-z 0-9 '_' '-' (visitor ids and WeChat ids both fit).
-bool isSafeUid(std::string_view uid);
+using wire::isSafeUid;
 
 }  // namespace svc

@@ -37,7 +37,8 @@ TEST(HeadlessBackendInput, ScriptLinesBecomeTouchesKeysAndLifeCycleCalls) {
     HeadlessBackend backend(
         optionsWithScript(dir,
                           "2 down 3 960 540\n3 move 3 970 530\n4 up 3 970 530\n5 key space down\n"
-                          "6 key space up\n7 background\n8 foreground\n9 key nosuchkey down\n"),
+                          "6 key space up\n7 background\n8 foreground\n9 key nosuchkey down\n"
+                          "9 wheel 0 -2\n9 wheel 1 0.5 100 200\n9 wheel 0 1 5\n"),
         app);
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     std::vector<std::string> seen;
@@ -59,6 +60,14 @@ TEST(HeadlessBackendInput, ScriptLinesBecomeTouchesKeysAndLifeCycleCalls) {
         seen.push_back(k == KeyCode::KEY_SPACE ? "space up" : "other");
     };
     events->addEventListenerWithFixedPriority(keys, -1);
+    auto wheel = EventListenerMouse::create();
+    wheel->onMouseScroll = [&](EventMouse* e) {
+        char line[64];
+        std::snprintf(line, sizeof line, "wheel %g %g at %g %g", e->getScroll().x, e->getScroll().y,
+                      e->getLocation().x, e->getLocation().y);
+        seen.push_back(line);
+    };
+    events->addEventListenerWithFixedPriority(wheel, -1);
 
     for (long frame = 0; frame < 10; ++frame) {
         backend.beforeFrame(frame);
@@ -67,11 +76,17 @@ TEST(HeadlessBackendInput, ScriptLinesBecomeTouchesKeysAndLifeCycleCalls) {
             EXPECT_TRUE(seen.empty());  // nothing before its frame
         }
     }
-    std::vector<std::string> expected = {"began 3 960", "moved 530", "ended", "space down", "space up"};
+    // The wheel turns at the pointer (the middle until touch 0 or a wheel line puts it elsewhere);
+    // a line with only an x is malformed and skipped.
+    std::vector<std::string> expected = {"began 3 960",           "moved 530",
+                                         "ended",                 "space down",
+                                         "space up",              "wheel 0 -2 at 960 540",
+                                         "wheel 1 0.5 at 100 200"};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(app.seen, (std::vector<std::string>{"background", "foreground"}));
     events->removeEventListener(touches.get());
     events->removeEventListener(keys.get());
+    events->removeEventListener(wheel.get());
 }
 
 TEST(HeadlessBackendRender, OnlyCaptureFramesAreDrawn) {

@@ -233,4 +233,57 @@ TEST_F(TableViewTest, AnimatedOffsetArrivesOverFramesAndReportsEachStep) {
     EXPECT_EQ(shown(table.get()).front(), "row65");  // 3605 - 1000 = 2605 px below the top
 }
 
+TEST_F(TableViewTest, WheelScrollsTheTableUnderThePointerAndPullsPastTheEnd) {
+    auto table = makeTable();
+    frames(1);
+    Vec2 top = table->getContentOffset();
+    const float step = eng::ScrollView::kWheelStep;
+    // Two notches towards the player: the rows move up, the view shows rows further down.
+    input()->handleMouseWheel(inView(50, 200), Vec2(0, -2));
+    EXPECT_EQ(table->getContentOffset(), top + Vec2(0, 2 * step));
+    EXPECT_EQ(shown(table.get()).front(), "row4");
+    // Beside the table nothing moves.
+    input()->handleMouseWheel(inView(-20, 200), Vec2(0, -2));
+    EXPECT_EQ(table->getContentOffset(), top + Vec2(0, 2 * step));
+
+    // Away from the player at the top: a pull past the top that springs back.
+    input()->handleMouseWheel(inView(50, 200), Vec2(0, 3));
+    EXPECT_EQ(table->getContentOffset(), top - Vec2(0, step));
+    frames(30);
+    EXPECT_EQ(table->getContentOffset(), top);
+
+    // At the end: pulled past it (the container above 0), then back to rest.
+    table->setContentOffset(Vec2::ZERO);
+    rows.scrolled = 0;
+    input()->handleMouseWheel(inView(50, 200), Vec2(0, -1));
+    EXPECT_EQ(table->getContentOffset(), Vec2(0, step));
+    frames(30);
+    EXPECT_EQ(table->getContentOffset(), Vec2::ZERO);
+    EXPECT_GT(rows.scrolled, 2);
+
+    // Without bounce the wheel stops at the end.
+    table->setBounceable(false);
+    input()->handleMouseWheel(inView(50, 200), Vec2(0, -1));
+    EXPECT_EQ(table->getContentOffset(), Vec2::ZERO);
+}
+
+TEST_F(TableViewTest, WheelGoesToTheFrontTableOnlyAndNotToATableWithTouchOff) {
+    auto back = makeTable();
+    auto front = makeTable();
+    frames(1);
+    Vec2 top = back->getContentOffset();
+    input()->handleMouseWheel(inView(50, 200), Vec2(0, -1));
+    EXPECT_EQ(front->getContentOffset(), top + Vec2(0, eng::ScrollView::kWheelStep));
+    EXPECT_EQ(back->getContentOffset(), top);
+    front->setTouchEnabled(false);
+    input()->handleMouseWheel(inView(50, 200), Vec2(0, -1));
+    EXPECT_EQ(front->getContentOffset(), top + Vec2(0, eng::ScrollView::kWheelStep));
+    EXPECT_EQ(back->getContentOffset(), top + Vec2(0, eng::ScrollView::kWheelStep));
+    // A horizontal table takes the plain wheel along x.
+    back->setDirection(eng::ScrollView::Direction::HORIZONTAL);
+    back->reloadData();
+    input()->handleMouseWheel(inView(50, 200), Vec2(0, -1));
+    EXPECT_EQ(back->getContentOffset().x, -eng::ScrollView::kWheelStep);
+}
+
 }  // namespace

@@ -273,3 +273,28 @@ TEST_F(Database, ShippedDatabaseCopiedOnFirstRunHoldsNoAccount) {
     EXPECT_FALSE(db->getAllPropInfo().empty());
     EXPECT_TRUE(db->isOpen());
 }
+
+TEST_F(Database, AccountRowsWithoutUidAreNeverMadeOrLoaded) {
+    UserInfo* user = UserInfo::getInstance();
+    ASSERT_TRUE(db->openSqlite());
+    EXPECT_FALSE(db->initWeixinDB("", ""));
+    UserInfo::UserData data = sampleAccount();
+    data.uid.clear();
+    ASSERT_TRUE(db->openSqlite());
+    EXPECT_FALSE(db->updateDB(data));
+    EXPECT_EQ(column("select count(*) from t_user")[0], "0");
+    EXPECT_EQ(column("select count(*) from t_user_props")[0], "0");
+    EXPECT_EQ(mainMenuOpened, 0);
+    EXPECT_TRUE(uploads.empty());
+
+    // A row without uid left by an older build is not loaded over the profile.
+    sql("insert into t_user values(2, '', '', '11', '11', 0, '0', '0', '0', '0', '', 0, 0, "
+        "NULL, NULL, NULL, NULL, NULL); insert into t_user_props values('', 1);");
+    user->uid = "wx1";
+    user->name = "Nick";
+    ASSERT_TRUE(db->openSqlite());
+    db->initVisitorUserInfoFromDB(MySqlite::kWeixinRowId);
+    EXPECT_EQ(user->uid, "wx1");
+    EXPECT_EQ(user->name, "Nick");
+    EXPECT_TRUE(user->ownedPlayers.empty());
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio.hpp>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
@@ -32,6 +34,7 @@
 #include "game/support/LoopbackServer.h"
 #include "game/world/GameLayer.h"
 #include "game/world/GameScene.h"
+#include "tests/wire/SampleAccount.h"
 
 namespace {
 
@@ -316,6 +319,9 @@ TEST_F(NetworkUtilDispatchTest, VersionReplySetsTheFlagAndAsksForActivities) {
 }
 
 TEST_F(NetworkUtilDispatchTest, BestPlayerLineFromTheReplyOrMadeUp) {
+    // The HUD's boxes come from the sheets; without them it has no best line to show.
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ui.plist");
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("game.plist");
     eng::Scene* battle = show(eng::Scene::create());
     auto hud = UiLayer::create();
     ASSERT_TRUE(hud);
@@ -325,6 +331,33 @@ TEST_F(NetworkUtilDispatchTest, BestPlayerLineFromTheReplyOrMadeUp) {
     settle();
     EXPECT_EQ(hud->bestName, "Bob");
     EXPECT_EQ(hud->bestValue, 520);
+
+    // Lengths near INT_MAX saturate instead of overflowing; the digits never show a minus sign;
+    // a name of a megabyte shows its start and "…".
+    std::string longName;
+    for (int i = 0; i < 350000; ++i) longName += "蛇";
+    struct Case {
+        std::string reply;
+        int value;
+        const char* digits;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"Bob;;;2147483247", INT_MAX, "2147483647", "Bob"},
+        {"Bob;;;2147483647", INT_MAX, "2147483647", "Bob"},
+        {"Bob;;;-2147483648", -2147483248, "0", "Bob"},
+        {longName + ";;;1", 401, "401", "蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇…"},
+    };
+    for (const Case& c : cases) {
+        answer("topBest", c.reply);
+        NetworkUtil::getInstance()->topBest();
+        settle();
+        EXPECT_EQ(hud->bestValue, c.value) << c.digits;
+        ASSERT_NE(hud->bestValueLabel, nullptr);
+        EXPECT_EQ(hud->bestValueLabel->getString(), c.digits);
+        ASSERT_NE(hud->bestNameLabel, nullptr);
+        EXPECT_EQ(hud->bestNameLabel->getString().substr(0, 100), c.name) << c.digits;  // short failure text
+    }
 
     // A failed request, "-1" and a reply without its parts all give a made-up line.
     const char* replies[] = {nullptr, "-1", "Bob120", "Bob;;;x"};
@@ -419,8 +452,10 @@ TEST_F(NetworkUtilDispatchTest, AccountDownloadSyncsWonPrizesThenLoads) {
         "activityInfo",
         R"([{"id":3,"type":3,"endTime":"2999-01-01 00:00:00"},{"id":5,"type":5,"endTime":"2999-01-01 00:00:00"}])");
     show(LoginScene::create());
-    NetworkUtil::getInstance()->getUserByIdBack(R"({"uid":")" + user->uid +
-                                                R"(","name":"remote","len":999})");
+    wire::AccountRecord remote = sampleAccount();
+    remote.uid = user->uid;
+    remote.name = "remote";
+    NetworkUtil::getInstance()->getUserByIdBack(remote.toJson(wire::AccountRecord::Form::REPLY));
     settle();
     EXPECT_FALSE(user->needPrizeSync);
     EXPECT_TRUE(user->prizeHistory.empty());
@@ -434,3 +469,72 @@ TEST_F(NetworkUtilDispatchTest, AccountDownloadSyncsWonPrizesThenLoads) {
 }
 
 }  // namespace
+
+// ---- account replies that must not touch the local WeChat row
+
+class AccountReplyTest : public NetworkUtilDispatchTest {
+protected:
+    // A WeChat row with gold and one bought skin, loaded as the running login would have it.
+    void SetUp() override {
+        NetworkUtilDispatchTest::SetUp();
+        NetworkUtil::destroyInstance();  // no signed-in id left over from another test
+        NetworkUtil::getInstance()->setServiceUrl(server.url());
+        MySqlite* db = MySqlite::getInstance();
+        db->setAccountUploader([](const UserInfo::UserData&) {});
+        db->openSqlite();
+        ASSERT_TRUE(db->initWeixinDB("wx1", "Nick"));
+        UserInfo::getInstance()->uid = "wx1";
+        db->setGoldNum(500);
+        db->insertProp(12);
+        db->closeSqlite();
+        UserInfo::getInstance()->loginType = 0;
+        login = show(LoginScene::create());
+        login->setLoginMenuEnabled(false);
+    }
+
+    // The WeChat rows and props as text, to compare before and after a reply.
+    static std::string storedAccounts() {
+        std::string rows;
+        MySqlite* db = MySqlite::getInstance();
+        db->openSqlite();
+        for (int id : {MySqlite::kVisitorRowId, MySqlite::kWeixinRowId}) rows += db->getUid(id) + ";";
+        db->closeSqlite();
+        UserInfo* user = UserInfo::getInstance();
+        user->ownedPlayers.clear();
+        db->openSqlite();
+        db->initVisitorUserInfoFromDB(MySqlite::kWeixinRowId);
+        db->closeSqlite();
+        rows += user->uid + "," + user->name + "," + std::to_string(user->goldNum) + ",";
+        for (int skin : user->ownedPlayers) rows += std::to_string(skin) + " ";
+        return rows;
+    }
+
+    LoginScene* login = nullptr;
+};
+
+TEST_F(AccountReplyTest, ARecordThatIsNotWholeIsDroppedAndTheRowStays) {
+    const std::string before = storedAccounts();
+    ASSERT_EQ(before, ";wx1;wx1,Nick,500,1 2 3 4 5 6 7 12 ");
+    std::string rich = sampleAccount().toJson(wire::AccountRecord::Form::REPLY);
+    rich.replace(rich.find("\"goldNum\":250"), 13, "\"goldNum\":1099511627776");
+    for (const std::string& reply :
+         {std::string(R"({"uid":"wx1"})"),
+          std::string(R"({"id":2,"uid":"wx1","name":7,"goldNum":"9","propList":[]})"), rich}) {
+        NetworkUtil::getInstance()->getUserByIdBack(reply);
+        settle();
+        EXPECT_EQ(storedAccounts(), before) << reply;
+        EXPECT_FALSE(UserInfo::getInstance()->needPrizeSync) << reply;
+        EXPECT_EQ(tipType(login), 2) << reply;
+    }
+}
+
+TEST_F(AccountReplyTest, NoAccountForALoginWithoutASignedInIdMakesNoRow) {
+    // The local row's reload is answered "-1": no row for "" and no props for "".
+    const std::string before = storedAccounts();
+    NetworkUtil::getInstance()->getUserByIdBack("-1");
+    settle();
+    EXPECT_EQ(storedAccounts(), before);
+    EXPECT_EQ(tipType(login), 2);
+    dynamic_cast<TipLayer*>(tips(login)[0])->sureCallback(nullptr);
+    EXPECT_TRUE(login->isLoginMenuEnabled());
+}

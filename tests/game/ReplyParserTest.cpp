@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/online/ReplyParser.h"
+#include "tests/wire/SampleAccount.h"
 
 namespace {
 
@@ -52,19 +53,21 @@ TEST(ReplyParserActivities, HostileRepliesNeverCrash) {
     }
 }
 
-TEST(ReplyParserAccount, KeepsValidMembersAndDropsRecordsWithoutUid) {
-    auto account = ReplyParser::parseAccount(
-        R"({"id":7,"uid":"w1","name":"n","goldNum":"lots","len":120,"propList":[1,"2",3]})");
+TEST(ReplyParserAccount, TakesOnlyWholeWellTypedAccounts) {
+    auto account = ReplyParser::parseAccount(sampleAccount().toJson(wire::AccountRecord::Form::REPLY));
     ASSERT_TRUE(account.has_value());
-    EXPECT_EQ(account->uid, "w1");
-    EXPECT_EQ(account->len, 120);
-    EXPECT_EQ(account->goldNum, 0);  // of another type: left neutral
-    EXPECT_EQ(account->propList, (std::vector<int>{1, 3}));
+    EXPECT_EQ(account->uid, "abc_123");
+    EXPECT_EQ(account->goldNum, 250);
+    EXPECT_EQ(account->propList, (std::vector<int>{1, 4, 5}));
 
-    EXPECT_FALSE(ReplyParser::parseAccount("-1x").has_value());
-    EXPECT_FALSE(ReplyParser::parseAccount("[]").has_value());
-    EXPECT_FALSE(ReplyParser::parseAccount(R"({"uid":5,"len":3})").has_value());
-    EXPECT_FALSE(ReplyParser::parseAccount(R"({"len":3})").has_value());
+    // A member of another type, a uid alone or gold of 2^40 refuse the whole record.
+    for (const char* bad :
+         {R"({"id":7,"uid":"w1","name":"n","goldNum":"lots","len":120,"propList":[1,"2",3]})",
+          R"({"uid":"w1"})", R"({"uid":5,"len":3})", R"({"len":3})", "-1x", "[]"})
+        EXPECT_FALSE(ReplyParser::parseAccount(bad).has_value()) << bad;
+    std::string rich = sampleAccount().toJson(wire::AccountRecord::Form::REPLY);
+    rich.replace(rich.find("\"goldNum\":250"), 13, "\"goldNum\":1099511627776");
+    EXPECT_FALSE(ReplyParser::parseAccount(rich).has_value());
 }
 
 TEST(ReplyParserBoard, RowsWithoutPropListsAndNonObjectsDropped) {

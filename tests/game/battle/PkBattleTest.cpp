@@ -328,7 +328,7 @@ TEST_F(PkBattle, MalformedStatesAreDroppedAndLongNamesCut) {
     for (int i = 0; i < 40; ++i) named.name += "蛇";
     deliver(relay({named}));
     ASSERT_NE(remote("p1"), nullptr);
-    EXPECT_EQ(remote("p1")->getName().size(), 32u * 3);  // 32 characters of 3 bytes
+    EXPECT_EQ(remote("p1")->getName(), named.name.substr(0, 31 * 3) + "…");  // 32 characters
 }
 
 TEST_F(PkBattle, RemoteSnakeProcessedFirstDiesFirstAndTheOtherIsCredited) {

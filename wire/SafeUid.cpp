@@ -1,6 +1,6 @@
-#include "service/api/SafeName.h"
+#include "wire/SafeUid.h"
 
-namespace svc {
+namespace wire {
 
 bool isSafeUid(std::string_view uid) {
     if (uid.empty() || uid.size() > 64) return false;
@@ -12,4 +12,4 @@ bool isSafeUid(std::string_view uid) {
     return true;
 }
 
-}  // namespace svc
+}  // namespace wire
