@@ -16,6 +16,7 @@
 #include "game/common/MyDialogBox.h"
 #include "game/common/MyTableView.h"
 #include "game/screens/Modal.h"
+#include "game/screens/PopUp.h"
 #include "game/screens/TipLayer.h"
 #include "game/screens/UiSound.h"
 
@@ -183,13 +184,11 @@ void BuyGoldOrDiamondLayer::closeCallback(eng::Ref*) {
 }
 
 void BuyGoldOrDiamondLayer::moveIn() {
-    Modal::popIn(panel);
+    PopUp::moveIn(panel);
 }
 
 void BuyGoldOrDiamondLayer::moveOut() {
-    if (closing) return;
-    closing = true;
-    Modal::popOut(panel, this);
+    PopUp::moveOut(panel, this);
 }
 
 void BuyGoldOrDiamondLayer::onEnter() {

@@ -54,6 +54,5 @@ private:
     int kind = 0;
     MyDialogBox* panel = nullptr;
     MyTableView* packageTable = nullptr;
-    bool closing = false;
     std::vector<eng::RefPtr<eng::Node>> pausedBelow;
 };

@@ -1,6 +1,5 @@
 #include "game/screens/Modal.h"
 
-#include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerKeyboard.h"
@@ -40,20 +39,6 @@ std::vector<eng::RefPtr<eng::Node>> Modal::pauseOthers(eng::Node* parent, int ke
 void Modal::resume(std::vector<eng::RefPtr<eng::Node>>& paused) {
     for (const auto& node : paused) Global::resume(node.get());
     paused.clear();
-}
-
-namespace {
-constexpr float kPopSeconds = 0.3f;
-}
-
-void Modal::popIn(eng::Node* panel) {
-    panel->setScale(0.1f);
-    panel->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(kPopSeconds, 1.0f)));
-}
-
-void Modal::popOut(eng::Node* panel, eng::Node* layer) {
-    panel->runAction(eng::Sequence::create(eng::EaseBackIn::create(eng::ScaleTo::create(kPopSeconds, 0.1f)),
-                                           eng::CallFunc::create([layer] { layer->removeFromParent(); })));
 }
 
 MyButton* Modal::addPictureButton(eng::Node* parent, const char* frame, eng::Vec2 position,

@@ -27,11 +27,6 @@ public:
     static std::vector<eng::RefPtr<eng::Node>> pauseOthers(eng::Node* parent, int keepTag);
     static void resume(std::vector<eng::RefPtr<eng::Node>>& paused);
 
-    // A pop-up's panel opens from 0.1 to full size in 0.3 s (back-out easing); popOut shrinks it
-    // back (back-in easing), then removes layer from its parent.
-    static void popIn(eng::Node* panel);
-    static void popOut(eng::Node* panel, eng::Node* layer);
-
     // A picture button alone in a menu at parent's origin, at position in parent's space.
     static MyButton* addPictureButton(eng::Node* parent, const char* frame, eng::Vec2 position,
                                       std::function<void(eng::Ref*)> onClick);

@@ -123,7 +123,8 @@ void NoticeLayer::newCallback(eng::Ref*) {
 }
 
 void NoticeLayer::moveIn() {
-    Modal::popIn(dialog);
+    dialog->setScale(0.1f);
+    dialog->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(kPopSeconds, 1.0f)));
 }
 
 void NoticeLayer::moveOut() {

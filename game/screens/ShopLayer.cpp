@@ -19,6 +19,7 @@
 #include "game/profile/MySqlite.h"
 #include "game/screens/BuyGoldOrDiamondLayer.h"
 #include "game/screens/Modal.h"
+#include "game/screens/PopUp.h"
 #include "game/screens/StartScene.h"
 #include "game/screens/TipLayer.h"
 #include "game/screens/UiSound.h"
@@ -307,25 +308,19 @@ void ShopLayer::reloadKeepingOffset() {
 }
 
 void ShopLayer::moveIn() {
-    Modal::popIn(backdrop);
+    PopUp::moveIn(backdrop);
 }
 
 void ShopLayer::moveOut() {
-    if (closing) return;
-    closing = true;
-    Modal::popOut(backdrop, this);
-}
-
-void ShopLayer::setMenuEnable(bool enabled) {
-    if (auto* menu = dynamic_cast<StartScene*>(getParent())) menu->setMenuEnable(enabled);
+    PopUp::moveOut(backdrop, this);
 }
 
 void ShopLayer::onEnter() {
     eng::Layer::onEnter();
-    setMenuEnable(false);
+    PopUp::lockMenu(getParent(), true);
 }
 
 void ShopLayer::onExit() {
-    setMenuEnable(true);
+    PopUp::lockMenu(getParent(), false);
     eng::Layer::onExit();
 }

@@ -69,11 +69,9 @@ private:
     // A card's button only counts while its middle is inside the table's window: the menus of
     // cards scrolled half out of sight would otherwise still take taps outside it.
     bool isInSight(eng::Ref* button) const;
-    void setMenuEnable(bool enabled);
 
     eng::NineSliceSprite* backdrop = nullptr;
     eng::AtlasLabel* goldLabel = nullptr;
     MyTableView* skinTable = nullptr;
     std::vector<UserInfo::PropInfo> propInfos;
-    bool closing = false;
 };

@@ -185,7 +185,10 @@ SpriteSheet ScreenSheets::settings() {
 // ---- help ----
 
 Canvas ScreenSheets::helpPage(const SkinBook& skins, int page) {
-    const int w = 1520, h = 580;
+    // The game puts a page's middle 250 points above the bottom of a 733-point view, with the page
+    // dots just above that bottom: the art fills the top 580 rows and the 180 below stay clear, so
+    // it sits inside the frame above the dots instead of being cut by the view's edge.
+    const int w = 1520, h = 760;
     Canvas c(w, h);
     cairo_t* cr = c.cr();
     TextStyle head;
