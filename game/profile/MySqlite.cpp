@@ -360,6 +360,14 @@ std::vector<UserInfo::PropInfo> MySqlite::getAllPropInfo() {
     return props;
 }
 
+// ---- shop
+
+bool MySqlite::buySkin(int skinId, int goldAfter) {
+    constexpr const char* kLog = "buy skin %s error:%s, sql:%s";
+    // A failed statement closes the connection, which rolls the open transaction back.
+    return beginGroup(kLog) && setGoldNum(goldAfter) && insertProp(skinId) && commitGroup(kLog);
+}
+
 // ---- prizes
 
 bool MySqlite::insertPrizeInfo(const UserInfo::PrizeInfo& prize) {

@@ -76,6 +76,10 @@ public:
     std::vector<std::string> getAllName();
     std::vector<UserInfo::PropInfo> getAllPropInfo();
 
+    // ---- shop
+    // A skin bought with gold: the new balance and the skin in one transaction, both or neither.
+    bool buySkin(int skinId, int goldAfter);
+
     // ---- prizes of the current account
     bool insertPrizeInfo(const UserInfo::PrizeInfo& prize);
     bool havePrize(int prizeId);

@@ -20,6 +20,7 @@
 #include "game/screens/HelpLayer.h"
 #include "game/screens/LoadingScene.h"
 #include "game/screens/SettingLayer.h"
+#include "game/screens/ShopLayer.h"
 #include "game/screens/UiSound.h"
 #include "game/screens/WeiXinLayer.h"
 #include "game/world/GameScene.h"
@@ -133,7 +134,7 @@ void StartScene::addBackGround() {
         addChild(menu, 2);
         headMenu = menu.get();
     }
-    if (auto name = eng::Label::createWithTTF(UserInfo::getInstance()->name, kFont, 32)) {
+    if (auto name = eng::Label::createWithTTF(Global::shortName(UserInfo::getInstance()->name), kFont, 32)) {
         name->setPosition(120, 810);
         name->setColor(kGrey);
         addChild(name, 2);
@@ -191,6 +192,8 @@ void StartScene::menuCallback(eng::Ref*, int id) {
     } else if (id == 2) {
         user->playMode = 2;
         director->replaceScene(GameScene::create());
+    } else if (id == 4) {
+        openScreen(this, ShopLayer::create(), ShopLayer::kTag);
     } else if (id == 6) {
         openScreen(this, SettingLayer::create(), kSettingsTag);
     } else if (id == 7) {
@@ -198,8 +201,8 @@ void StartScene::menuCallback(eng::Ref*, int id) {
     } else if (id == 8) {
         openScreen(this, HelpLayer::create(), kHelpTag);
     }
-    // ids 3 to 5 open the leaderboards, shop and activities, which come with their own screens; until then
-    // the button only clicks.
+    // ids 3 and 5 open the leaderboards and activities, which come with their own screens; until then the
+    // button only clicks.
 }
 
 void StartScene::setMenuEnable(bool enabled) {
