@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "game/profile/HeadImage.h"
 #include "game/profile/SqlStatement.h"
 #include "game/profile/UserInfo.h"
 
@@ -76,6 +77,10 @@ public:
     std::vector<std::string> getAllName();
     std::vector<UserInfo::PropInfo> getAllPropInfo();
 
+    // ---- shop
+    // A skin bought with gold: the new balance and the skin in one transaction, both or neither.
+    bool buySkin(int skinId, int goldAfter);
+
     // ---- prizes of the current account
     bool insertPrizeInfo(const UserInfo::PrizeInfo& prize);
     bool havePrize(int prizeId);
@@ -92,8 +97,10 @@ public:
     static std::string getHeadPath(const std::string& uid);
     // Writes uid's head file, replacing it; false (and a log line) when it cannot.
     bool saveOtherUserHead(const std::string& uid, const char* bytes, size_t length);
-    // The player's own new picture, read from path: saved as the profile uid's head and uploaded.
-    void sendHeadDataToServer(const std::string& path);
+    // The player's own new picture, read from path: checked and scaled to the head size
+    // (HeadImage), then saved as the profile uid's head and uploaded. A refused file (the reason is
+    // answered) changes nothing.
+    HeadImage::Refusal sendHeadDataToServer(const std::string& path);
     // A downloaded WeChat picture: saved as uid's head and uploaded.
     void sendHeadDataToServer(const std::string& uid, const char* bytes, size_t length);
     // Writes <writable>/name (a plain file name), replacing it.

@@ -15,7 +15,6 @@
 #include "game/online/NetworkUtil.h"
 #include "game/profile/MySqlite.h"
 #include "game/screens/ActivityCell.h"
-#include "game/screens/BackKey.h"
 #include "game/screens/Modal.h"
 #include "game/screens/PanelParts.h"
 #include "game/screens/PopUp.h"
@@ -49,7 +48,7 @@ bool ActivityLayer::init() {
     addTableView();
     addBackMenu();
     Modal::swallowTouches(this);
-    BackKey::closeWith(this, [this] { moveOut(); });
+    Modal::closeOnBackKey(this, [this] { moveOut(); });
     return true;
 }
 

@@ -16,7 +16,6 @@
 #include "game/common/MyTableView.h"
 #include "game/online/NetworkUtil.h"
 #include "game/profile/MySqlite.h"
-#include "game/screens/BackKey.h"
 #include "game/screens/CellText.h"
 #include "game/screens/Modal.h"
 #include "game/screens/PanelParts.h"
@@ -76,7 +75,7 @@ bool RankingListLayer::init() {
     addBackMenu();
     moveIn();
     Modal::swallowTouches(this);
-    BackKey::closeWith(this, [this] { moveOut(); });
+    Modal::closeOnBackKey(this, [this] { moveOut(); });
     return true;
 }
 
