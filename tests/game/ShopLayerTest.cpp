@@ -320,6 +320,9 @@ TEST_F(ShopLayerTest, GoldShopPackagesStartOnePaymentEach) {
     EXPECT_EQ(std::get<std::string>(payments[0][2]), UserInfo::getInstance()->uid);
     EXPECT_EQ(tip(), nullptr);  // the waiting overlay left with its dialog
     EXPECT_EQ(UserInfo::getInstance()->goldNum, 0);
+    // The dialog woke only what it put to sleep: the shop stays asleep under the gold shop.
+    EXPECT_TRUE(ShopLayer::findInRunningScene()->isPaused());
+    EXPECT_FALSE(goldShop->isPaused());
 
     tap(kGoldShopClose);
     frames(30);
