@@ -492,13 +492,13 @@ bool MySqlite::saveAndUploadHead(const std::string& uid, const char* bytes, size
     return true;
 }
 
-void MySqlite::sendHeadDataToServer(const std::string& path) {
-    std::vector<uint8_t> bytes = eng::FileUtils::getInstance().getDataFromFile(path);
-    if (bytes.empty()) {
-        eng::log("sendHeadDataToServer: picture %s missing or empty", path.c_str());
-        return;
+HeadImage::Refusal MySqlite::sendHeadDataToServer(const std::string& path) {
+    HeadImage::Result picture = HeadImage::prepare(path);
+    if (picture.refusal != HeadImage::Refusal::NONE) return picture.refusal;
+    if (!saveAndUploadHead(profile()->uid, reinterpret_cast<const char*>(picture.png.data()), picture.png.size())) {
+        return HeadImage::Refusal::NOT_A_PICTURE;
     }
-    saveAndUploadHead(profile()->uid, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return HeadImage::Refusal::NONE;
 }
 
 void MySqlite::sendHeadDataToServer(const std::string& uid, const char* bytes, size_t length) {

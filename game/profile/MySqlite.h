@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "game/profile/HeadImage.h"
 #include "game/profile/SqlStatement.h"
 #include "game/profile/UserInfo.h"
 
@@ -95,8 +96,10 @@ public:
     static std::string getHeadPath(const std::string& uid);
     // Writes uid's head file, replacing it; false (and a log line) when it cannot.
     bool saveOtherUserHead(const std::string& uid, const char* bytes, size_t length);
-    // The player's own new picture, read from path: saved as the profile uid's head and uploaded.
-    void sendHeadDataToServer(const std::string& path);
+    // The player's own new picture, read from path: checked and scaled to the head size
+    // (HeadImage), then saved as the profile uid's head and uploaded. A refused file (the reason is
+    // answered) changes nothing.
+    HeadImage::Refusal sendHeadDataToServer(const std::string& path);
     // A downloaded WeChat picture: saved as uid's head and uploaded.
     void sendHeadDataToServer(const std::string& uid, const char* bytes, size_t length);
     // Writes <writable>/name (a plain file name), replacing it.

@@ -29,6 +29,8 @@ namespace {
 
 constexpr float kActivityRequestSeconds = 5.0f;
 constexpr float kHeadChangeSeconds = 0.2f;  // from a new head picture to the rebuilt menu
+constexpr int kTooLargeText = 150;           // a picked head picture refused for its size
+constexpr int kUnreadableText = 151;         // or because it is no picture
 constexpr int kBeanCount = 20;
 const eng::Color3B kGrey(150, 150, 150);
 const char* const kFont = "fonts/SIMHEI.TTF";
@@ -248,8 +250,13 @@ void StartScene::changeHeadCallback(eng::Ref*) {
     setMenuEnable(false);
     // The picker outlives this menu, so its listener finds the menu again instead of keeping it.
     bool opened = ImagePicker::getInstance()->callImagePickerWithPhotoAndCamera([](const std::string& path) {
+        // A picture that is too large or does not decode changes nothing; the player is told.
+        const HeadImage::Refusal refusal = MySqlite::getInstance()->sendHeadDataToServer(path);
+        if (refusal != HeadImage::Refusal::NONE) {
+            Global::showInfo(Global::readXml(refusal == HeadImage::Refusal::TOO_LARGE ? kTooLargeText : kUnreadableText));
+            return;
+        }
         UserInfo::getInstance()->headChanged = true;
-        MySqlite::getInstance()->sendHeadDataToServer(path);
         if (auto* menu = dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene())) {
             menu->scheduleOnce([menu](float dt) { menu->loading(dt); }, kHeadChangeSeconds, "loading");
         }
