@@ -31,7 +31,11 @@ Renderer::Renderer(SDL_Renderer* renderer, int outputWidth, int outputHeight, Si
     setOutputSize(outputWidth, outputHeight);
     scratch_.reserve(64);
     SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
+        if (maxTextureSize_ <= 0) maxTextureSize_ = std::max(info.max_texture_width, info.max_texture_height);
+    }
 }
 
 Renderer::~Renderer() {
@@ -69,6 +73,16 @@ bool Renderer::isOffscreen(const Vertex (&quad)[4]) const {
         maxY = std::max(maxY, v.position.y);
     }
     return maxX < 0 || maxY < 0 || minX > designSize_.width || minY > designSize_.height;
+}
+
+bool Renderer::isOnScreen(const Transform& world, const Rect& local) const {
+    const Vertex quad[4] = {
+        {world.apply({local.getMinX(), local.getMinY()}), {}, {}},
+        {world.apply({local.getMaxX(), local.getMinY()}), {}, {}},
+        {world.apply({local.getMaxX(), local.getMaxY()}), {}, {}},
+        {world.apply({local.getMinX(), local.getMaxY()}), {}, {}},
+    };
+    return !isOffscreen(quad);
 }
 
 SDL_FPoint Renderer::toOutput(const Vec2& p) const {
@@ -167,7 +181,12 @@ void Renderer::copyUpright(Texture2D* texture, const Rect& source, const Transfo
     if (!sdlTexture) return;
     SDL_FPoint a = toOutput(world.apply({local.getMinX(), local.getMinY()}));
     SDL_FPoint b = toOutput(world.apply({local.getMaxX(), local.getMaxY()}));
-    SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    // The software copy cuts its target's place and size to whole pixels apart, which can open a
+    // one-pixel gap between pieces that meet (the columns of a stretched box); rounding both
+    // edges makes neighbours share theirs.
+    const float left = std::round(std::min(a.x, b.x)), right = std::round(std::max(a.x, b.x));
+    const float top = std::round(std::min(a.y, b.y)), bottom = std::round(std::max(a.y, b.y));
+    SDL_FRect dst{left, top, right - left, bottom - top};
     SDL_Rect src{
         static_cast<int>(std::lround(source.getMinX())), static_cast<int>(std::lround(source.getMinY())),
         static_cast<int>(std::lround(source.size.width)), static_cast<int>(std::lround(source.size.height))};

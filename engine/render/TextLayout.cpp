@@ -98,6 +98,25 @@ int TextLayout::lineWidth(TTF_Font* font, const std::string& line) {
     return w;
 }
 
+size_t TextLayout::fittingBytes(TTF_Font* font, const std::string& line, int maxWidth) {
+    if (!font || line.empty() || maxWidth <= 0) return 0;
+    const std::vector<size_t> starts = characterStarts(line);
+    size_t window = 64;
+    size_t fit = fittingCharacters(font, line, starts, 0, maxWidth, &window);
+    // fittingCharacters gives at least one character; a first character too wide gives none here.
+    if (fit == 1 && lineWidth(font, line.substr(0, starts[1])) > maxWidth) fit = 0;
+    return starts[fit];
+}
+
+std::string TextLayout::cutToCharacters(const std::string& text, size_t maxCharacters) {
+    size_t characters = 0, cut = 0;  // cut: where the first maxCharacters - 1 characters end
+    for (size_t i = 0; i < text.size(); i += sequenceLength(static_cast<unsigned char>(text[i]))) {
+        if (++characters == maxCharacters) cut = i;
+        if (characters > maxCharacters) return text.substr(0, cut) + "\u2026";
+    }
+    return text;
+}
+
 std::vector<std::string> TextLayout::breakLines(TTF_Font* font, const std::string& text, int maxWidth,
                                                 bool breakAnywhere) {
     std::vector<std::string> lines;

@@ -16,15 +16,23 @@
 #include "game/online/NetworkUtil.h"
 #include "game/profile/ImagePicker.h"
 #include "game/profile/MySqlite.h"
+#include "game/screens/ActivityLayer.h"
 #include "game/screens/BeanRain.h"
+#include "game/screens/HelpLayer.h"
 #include "game/screens/LoadingScene.h"
+#include "game/screens/RankingListLayer.h"
+#include "game/screens/SettingLayer.h"
+#include "game/screens/ShopLayer.h"
 #include "game/screens/UiSound.h"
+#include "game/screens/WeiXinLayer.h"
 #include "game/world/GameScene.h"
 
 namespace {
 
 constexpr float kActivityRequestSeconds = 5.0f;
 constexpr float kHeadChangeSeconds = 0.2f;  // from a new head picture to the rebuilt menu
+constexpr int kTooLargeText = 150;           // a picked head picture refused for its size
+constexpr int kUnreadableText = 151;         // or because it is no picture
 constexpr int kBeanCount = 20;
 const eng::Color3B kGrey(150, 150, 150);
 const char* const kFont = "fonts/SIMHEI.TTF";
@@ -47,6 +55,18 @@ const ButtonSpec kButtons[] = {
 };
 
 const BeanRain::Area kBeanArea{100, 1820, 300, 1130, 1280};
+
+// Screens over the menu: the tag is also the drawing order.
+constexpr int kSettingsTag = 14;
+constexpr int kShareTag = 15;
+constexpr int kHelpTag = 16;
+
+template <class Screen>
+void openScreen(eng::Scene* menu, eng::RefPtr<Screen> screen, int tag) {
+    if (!screen) return;
+    menu->addChild(screen, tag, tag);
+    screen->moveIn();
+}
 
 }  // namespace
 
@@ -78,7 +98,7 @@ bool StartScene::init() {
     }
     addBeans();
     initPrizeList();
-    schedule([this](float dt) { receivePrizeInfo(dt); }, kActivityRequestSeconds, "receivePrizeInfo");
+    setPrizeCheck(true);
     return true;
 }
 
@@ -116,7 +136,7 @@ void StartScene::addBackGround() {
         addChild(menu, 2);
         headMenu = menu.get();
     }
-    if (auto name = eng::Label::createWithTTF(UserInfo::getInstance()->name, kFont, 32)) {
+    if (auto name = eng::Label::createWithTTF(Global::shortName(UserInfo::getInstance()->name), kFont, 32)) {
         name->setPosition(120, 810);
         name->setColor(kGrey);
         addChild(name, 2);
@@ -174,9 +194,20 @@ void StartScene::menuCallback(eng::Ref*, int id) {
     } else if (id == 2) {
         user->playMode = 2;
         director->replaceScene(GameScene::create());
+    } else if (id == 3) {
+        // The boards show themselves once their rows are asked for.
+        if (auto boards = RankingListLayer::create()) addChild(boards, RankingListLayer::kTag, RankingListLayer::kTag);
+    } else if (id == 4) {
+        openScreen(this, ShopLayer::create(), ShopLayer::kTag);
+    } else if (id == 5) {
+        openScreen(this, ActivityLayer::create(), ActivityLayer::kTag);
+    } else if (id == 6) {
+        openScreen(this, SettingLayer::create(), kSettingsTag);
+    } else if (id == 7) {
+        openScreen(this, WeiXinLayer::create(), kShareTag);
+    } else if (id == 8) {
+        openScreen(this, HelpLayer::create(), kHelpTag);
     }
-    // ids 3 to 8 open the leaderboards, shop, activities, settings, share and help screens, which come with
-    // their own screens; until then the button only clicks.
 }
 
 void StartScene::setMenuEnable(bool enabled) {
@@ -211,6 +242,14 @@ void StartScene::setNoticeBlink(bool on) {
     noticeBlinking = on;
 }
 
+void StartScene::setPrizeCheck(bool running) {
+    if (running) {
+        schedule([this](float dt) { receivePrizeInfo(dt); }, kActivityRequestSeconds, "receivePrizeInfo");
+    } else {
+        unschedule("receivePrizeInfo");
+    }
+}
+
 void StartScene::receivePrizeInfo(float) {
     if (NetworkUtil* net = NetworkUtil::getInstance()) net->activityInfo();
 }
@@ -224,8 +263,13 @@ void StartScene::changeHeadCallback(eng::Ref*) {
     setMenuEnable(false);
     // The picker outlives this menu, so its listener finds the menu again instead of keeping it.
     bool opened = ImagePicker::getInstance()->callImagePickerWithPhotoAndCamera([](const std::string& path) {
+        // A picture that is too large or does not decode changes nothing; the player is told.
+        const HeadImage::Refusal refusal = MySqlite::getInstance()->sendHeadDataToServer(path);
+        if (refusal != HeadImage::Refusal::NONE) {
+            Global::showInfo(Global::readXml(refusal == HeadImage::Refusal::TOO_LARGE ? kTooLargeText : kUnreadableText));
+            return;
+        }
         UserInfo::getInstance()->headChanged = true;
-        MySqlite::getInstance()->sendHeadDataToServer(path);
         if (auto* menu = dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene())) {
             menu->scheduleOnce([menu](float dt) { menu->loading(dt); }, kHeadChangeSeconds, "loading");
         }

@@ -120,3 +120,20 @@ TEST(LabelLayout, AMegabyteOfTextBreaksWholeIntoFittingLines) {
         EXPECT_EQ(joined, text) << c.unit;
     }
 }
+
+TEST(LabelLayout, OneLineTextsCutToACharacterCountWithAnEllipsis) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"abcd", "abcd"},   // as long as allowed
+        {"abcde", "abc…"},  // one too many
+        {"贪吃蛇大", "贪吃蛇大"},
+        {"贪吃蛇大作战", "贪吃蛇…"},   // cut between whole characters
+        {"ab\xe8\xb4", "ab\xe8\xb4"},  // a broken last character is one
+        {std::string(1 << 20, 'x'), "xxx…"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextLayout::cutToCharacters(c.text, 4), c.shown) << c.text.size();
+}
