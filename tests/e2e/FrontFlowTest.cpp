@@ -3,7 +3,6 @@
 // records saved and mirrored, play again; and the same with the service gone.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +12,7 @@
 
 #include "e2e/support/GameRun.h"
 #include "e2e/support/ServiceProcess.h"
-#include "wire/Scramble.h"
+#include "e2e/support/VisitorRow.h"
 
 namespace {
 
@@ -32,58 +31,6 @@ constexpr float kAgainX = 1070, kAgainY = 296;      // result panel: play again
 constexpr long kLoginFrom = 200;  // boot is over by then
 constexpr long kLastFrame = 4200;
 constexpr long kStep = 10;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string scrambleKey() {
-    const std::string settings = readFile(fs::path(std::getenv("SNAKE_ASSETS")) / "settings.json");
-    std::smatch match;
-    std::regex_search(settings, match, std::regex("\"scrambleKey\"\\s*:\\s*\"([0-9a-f]{32})\""));
-    return match[1];
-}
-
-// The visitor row of the local database, counters unscrambled.
-struct VisitorRow {
-    bool found = false;
-    std::string uid, name, bestBreakTime;
-    int len = 0, breakNum = 0, bestBreakNum = 0;
-};
-
-VisitorRow readVisitor(const fs::path& writable) {
-    VisitorRow row;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((writable / "snake.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        return row;
-    }
-    sqlite3_stmt* statement = nullptr;
-    const char* sql = "SELECT uid, name, len, breakNum, bestBreakNum, bestBreakTime FROM t_user WHERE id = 1";
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        auto text = [statement](int column) {
-            const unsigned char* value = sqlite3_column_text(statement, column);
-            return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-        };
-        const std::string key = scrambleKey();
-        auto counter = [&](int column) { return std::atoi(wire::scramble(text(column), key).c_str()); };
-        row.found = true;
-        row.uid = text(0);
-        row.name = text(1);
-        row.len = counter(2);
-        row.breakNum = counter(3);
-        row.bestBreakNum = counter(4);
-        row.bestBreakTime = text(5);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return row;
-}
 
 class FrontFlowTest : public ::testing::Test {
 protected:
