@@ -24,8 +24,8 @@ const Member kMembers[] = {
     {"posXList", Kind::INT_LIST}, {"posYList", Kind::INT_LIST}, {"updateTime", Kind::UINT},
 };
 constexpr int kMemberCount = int(sizeof kMembers / sizeof kMembers[0]);
-constexpr int kUid = 0, kRoomId = 2, kLen = 5, kInvincible = 8, kStatus = 9, kDirX = 10, kDirY = 11,
-              kPosX = 12;
+constexpr int kUid = 0, kRoomId = 2, kSpeed = 4, kLen = 5, kBreakNum = 6, kScale = 7, kInvincible = 8,
+              kStatus = 9, kDirX = 10, kDirY = 11, kPosX = 12;
 
 // RapidJSON refuses a positive exponent above 308 whatever the digits before it ("0e400"), and
 // its fast conversion may round a value near the double range's end up to infinity.
@@ -302,11 +302,17 @@ private:
     const char* end;
 };
 
+// The rules the games reading a relay hold a state to (a state they would drop is not worth
+// relaying), and those that keep the relay's own promises.
 bool sane(const Values& v) {
     auto flag = [&v](int m) { return v.integer[m] == 0 || v.integer[m] == 1; };
     int64_t len = v.integer[kLen];
     if (len < 1 || len > PkState::kMaxLen || !flag(kStatus) || !flag(kInvincible)) return false;
-    if (v.listSize[0] != v.listSize[1] || v.listSize[0] < size_t(PkState::kPointsPerSegment * len))
+    if (v.integer[kSpeed] != 1 && v.integer[kSpeed] != 2) return false;
+    if (v.integer[kBreakNum] < 0 || !(v.number[kScale] >= 0.1 && v.number[kScale] <= 2.0)) return false;
+    const size_t points = v.listSize[0];
+    if (v.listSize[1] != points || points < size_t(PkState::kPointsPerSegment * len) ||
+        points > size_t(PkState::kPointsPerSegment * PkState::kMaxLen))
         return false;
     // A heading the game cannot normalise: zero, vanishing, or one whose square overflows.
     double x = v.number[kDirX], y = v.number[kDirY];

@@ -24,10 +24,12 @@ struct PkState {
     // uid, name, roomId; integers playerId, curSpeedScale, len, breakNum, isInvincible, status;
     // numbers snakeScale, dirX, dirY; integer lists posXList, posYList of equal length; an
     // unsigned 32-bit updateTime), no other member and none twice; and unless its values are
-    // sane: len 1 to kMaxLen, at least kPointsPerSegment x len points, every point on the map or
-    // within the margin around it, status and isInvincible 0 or 1, a heading that is finite and
-    // not zero. uid and roomId hold no escapes (account ids and room tokens never need them);
-    // strings are UTF-8; numbers stay far from the double range's ends.
+    // sane, as the games that read the relay want them: len 1 to kMaxLen, at least
+    // kPointsPerSegment x len points (at most that for kMaxLen), every point on the map or within
+    // the margin around it, status and isInvincible 0 or 1, curSpeedScale 1 or 2, snakeScale 0.1
+    // to 2, breakNum not negative, a heading that is finite and not zero. uid and roomId hold no escapes
+    // (account ids and room tokens never need them); strings are UTF-8; numbers stay far from the double
+    // range's ends.
     static std::optional<PkState> check(std::string_view text);
 };
 

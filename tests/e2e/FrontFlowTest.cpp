@@ -11,8 +11,9 @@
 #include <sstream>
 
 #include "e2e/support/GameRun.h"
+#include "e2e/support/LocalDatabase.h"
 #include "e2e/support/ServiceProcess.h"
-#include "e2e/support/VisitorRow.h"
+#include "e2e/support/TextFile.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(FrontFlowTest, VisitorPlaysAndTheRecordsReachTheService) {
     checkFlow(game);
 
     // The first visitor login made the row; the battle's records are in it.
-    const VisitorRow row = readVisitor(writable);
+    const LocalDatabase::VisitorRow row = LocalDatabase::readVisitor(writable.string());
     ASSERT_TRUE(row.found);
     EXPECT_EQ(row.uid.size(), 31u);
     EXPECT_TRUE(std::regex_search(row.name, std::regex("[0-9]{8}$"))) << row.name;
@@ -144,7 +145,7 @@ TEST_F(FrontFlowTest, WithoutTheServiceTheGameStillPlays) {
     EXPECT_TRUE(tipShown);
     EXPECT_FALSE(game.hasNode(kTipUntil + 10, "TipLayer")) << "the tip's button closes it";
     const long result = checkFlow(game);
-    const VisitorRow row = readVisitor(writable);
+    const LocalDatabase::VisitorRow row = LocalDatabase::readVisitor(writable.string());
     ASSERT_TRUE(row.found);
     EXPECT_GE(row.len, 40);
     EXPECT_GT(result, 0);

@@ -22,9 +22,10 @@
 #include <regex>
 #include <thread>
 
+#include "e2e/support/LocalDatabase.h"
 #include "e2e/support/Process.h"
 #include "e2e/support/ServiceProcess.h"
-#include "e2e/support/VisitorRow.h"
+#include "e2e/support/TextFile.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ struct Client {
     double clock = 0;
     fs::path dir;
     std::unique_ptr<Process> process;
-    VisitorRow account;
+    LocalDatabase::VisitorRow account;
     int skin = 0;
 
     fs::path dumpPath(long frame) const { return dir / ("d" + std::to_string(frame) + ".json"); }
@@ -242,7 +243,7 @@ TEST_F(PkEndToEnd, ThreePlayersSeeSteerLoseAndLeaveEachOther) {
     for (auto& client : clients) client.process->kill();
 
     for (auto& client : clients) {
-        client.account = readVisitor(client.dir / "writable");
+        client.account = LocalDatabase::readVisitor((client.dir / "writable").string());
         ASSERT_TRUE(client.account.found) << client.name;
         rapidjson::Document first = client.dump(5 * kStep);  // in the battle, the overlay gone
         ASSERT_TRUE(first.IsObject() && first["game"]["player"].IsObject()) << client.name;

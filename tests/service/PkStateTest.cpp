@@ -93,6 +93,24 @@ TEST(PkState, ValuesOutsideTheGameAreRefused) {
         from("[1,-2,", "[1,-1001,"),
         from("[0,0,0,0,0,6200,", "[0,0,0,0,0,6201,"),
         from("[0,0,0,0,0,6200,", "[0,0,0,0,0,-2147483648,"),
+        from("\"curSpeedScale\":2", "\"curSpeedScale\":3"),
+        from("\"snakeScale\":0.7", "\"snakeScale\":2.5"),
+        from("\"snakeScale\":0.7", "\"snakeScale\":0"),
+        from("\"breakNum\":0", "\"breakNum\":-1"),
     };
     for (const auto& text : bad) EXPECT_FALSE(svc::PkState::check(text)) << text;
+}
+
+TEST(PkState, TheLongestSnakeTakesItsPointsAndNoMore) {
+    auto longest = [](int points) {
+        std::string list = "[0";
+        for (int i = 1; i < points; ++i) list += ",0";
+        std::string s = with("\"len\":1", "\"len\":2000");
+        s.replace(s.find("[1,-2,3,4,5,6]"), 14, list + "]");
+        s.replace(s.find("[0,0,0,0,0,6200]"), 16, list + "]");
+        return s;
+    };
+    EXPECT_TRUE(svc::PkState::check(longest(12000)));
+    EXPECT_FALSE(svc::PkState::check(longest(11999)));
+    EXPECT_FALSE(svc::PkState::check(longest(12001)));
 }
