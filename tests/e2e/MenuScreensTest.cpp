@@ -304,6 +304,26 @@ TEST_F(MenuScreensTest, RepliesOfAClosedBoardNeverReachTheNextOne) {
     EXPECT_EQ(board->countReply(), 5);  // its own four, then this one
 }
 
+TEST_F(MenuScreensTest, LostPagesLetTheBoardAskAgainAndNeverBuildItTwice) {
+    seedPlayers(45);
+    RankingListLayer* board = openBoards();
+    ASSERT_NE(board, nullptr);
+    service->stop();
+    // A length page that fails: the board may ask again.
+    pageToTheEnd(board, RankingListLayer::kLenTab);
+    EXPECT_FALSE(board->isRequestPending());
+    EXPECT_EQ(board->rowsOf(RankingListLayer::kLenTab).size(), 20u);
+    // A kills page that fails runs the first build's fallback: still one pair of tables.
+    board->lenCallback(nullptr);
+    pageToTheEnd(board, RankingListLayer::kKillsTab);
+    EXPECT_FALSE(board->isRequestPending());
+    int tables = 0;
+    for (const auto& child : board->tableOf(RankingListLayer::kLenTab)->getParent()->getChildren())
+        tables += dynamic_cast<MyTableView*>(child.get()) ? 1 : 0;
+    EXPECT_EQ(tables, 2);
+    EXPECT_EQ(board->rowsOf(RankingListLayer::kKillsTab).size(), 20u);
+}
+
 // ---- activities
 
 TEST_F(MenuScreensTest, ActivitiesAreMarkedReadClaimedOnceAndStopTheMarker) {
