@@ -50,15 +50,6 @@ eng::RefPtr<RankingListLayer> RankingListLayer::create() {
     return layer;
 }
 
-RankingListLayer::~RankingListLayer() {
-    // The next visit starts from nothing.
-    UserInfo* user = UserInfo::getInstance();
-    user->lenTop.clear();
-    user->killsTop.clear();
-    user->myLenRank = UserInfo::kInitialLenRank;
-    user->myKillsRank = UserInfo::kInitialKillsRank;
-}
-
 bool RankingListLayer::init() {
     if (!eng::Layer::init()) return false;
     UserInfo* user = UserInfo::getInstance();
@@ -361,6 +352,12 @@ void RankingListLayer::onEnter() {
 
 void RankingListLayer::onExit() {
     PopUp::lockMenu(getParent(), false);
+    // The next visit starts from nothing (here, not at destruction: a new board may be open by then).
+    UserInfo* user = UserInfo::getInstance();
+    user->lenTop.clear();
+    user->killsTop.clear();
+    user->myLenRank = UserInfo::kInitialLenRank;
+    user->myKillsRank = UserInfo::kInitialKillsRank;
     // Replies still on their way belong to this visit: they are dropped.
     if (NetworkUtil* net = NetworkUtil::getInstance()) net->closeScreenVisit(kTag);
     eng::Layer::onExit();

@@ -38,7 +38,6 @@ public:
 
     static eng::RefPtr<RankingListLayer> create();
     bool init() override;
-    ~RankingListLayer() override;
 
     // LeaderboardView
     int countReply() override { return ++replyCount; }

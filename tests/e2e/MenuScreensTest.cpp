@@ -304,6 +304,26 @@ TEST_F(MenuScreensTest, RepliesOfAClosedBoardNeverReachTheNextOne) {
     EXPECT_EQ(board->countReply(), 5);  // its own four, then this one
 }
 
+TEST_F(MenuScreensTest, LostPagesLetTheBoardAskAgainAndNeverBuildItTwice) {
+    seedPlayers(45);
+    RankingListLayer* board = openBoards();
+    ASSERT_NE(board, nullptr);
+    service->stop();
+    // A length page that fails: the board may ask again.
+    pageToTheEnd(board, RankingListLayer::kLenTab);
+    EXPECT_FALSE(board->isRequestPending());
+    EXPECT_EQ(board->rowsOf(RankingListLayer::kLenTab).size(), 20u);
+    // A kills page that fails runs the first build's fallback: still one pair of tables.
+    board->lenCallback(nullptr);
+    pageToTheEnd(board, RankingListLayer::kKillsTab);
+    EXPECT_FALSE(board->isRequestPending());
+    int tables = 0;
+    for (const auto& child : board->tableOf(RankingListLayer::kLenTab)->getParent()->getChildren())
+        tables += dynamic_cast<MyTableView*>(child.get()) ? 1 : 0;
+    EXPECT_EQ(tables, 2);
+    EXPECT_EQ(board->rowsOf(RankingListLayer::kKillsTab).size(), 20u);
+}
+
 // ---- activities
 
 TEST_F(MenuScreensTest, ActivitiesAreMarkedReadClaimedOnceAndStopTheMarker) {
@@ -360,6 +380,7 @@ TEST_F(MenuScreensTest, ActivitiesAreMarkedReadClaimedOnceAndStopTheMarker) {
     pressBack();
     EXPECT_EQ(menu->getChildByTag(ActivityLayer::kTag), nullptr);
     EXPECT_TRUE(menusEnabled(true));
+    EXPECT_FALSE(menu->isNoticeBlinking());  // everything listed was looked at
     frames(5 * 60);
     settle();
     EXPECT_FALSE(menu->isNoticeBlinking());
@@ -371,6 +392,22 @@ TEST_F(MenuScreensTest, ActivitiesAreMarkedReadClaimedOnceAndStopTheMarker) {
     EXPECT_FALSE(button(0)->isEnabled());
     EXPECT_FALSE(button(1)->isEnabled());
     EXPECT_TRUE(button(2)->isEnabled());
+}
+
+TEST_F(MenuScreensTest, NoticesNotLookedAtKeepTheMarkerBlinking) {
+    seedActivity(13, 4, "Score race");
+    seedActivity(21, 5, "Notice one");
+    frames(5 * 60);
+    settle();
+    ASSERT_TRUE(menu->isNoticeBlinking());
+    ASSERT_NE(openActivities(), nullptr);
+    pressBack();
+    EXPECT_TRUE(menu->isNoticeBlinking());
+    frames(5 * 60);
+    settle();
+    EXPECT_TRUE(menu->isNoticeBlinking());  // the notice is still unread
+    EXPECT_EQ(isGet(13), "0");
+    EXPECT_EQ(isGet(21), "");
 }
 
 TEST_F(MenuScreensTest, AClaimTheDatabaseRefusesShowsATipAndChangesNothing) {
