@@ -26,7 +26,7 @@ eng::RefPtr<eng::Scene> BattleQuickStart::createEndlessBattle() {
     frames.addSpriteFramesWithFile("game.plist");
 
     MySqlite* db = MySqlite::getInstance();
-    if (!db->isFileExist(MySqlite::kDatabaseName)) db->copyData(MySqlite::kDatabaseName);
+    db->prepareDatabase();
     UserInfo* profile = UserInfo::getInstance();
     profile->loginType = kVisitorLogin;
     if (db->openSqlite()) {
