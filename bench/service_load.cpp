@@ -78,8 +78,8 @@ public:
           tally(tally) {
         uid = "bench" + std::to_string(index);
         std::mt19937 rng(index);
-        x = double(rng() % 4000);
-        y = double(rng() % 4000);
+        x = double(1500 + rng() % 6000);  // the trail stays on the 9600 x 5200 map
+        y = double(1500 + rng() % 2000);
         angle = double(rng() % 628) / 100;
         period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.rate));
         phase = period * (rng() % 1000) / 1000;

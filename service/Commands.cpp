@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "service/Service.h"
+#include "wire/SafeUid.h"
 
 namespace svc {
 namespace {
@@ -29,6 +32,10 @@ commands:
   version-set TEXT          set the version text answered to "getVersion" (v1.1 = current)
   version-show              show the version text
   account-list              list the accounts (id, uid, name, len, breakNum, goldNum)
+  account-add OPTIONS       add or replace an account: --uid ID --name TEXT [--len N]
+                            [--break-num N] [--gold N]
+  head-add --uid ID --file PNG   store the head picture of an account
+  prize-list --uid ID       the prize ids the account has taken, in order
   --help                    this text
 
 options of every command:
@@ -160,19 +167,96 @@ int addActivity(Store& store, const Options& o) {
     return 0;
 }
 
+// A listing the store could not read ends the command with a failure, not an empty list.
+int storageFailed(const char* command) {
+    std::fprintf(stderr, "snake-service %s: the storage could not be read\n", command);
+    return 1;
+}
+
 int listActivities(Store& store) {
+    auto all = store.activities();
+    if (all.failed()) return storageFailed("activity-list");
     std::printf("id\ttype\tstartTime\tendTime\trate\tpromptly\tpropType\tprizeDesc\n");
-    for (const auto& a : store.activities())
+    for (const auto& a : *all)
         std::printf("%d\t%d\t%s\t%s\t%d\t%d\t%d\t%s\n", a.id, a.type, a.startTime.c_str(), a.endTime.c_str(),
                     a.rate, a.promptly, a.propType, a.prizeDesc.c_str());
     return 0;
 }
 
 int listAccounts(Store& store) {
+    auto all = store.accounts();
+    if (all.failed()) return storageFailed("account-list");
     std::printf("id\tuid\tname\tlen\tbreakNum\tgoldNum\n");
-    for (const auto& r : store.accounts())
+    for (const auto& r : *all)
         std::printf("%d\t%s\t%s\t%d\t%d\t%d\n", r.id, r.uid.c_str(), r.name.c_str(), r.len, r.breakNum,
                     r.goldNum);
+    return 0;
+}
+
+// --uid, checked as the service checks every account id.
+bool accountId(const Options& o, std::string& out, std::string& error) {
+    auto it = o.named.find("uid");
+    if (it == o.named.end() || !wire::isSafeUid(it->second)) {
+        error = "--uid wants 1 to 64 characters of A-Z a-z 0-9 _ -";
+        return false;
+    }
+    out = it->second;
+    return true;
+}
+
+int addAccount(Store& store, const Options& o) {
+    wire::AccountRecord r;
+    std::string error;
+    auto name = o.named.find("name");
+    if (name == o.named.end()) error = "--name is required";
+    bool ok = error.empty() && accountId(o, r.uid, error) && number(o, "len", r.len, false, error) &&
+              number(o, "break-num", r.breakNum, false, error) && number(o, "gold", r.goldNum, false, error);
+    if (!ok) {
+        std::fprintf(stderr, "snake-service account-add: %s\n", error.c_str());
+        return 2;
+    }
+    r.name = name->second;
+    r.bestBreakNum = r.breakNum;
+    if (!store.saveAccount(r)) {
+        std::fprintf(stderr, "snake-service account-add: not stored\n");
+        return 1;
+    }
+    std::printf("account %s stored\n", r.uid.c_str());
+    return 0;
+}
+
+int addHead(Store& store, const Options& o) {
+    std::string uid, error;
+    auto file = o.named.find("file");
+    if (!accountId(o, uid, error) || file == o.named.end()) {
+        std::fprintf(stderr, "snake-service head-add: %s\n", error.empty() ? "--file is required" : error.c_str());
+        return 2;
+    }
+    std::ifstream in(file->second, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) {
+        std::fprintf(stderr, "snake-service head-add: cannot read %s\n", file->second.c_str());
+        return 1;
+    }
+    if (!store.saveHead(uid, bytes)) {
+        std::fprintf(stderr, "snake-service head-add: not stored\n");
+        return 1;
+    }
+    std::printf("head of %s stored (%zu bytes)\n", uid.c_str(), bytes.size());
+    return 0;
+}
+
+int listPrizes(Store& store, const Options& o) {
+    std::string uid, error;
+    if (!accountId(o, uid, error)) {
+        std::fprintf(stderr, "snake-service prize-list: %s\n", error.c_str());
+        return 2;
+    }
+    auto taken = store.prizes(uid);
+    if (taken.failed()) return storageFailed("prize-list");
+    if (taken.isFound()) {
+        for (int id : *taken) std::printf("%d\n", id);
+    }
     return 0;
 }
 
@@ -210,8 +294,13 @@ int runCommand(int argc, char** argv) {
     if (options.command == "activity-add") return addActivity(*store, options);
     if (options.command == "activity-list") return listActivities(*store);
     if (options.command == "account-list") return listAccounts(*store);
+    if (options.command == "account-add") return addAccount(*store, options);
+    if (options.command == "head-add") return addHead(*store, options);
+    if (options.command == "prize-list") return listPrizes(*store, options);
     if (options.command == "version-show") {
-        std::printf("%s\n", store->version().c_str());
+        auto version = store->version();
+        if (version.failed()) return storageFailed("version-show");
+        std::printf("%s\n", version.isFound() ? version->c_str() : "");
         return 0;
     }
     if (options.command == "version-set" && options.words.size() == 1) {

@@ -218,7 +218,7 @@ bool Application::setUp(int argc, const char* const* argv, int* status) {
     options_ = *parsed;
     if (options_.help) {
         std::fputs(kUsage, stdout);
-        std::fputs("game options: --start battle (straight into an endless battle), "
+        std::fputs("game options: --start battle|pk (straight into an endless or a PK battle), "
                    "--service HOST:PORT (the game service)\n", stdout);
         *status = 0;
         return false;

@@ -31,7 +31,11 @@ Renderer::Renderer(SDL_Renderer* renderer, int outputWidth, int outputHeight, Si
     setOutputSize(outputWidth, outputHeight);
     scratch_.reserve(64);
     SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
+        if (maxTextureSize_ <= 0) maxTextureSize_ = std::max(info.max_texture_width, info.max_texture_height);
+    }
 }
 
 Renderer::~Renderer() {
@@ -69,6 +73,16 @@ bool Renderer::isOffscreen(const Vertex (&quad)[4]) const {
         maxY = std::max(maxY, v.position.y);
     }
     return maxX < 0 || maxY < 0 || minX > designSize_.width || minY > designSize_.height;
+}
+
+bool Renderer::isOnScreen(const Transform& world, const Rect& local) const {
+    const Vertex quad[4] = {
+        {world.apply({local.getMinX(), local.getMinY()}), {}, {}},
+        {world.apply({local.getMaxX(), local.getMinY()}), {}, {}},
+        {world.apply({local.getMaxX(), local.getMaxY()}), {}, {}},
+        {world.apply({local.getMinX(), local.getMaxY()}), {}, {}},
+    };
+    return !isOffscreen(quad);
 }
 
 SDL_FPoint Renderer::toOutput(const Vec2& p) const {

@@ -53,6 +53,10 @@ public:
     void present();
 
     SDL_Renderer* getSDLRenderer() const { return renderer_; }
+    // Largest texture side this renderer takes; 0 when it names no limit (the software one).
+    int getMaxTextureSize() const { return maxTextureSize_; }
+    // False when nothing of the rectangle `local` of a node with transform `world` can show.
+    bool isOnScreen(const Transform& world, const Rect& local) const;
     // Draw calls since the last clear (for benchmarks and tests).
     int getDrawCallCount() const { return drawCalls_; }
 
@@ -76,6 +80,7 @@ private:
     float scaleY_ = 1.0f;
     int drawCalls_ = 0;
     bool software_ = false;
+    int maxTextureSize_ = 0;
     std::vector<SDL_Vertex> scratch_;
     // Textures that already live on another renderer get a copy here, freed with this renderer.
     std::unordered_map<Texture2D*, TexturePtr> borrowed_;

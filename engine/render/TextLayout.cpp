@@ -1,5 +1,7 @@
 #include "engine/render/TextLayout.h"
 
+#include <algorithm>
+
 namespace eng {
 namespace {
 
@@ -29,19 +31,37 @@ std::vector<size_t> characterStarts(const std::string& s) {
     return starts;
 }
 
+// How many characters of para, from character `first` on, fit in maxWidth (at least one).
+// SDL_ttf measures (and shapes) all the text it is given, so it gets a window a little longer than
+// the last line instead of the whole rest: the window doubles while it fits whole, which keeps
+// breaking linear in the text's length.
+size_t fittingCharacters(TTF_Font* font, const std::string& para, const std::vector<size_t>& starts,
+                         size_t first, int maxWidth, size_t* window) {
+    const size_t chars = starts.size() - 1;
+    while (true) {
+        const size_t last = std::min(chars, first + *window);
+        const std::string piece = para.substr(starts[first], starts[last] - starts[first]);
+        int extent = 0, fit = 0;
+        if (TTF_MeasureUTF8(font, piece.c_str(), maxWidth, &extent, &fit) != 0) return chars - first;
+        const size_t fitting = static_cast<size_t>(std::max(fit, 1));
+        // The window's last character is left out of the verdict: shaping may join it with the next.
+        if (last == chars || fitting + 1 < last - first) return std::min(fitting, chars - first);
+        *window *= 2;
+    }
+}
+
 void breakParagraph(TTF_Font* font, const std::string& para, int maxWidth, bool breakAnywhere,
                     std::vector<std::string>* out) {
     std::vector<size_t> starts = characterStarts(para);
     size_t chars = starts.size() - 1;
-    size_t first = 0;  // index of the line's first character
+    size_t first = 0;    // index of the line's first character
+    size_t window = 64;  // characters handed to the font at once
     while (first < chars) {
-        std::string rest = para.substr(starts[first]);
-        int extent = 0, fit = 0;
-        if (TTF_MeasureUTF8(font, rest.c_str(), maxWidth, &extent, &fit) != 0)
-            fit = static_cast<int>(chars - first);
-        size_t end = first + static_cast<size_t>(fit > 0 ? fit : 1);  // at least one character a line
+        const size_t fit = fittingCharacters(font, para, starts, first, maxWidth, &window);
+        window = 2 * fit + 16;
+        size_t end = first + fit;
         if (end >= chars) {
-            out->push_back(rest);
+            out->push_back(para.substr(starts[first]));
             return;
         }
         if (!breakAnywhere) {
@@ -76,6 +96,25 @@ int TextLayout::lineWidth(TTF_Font* font, const std::string& line) {
     int w = 0, h = 0;
     if (!font || line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
     return w;
+}
+
+size_t TextLayout::fittingBytes(TTF_Font* font, const std::string& line, int maxWidth) {
+    if (!font || line.empty() || maxWidth <= 0) return 0;
+    const std::vector<size_t> starts = characterStarts(line);
+    size_t window = 64;
+    size_t fit = fittingCharacters(font, line, starts, 0, maxWidth, &window);
+    // fittingCharacters gives at least one character; a first character too wide gives none here.
+    if (fit == 1 && lineWidth(font, line.substr(0, starts[1])) > maxWidth) fit = 0;
+    return starts[fit];
+}
+
+std::string TextLayout::cutToCharacters(const std::string& text, size_t maxCharacters) {
+    size_t characters = 0, cut = 0;  // cut: where the first maxCharacters - 1 characters end
+    for (size_t i = 0; i < text.size(); i += sequenceLength(static_cast<unsigned char>(text[i]))) {
+        if (++characters == maxCharacters) cut = i;
+        if (characters > maxCharacters) return text.substr(0, cut) + "\u2026";
+    }
+    return text;
 }
 
 std::vector<std::string> TextLayout::breakLines(TTF_Font* font, const std::string& text, int maxWidth,

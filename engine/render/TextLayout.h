@@ -16,6 +16,12 @@ public:
                                                bool breakAnywhere);
     // Width in pixels of one line.
     static int lineWidth(TTF_Font* font, const std::string& line);
+    // Bytes of line's longest start (whole characters) no wider than maxWidth; measures only a
+    // little more than that start, however long the line.
+    static size_t fittingBytes(TTF_Font* font, const std::string& line, int maxWidth);
+    // text when it has at most maxCharacters characters; otherwise its first maxCharacters - 1
+    // and "…" (so a cut text has maxCharacters too).
+    static std::string cutToCharacters(const std::string& text, size_t maxCharacters);
     // Byte length of the UTF-8 sequence that starts with `lead` (1 for malformed bytes).
     static size_t sequenceLength(unsigned char lead);
 };

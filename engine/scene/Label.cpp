@@ -156,28 +156,44 @@ void Label::relayout() {
                         dimensions_.height > 0 ? dimensions_.height : static_cast<float>(textHeight_)));
 }
 
-void Label::rasterise() {
-    textureDirty_ = false;
-    texture_.reset();
+RefPtr<Texture2D> Label::rasterisePiece(int top, int rows, int width) const {
     TTF_Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
-    int width = static_cast<int>(std::ceil(getContentSize().width));
-    int height = static_cast<int>(std::ceil(getContentSize().height));
-    if (!font || lines_.empty() || width <= 0 || height <= 0) return;
-    SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!canvas) return;
+    if (!font) return nullptr;
+    SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, width, rows, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!canvas) return nullptr;
     SDL_FillRect(canvas.get(), nullptr, 0);
-    int skip = static_cast<int>(std::lround(getLineHeight()));
-    int top = 0;  // the text block's top inside the canvas
-    if (vAlign_ == TextVAlignment::CENTER) top = (height - textHeight_) / 2;
-    if (vAlign_ == TextVAlignment::BOTTOM) top = height - textHeight_;
+    const int contentWidth = static_cast<int>(std::ceil(getContentSize().width));
+    const int height = static_cast<int>(std::ceil(getContentSize().height));
+    const int skip = static_cast<int>(std::lround(getLineHeight()));
+    int blockTop = 0;  // the text block's top inside the whole canvas
+    if (vAlign_ == TextVAlignment::CENTER) blockTop = (height - textHeight_) / 2;
+    if (vAlign_ == TextVAlignment::BOTTOM) blockTop = height - textHeight_;
+    // Only the lines that reach into this piece: a line's glyphs, outline and shadow stay within
+    // `reach` rows of its top.
+    const int reach =
+        TTF_FontHeight(font) + 2 * outlineSize_ + static_cast<int>(std::fabs(shadowOffset_.height)) + 1;
+    size_t first = 0, last = lines_.size();
+    if (skip > 0) {
+        first = static_cast<size_t>(std::max(0, (top - blockTop - reach) / skip));
+        last = std::min(last, static_cast<size_t>(std::max(0, (top + rows - blockTop + reach) / skip + 1)));
+    }
     const SDL_Color white{255, 255, 255, 255};
-    for (size_t i = 0; i < lines_.size(); ++i) {
+    for (size_t i = first; i < last; ++i) {
         if (lines_[i].empty()) continue;
         int x = 0;
-        if (hAlign_ == TextHAlignment::CENTER) x = (width - lineWidths_[i]) / 2;
-        if (hAlign_ == TextHAlignment::RIGHT) x = width - lineWidths_[i];
-        int y = top + static_cast<int>(i) * skip;
-        SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, lines_[i].c_str(), white));
+        if (hAlign_ == TextHAlignment::CENTER) x = (contentWidth - lineWidths_[i]) / 2;
+        if (hAlign_ == TextHAlignment::RIGHT) x = contentWidth - lineWidths_[i];
+        const int y = blockTop + static_cast<int>(i) * skip - top;
+        // A line wider than the piece is rasterised only as far as the piece reaches.
+        std::string cut;
+        const std::string* shown = &lines_[i];
+        if (lineWidths_[i] > width) {
+            x = 0;
+            cut = lines_[i].substr(0, TextLayout::fittingBytes(font, lines_[i], width));
+            shown = &cut;
+        }
+        if (shown->empty()) continue;
+        SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, shown->c_str(), white));
         if (!glyphs) continue;
         if (shadow_) {
             blendInto(canvas.get(), glyphs.get(), x + outlineSize_ + static_cast<int>(shadowOffset_.width),
@@ -185,25 +201,70 @@ void Label::rasterise() {
         }
         if (outlineSize_ > 0) {
             TTF_SetFontOutline(font, outlineSize_);
-            SurfacePtr outline(TTF_RenderUTF8_Blended(font, lines_[i].c_str(), white));
+            SurfacePtr outline(TTF_RenderUTF8_Blended(font, shown->c_str(), white));
             TTF_SetFontOutline(font, 0);
             if (outline) blendInto(canvas.get(), outline.get(), x, y, outlineColor_);
         }
         blendInto(canvas.get(), glyphs.get(), x + outlineSize_, y + outlineSize_, textColor_);
     }
-    texture_ = Texture2D::createWithSurface(std::move(canvas));
+    return Texture2D::createWithSurface(std::move(canvas));
 }
 
 void Label::draw(Renderer& renderer, const Transform& world) {
-    if (textureDirty_) rasterise();
-    if (!texture_) return;
     const Size& size = getContentSize();
-    renderer.drawQuad(texture_.get(),
-                      Rect(0, 0, static_cast<float>(texture_->getPixelsWide()),
-                           static_cast<float>(texture_->getPixelsHigh())),
-                      world, Rect(0, 0, size.width, size.height),
-                      Color4B(getDisplayedColor(), getDisplayedOpacity()),
-                      BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    const int width = static_cast<int>(std::ceil(size.width));
+    const int height = static_cast<int>(std::ceil(size.height));
+    if (lines_.empty() || width <= 0 || height <= 0) return;
+    const int limit = renderer.getMaxTextureSize();
+    const int pieceRows = limit > 0 ? std::min(kPieceRows, limit) : kPieceRows;
+    const int pieceWidth = std::min(width, limit > 0 ? std::min(kMaxPieceWidth, limit) : kMaxPieceWidth);
+    const size_t count = static_cast<size_t>((height + pieceRows - 1) / pieceRows);
+    if (textureDirty_ || pieceRows != pieceRows_ || pieces_.size() != count) {
+        pieces_.assign(count, nullptr);
+        pieceRows_ = pieceRows;
+        textureDirty_ = false;
+    }
+    // Canvas rows to content units (the canvas is the content size rounded up).
+    const float unitsPerRow = size.height / static_cast<float>(height);
+    const float shownWidth =
+        pieceWidth == width ? size.width : pieceWidth * size.width / static_cast<float>(width);
+    const Color4B color(getDisplayedColor(), getDisplayedOpacity());
+    for (size_t k = 0; k < count; ++k) {
+        const int top = static_cast<int>(k) * pieceRows;
+        const int rows = std::min(pieceRows, height - top);
+        // The first and last pieces end exactly on the content's edges.
+        const float maxY = top == 0 ? size.height : size.height - static_cast<float>(top) * unitsPerRow;
+        const float minY =
+            top + rows == height ? 0.0f : size.height - static_cast<float>(top + rows) * unitsPerRow;
+        const Rect local(0, minY, shownWidth, maxY - minY);
+        if (!renderer.isOnScreen(world, local)) {
+            // A one-piece label keeps its picture; a long text keeps only what shows.
+            if (count > 1) pieces_[k].reset();
+            continue;
+        }
+        if (!pieces_[k]) pieces_[k] = rasterisePiece(top, rows, pieceWidth);
+        Texture2D* piece = pieces_[k].get();
+        if (!piece) continue;
+        renderer.drawQuad(piece,
+                          Rect(0, 0, static_cast<float>(piece->getPixelsWide()),
+                               static_cast<float>(piece->getPixelsHigh())),
+                          world, local, color, BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    }
+}
+
+size_t Label::getRasterisedPieceCount() const {
+    size_t count = 0;
+    for (const auto& piece : pieces_) count += piece != nullptr;
+    return count;
+}
+
+std::string Label::getDumpText() const {
+    if (!dumpMasked_) return text_;
+    std::string masked;
+    for (unsigned char c : text_) {
+        if ((c & 0xC0) != 0x80) masked += '*';  // one per UTF-8 lead byte
+    }
+    return masked;
 }
 
 }  // namespace eng

@@ -1,7 +1,9 @@
 #pragma once
 // Text in a TrueType font (UTF-8): size, colour, alignment, optional wrap width and line height.
 // Chinese text wraps between any two characters; Latin text at spaces unless told otherwise.
-// The text is measured when it changes and rasterised only when it is drawn.
+// The text is measured when it changes and rasterised only when it is drawn, in pieces of at most
+// kPieceRows rows: a long text keeps only the pieces on screen, and no piece passes the renderer's
+// texture limit.
 
 #include <string>
 #include <vector>
@@ -48,17 +50,28 @@ public:
     // The broken lines as laid out now.
     const std::vector<std::string>& getLines() const { return lines_; }
 
+    // Rows of one rasterised piece of the text (fewer when the renderer's texture limit is lower).
+    static constexpr int kPieceRows = 2048;
+    // Widest piece; a line past it is shown up to it (callers cut one-line texts that long).
+    static constexpr int kMaxPieceWidth = 4096;
+
     void draw(Renderer& renderer, const Transform& world) override;
-    std::string getDumpText() const override { return text_; }
+    // Pieces rasterised now (for tests: a long text keeps only those it last drew).
+    size_t getRasterisedPieceCount() const;
+    // Personal data (an identity number being typed) is drawn but dumped as one '*' a character.
+    void setDumpMasked(bool masked) { dumpMasked_ = masked; }
+    std::string getDumpText() const override;
 
 protected:
     Label() = default;
 
 private:
     void relayout();
-    void rasterise();
+    // The canvas rows [top, top + rows) of the text, width columns wide.
+    RefPtr<Texture2D> rasterisePiece(int top, int rows, int width) const;
 
     std::string text_;
+    bool dumpMasked_ = false;
     std::string fontFile_;
     float fontSize_ = 12.0f;
     Size dimensions_;
@@ -78,7 +91,8 @@ private:
     std::vector<int> lineWidths_;
     int textWidth_ = 0;
     int textHeight_ = 0;
-    RefPtr<Texture2D> texture_;
+    std::vector<RefPtr<Texture2D>> pieces_;  // from the top; null where not rasterised
+    int pieceRows_ = 0;                      // rows of each piece in pieces_
     bool textureDirty_ = true;
 };
 

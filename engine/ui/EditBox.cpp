@@ -124,8 +124,16 @@ RefPtr<Label> EditBox::makeLabel(const std::string& fontFile, float fontSize, co
     return label;
 }
 
+void EditBox::setDumpMasked(bool masked) {
+    dumpMasked_ = masked;
+    if (textLabel_) textLabel_->setDumpMasked(masked);
+}
+
 void EditBox::refreshLabels() {
-    if (!textLabel_) textLabel_ = makeLabel(fontFile_, fontSize_, fontColor_);
+    if (!textLabel_) {
+        textLabel_ = makeLabel(fontFile_, fontSize_, fontColor_);
+        if (textLabel_) textLabel_->setDumpMasked(dumpMasked_);
+    }
     if (!placeholderLabel_)
         placeholderLabel_ = makeLabel(placeholderFontFile_, placeholderFontSize_, placeholderColor_);
     if (textLabel_) {

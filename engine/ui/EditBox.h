@@ -70,6 +70,9 @@ public:
     // The return key: editing ends, then the delegate hears editBoxReturn.
     void pressReturn();
 
+    // The typed text stays out of headless dumps (each character dumps as '*').
+    void setDumpMasked(bool masked);
+
     // What the box shows now (the text, or the placeholder while the text is empty).
     const Label* getShownLabel() const;
 
@@ -100,6 +103,7 @@ private:
     InputMode inputMode_ = InputMode::ANY;
     EditBoxDelegate* delegate_ = nullptr;
     bool editing_ = false;
+    bool dumpMasked_ = false;
 
     RefPtr<Label> textLabel_;
     RefPtr<Label> placeholderLabel_;

@@ -5,15 +5,20 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "game/common/Global.h"
 #include "game/profile/UserInfo.h"
 #include "game/screens/FrontHooks.h"
 #include "game/screens/LogoScene.h"
 #include "game/world/BattleQuickStart.h"
+#include "game/world/GameLayer.h"
 
 namespace {
 constexpr float kDesignWidth = 1920.0f;        // design pixels
 constexpr float kDesignHeight = 1080.0f;       // design pixels
 constexpr double kFrameInterval = 1.0 / 60.0;  // seconds
+constexpr int kPkMode = 2;
+constexpr int kTipTag = 1000;
+constexpr int kLeftRoomTip = 8;  // "taken out of the PK room"
 }  // namespace
 
 AppShell::AppShell() {
@@ -39,8 +44,10 @@ bool AppShell::applicationDidFinishLaunching() {
     // Exact fit: the window stretches the design area in both directions, no borders.
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight);
     eng::RefPtr<eng::Scene> first;
-    // `--start battle`: straight into an endless battle as the visitor (testing and quick play).
-    if (getOption("--start") == "battle") first = BattleQuickStart::createEndlessBattle();
+    // `--start battle` / `--start pk`: straight into a battle as the visitor (testing and quick play).
+    const std::string start = getOption("--start");
+    if (start == "battle") first = BattleQuickStart::createEndlessBattle();
+    if (start == "pk") first = BattleQuickStart::createPkBattle();
     FrontHooks::install();                    // result panel, account mirror, the way to the menu
     if (!first) first = LogoScene::create();  // the whole flow: boot, login, menu
     if (first) director->runWithScene(first);
@@ -50,8 +57,19 @@ bool AppShell::applicationDidFinishLaunching() {
 void AppShell::applicationDidEnterBackground() {
     eng::Director* director = eng::Director::getInstance();
     director->stopAnimation();
+    // A phone in the background cannot keep its place in a PK room: the player leaves it.
+    if (UserInfo::getInstance()->playMode == kPkMode) {
+        GameLayer* world = GameLayer::current();
+        if (world && world->leaveRoom()) shotOffRoom();
+    }
     director->getEventDispatcher()->dispatchCustomEvent(kEventEnterBackground);
     eng::AudioEngine::getInstance().pauseBackgroundMusic();
+}
+
+void AppShell::shotOffRoom() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildByTag(kTipTag)) return;
+    Global::getTip(kLeftRoomTip);
 }
 
 void AppShell::applicationWillEnterForeground() {

@@ -18,4 +18,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // The notice that the player was taken out of the PK room (tip 8 at tag 1000), never stacked
+    // on a tip already up.
+    static void shotOffRoom();
 };

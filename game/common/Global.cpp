@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
+#include "engine/render/TextLayout.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
@@ -160,6 +161,10 @@ bool Global::isSafeFileName(const std::string& name) {
         if (!ok) return false;
     }
     return true;
+}
+
+std::string Global::shortName(const std::string& name) {
+    return eng::TextLayout::cutToCharacters(name, kMaxShownNameCharacters);
 }
 
 std::string Global::getCutStr(const std::string& text, const std::string& begin, const std::string& end) {

@@ -34,6 +34,10 @@ public:
     // ---- strings and captions
     // The text between the first begin and the first end after it; "" when either is missing.
     static std::string getCutStr(const std::string& text, const std::string& begin, const std::string& end);
+    // A player's name as one line shows it: at most kMaxShownNameCharacters characters, a longer
+    // name cut to its start and "…" (names come from the service and the sign-in, of any length).
+    static std::string shortName(const std::string& name);
+    static constexpr size_t kMaxShownNameCharacters = 16;  // the longest built-in AI name has 12
     // The content of caption id in "desc.xml"; "" when the file or the id is missing.
     static std::string readXml(int id);
     // True when name can only ever be one file inside a folder: letters, digits, '_', '-', '.',

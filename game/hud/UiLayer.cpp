@@ -34,10 +34,11 @@ eng::RefPtr<eng::AtlasLabel> digits57(const char* text) {
 eng::RefPtr<eng::AtlasLabel> digits62(const char* text) {
     return eng::AtlasLabel::create(text, "number/62.png", 16, 24, '0');
 }
+// The digit sheets hold no minus sign: a negative count shows as 0.
 void showNumber(eng::AtlasLabel* label, int value) {
     if (!label) return;
     char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
+    std::snprintf(text, sizeof text, "%d", std::max(value, 0));
     label->setString(text);
 }
 }  // namespace
@@ -201,7 +202,7 @@ void UiLayer::removePlayer() {
 // ---- best record and ranking
 
 void UiLayer::setBestLabel() {
-    if (bestNameLabel) bestNameLabel->setString(bestName);
+    if (bestNameLabel) bestNameLabel->setString(Global::shortName(bestName));
     showNumber(bestValueLabel, bestValue);
 }
 
@@ -236,7 +237,8 @@ void UiLayer::addRankingList() {
             caption->setPosition(65.0f, 70.0f);
             best->addChild(caption);
         }
-        if (auto name = eng::Label::createWithTTF(UserInfo::getInstance()->name, kFont, 30)) {
+        if (auto name =
+                eng::Label::createWithTTF(Global::shortName(UserInfo::getInstance()->name), kFont, 30)) {
             name->setAnchorPoint(eng::Vec2(0.0f, 0.5f));
             name->setPosition(20.0f, 30.0f);
             name->setColor(kGold);
@@ -342,7 +344,7 @@ void UiLayer::fillCell(eng::TableViewCell* cell, int row) {
         cell->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(row) + 1));
     }
     if (auto* name = dynamic_cast<eng::Label*>(cell->getChildByTag(kNameTag))) {
-        if (name->getString() != info.name) name->setString(info.name);
+        name->setString(Global::shortName(info.name));  // unchanged text: no new layout
         name->setColor(info.isPlayer ? kPlayerRed : kGrey);
     }
     if (auto* kills = dynamic_cast<eng::AtlasLabel*>(cell->getChildByTag(kKillsTag))) {

@@ -3,6 +3,10 @@
 
 #include "game/online/NetworkUtil.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <climits>
 #include <new>
 
 #include "engine/assets/FileUtils.h"
@@ -16,6 +20,7 @@
 #include "game/online/AccountCopy.h"
 #include "game/online/ActivityView.h"
 #include "game/online/LeaderboardView.h"
+#include "game/online/PkStateReader.h"
 #include "game/online/ReplyParser.h"
 #include "game/online/ServiceAddress.h"
 #include "game/online/ServiceRequest.h"
@@ -71,6 +76,24 @@ bool recordOnce(const UserInfo::PrizeInfo& entry) {
     copy.isGet = 1;
     copy.prizeDesc.clear();
     db->insertPrizeInfo(copy);
+    return true;
+}
+
+// The first relay reply of a battle removes the matchmaking overlay (which resumes the world).
+void liftPkOverlay(GameLayer& world) {
+    if (!world.pkLoading) return;
+    world.pkLoading = false;
+    if (eng::Scene* scene = runningScene()) scene->removeChildByTag(kPkOverlayTag);
+}
+
+// Room ids are opaque, but each goes unescaped into a form body: 1 to 128 URL-safe characters.
+bool isUsableRoomId(const std::string& id) {
+    if (id.empty() || id.size() > 128) return false;
+    for (char c : id) {
+        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '_' || c == '.' || c == '~' || c == ':';
+        if (!safe) return false;
+    }
     return true;
 }
 
@@ -172,7 +195,60 @@ void NetworkUtil::battle(std::string uid) {
 
 // The state JSON follows "infoStr=" verbatim: the service reads the raw text.
 void NetworkUtil::sendInfo(std::string info) {
+    ++statesSent;
+    ++statesInFlight;
     postForm("method=sendInfo&infoStr=" + info, "receiveInfo");
+}
+
+void NetworkUtil::sendInfo(const UserInfo::InitRealSnakeInfo& record) {
+    sendInfo(stateJson(record));
+}
+
+std::string NetworkUtil::stateJson(const UserInfo::InitRealSnakeInfo& r) {
+    rapidjson::StringBuffer out;
+    rapidjson::Writer<rapidjson::StringBuffer> w(out);
+    auto text = [&](const char* key, const std::string& value) {
+        w.Key(key);
+        w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+    };
+    auto integer = [&](const char* key, int value) {
+        w.Key(key);
+        w.Int(value);
+    };
+    auto number = [&](const char* key, double value) {
+        w.Key(key);
+        w.Double(value);
+    };
+    auto list = [&](const char* key, const std::vector<int>& values) {
+        w.Key(key);
+        w.StartArray();
+        for (int v : values) w.Int(v);
+        w.EndArray();
+    };
+    w.StartObject();
+    text("uid", r.uid);
+    text("name", r.name);
+    text("roomId", r.roomId);
+    integer("playerId", r.playerId);
+    integer("curSpeedScale", r.curSpeedScale);
+    integer("len", r.len);  // the message has len before breakNum
+    integer("breakNum", r.breakNum);
+    number("snakeScale", r.snakeScale);
+    integer("isInvincible", r.isInvincible);
+    integer("status", r.status);
+    number("dirX", r.dirX);
+    number("dirY", r.dirY);
+    list("posXList", r.posXList);
+    list("posYList", r.posYList);
+    w.Key("updateTime");
+    w.Uint(r.updateTime);
+    w.EndObject();
+    return std::string(out.GetString(), out.GetSize());
+}
+
+void NetworkUtil::resetStateCounts() {
+    statesSent = 0;
+    statesInFlight = 0;
 }
 
 void NetworkUtil::uploadHead(std::string fileName, const char* bytes, size_t length) {
@@ -195,13 +271,43 @@ void NetworkUtil::saveUser(UserInfo::UserData userData) {
     send(ServiceRequest::accountUpload(serviceUrl, boundary, fileName, fileBytes));
 }
 
-void NetworkUtil::shareReward() {}
+// A completed share: target 0 pays 1 gold up to 100 shares in all, target 1 pays 5 gold once a
+// calendar day for each kind of account, anything else (2, none chosen) pays nothing.
+void NetworkUtil::shareReward() {
+    constexpr int kMaxPaidSends = 100;
+    UserInfo* user = UserInfo::getInstance();
+    MySqlite* db = MySqlite::getInstance();
+    db->openSqlite();
+    int reward = 0;
+    if (user->shareTarget == 0 && UserInfo::getSendNum() < kMaxPaidSends) {
+        reward = 1;
+        UserInfo::setSendNum(UserInfo::getSendNum() + 1);
+    } else if (user->shareTarget == 1) {
+        const bool visitor = user->loginType == 1;
+        const std::string today = Global::getCurrentDate();
+        if ((visitor ? UserInfo::getVistShareDate() : UserInfo::getWXShareDate()) != today) {
+            reward = 5;
+            if (visitor) {
+                UserInfo::setVistShareDate(today);
+            } else {
+                UserInfo::setWXShareDate(today);
+            }
+        }
+    }
+    if (reward > 0) {
+        user->goldNum += reward;
+        db->setGoldNum(user->goldNum);
+        db->sendUserInfoToServer();
+    }
+    db->closeSqlite();
+}
 
 // ---- reply dispatch
 
 void NetworkUtil::onHttpRequestCompleted(eng::HttpClient*, eng::HttpResponse* response) {
     if (!response) return;
     const std::string tag = response->getHttpRequest().getTag();
+    if (tag == "receiveInfo" && statesInFlight > 0) --statesInFlight;
     if (!response->isSucceed()) {
         eng::log("error buffer: %s", response->getErrorBuffer().c_str());
         eng::log("method:%s", tag.c_str());
@@ -243,10 +349,9 @@ void NetworkUtil::handleReply(const std::string& tag, const std::string& reply) 
     } else if (tag == "receiveInfo") {
         if (!nothing) {
             receiveInfo(reply);
-        } else if (GameLayer* world = runningChildAs<GameLayer>(kWorldTag); world && world->pkLoading) {
-            // Nobody else in the room yet: the matchmaking overlay gives way to the battle.
-            world->pkLoading = false;
-            if (eng::Scene* scene = runningScene()) scene->removeChildByTag(kPkOverlayTag);
+        } else if (GameLayer* world = runningChildAs<GameLayer>(kWorldTag)) {
+            // Nobody else in the room yet: the matchmaking overlay gives way to the battle all the same.
+            liftPkOverlay(*world);
         }
     } else if (tag == "getVersion") {
         if (LoginScene* login = runningSceneAs<LoginScene>()) login->setNewVersion(reply != kCurrentVersion);
@@ -276,6 +381,10 @@ void NetworkUtil::handleReply(const std::string& tag, const std::string& reply) 
     } else if (tag == "battle") {
         if (nothing) {
             connectFail();
+        } else if (!isUsableRoomId(reply)) {
+            // The id goes unescaped into every state post: one that would break the form is refused.
+            eng::log("battle: room id of %zu bytes is no plain token; not entered", reply.size());
+            connectFail();
         } else {
             UserInfo::getInstance()->roomId = reply;
             GameLayer* world = runningChildAs<GameLayer>(kWorldTag);
@@ -300,8 +409,12 @@ void NetworkUtil::connectFail(const std::string& tag) {
         // A login waiting on these would keep its menu disabled for ever: the tip's button enables it again
         // so that the player can retry.
         if (runningSceneAs<LoginScene>()) connectFail();
+    } else if (tag == "receiveInfo") {
+        // A lost state post takes a living player out of the room, then the failure tip.
+        GameLayer* world = runningChildAs<GameLayer>(kWorldTag);
+        if (world && world->leaveRoom()) connectFail();
     }
-    // "receiveInfo" (leaving the PK room) comes with PK battles; other tags: nothing.
+    // Other tags: nothing.
 }
 
 void NetworkUtil::connectFail() {
@@ -468,7 +581,8 @@ void NetworkUtil::setBestLine(const std::string& reply) {
     int value = 0;
     if (reply != kNothing && ReplyParser::parseTopBest(reply, name, value)) {
         hud->bestName = name;
-        hud->bestValue = value + 400;
+        // The shown best is the reply's length plus 400, saturated: a reply near INT_MAX overflowed.
+        hud->bestValue = value > INT_MAX - 400 ? INT_MAX : value + 400;
     } else {
         if (reply != kNothing)
             eng::log("topBest: reply \"%s\" has no name;;;number; a random line instead", reply.c_str());
@@ -478,4 +592,12 @@ void NetworkUtil::setBestLine(const std::string& reply) {
     hud->setBestLabel();
 }
 
-void NetworkUtil::receiveInfo(const std::string&) {}
+void NetworkUtil::receiveInfo(const std::string& text) {
+    std::vector<UserInfo::InitRealSnakeInfo>& records = stateScratch;
+    records.clear();
+    if (!PkStateReader::parseStates(text, records)) return;
+    GameLayer* world = runningChildAs<GameLayer>(kWorldTag);
+    if (!world) return;  // the battle is over
+    liftPkOverlay(*world);
+    for (const auto& record : records) world->receiveInitRealInfo(record);
+}

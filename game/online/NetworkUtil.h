@@ -3,6 +3,7 @@
 // reply (or failure) by that tag to the profile, the database or whichever screen is showing.
 
 #include <string>
+#include <vector>
 
 #include "game/profile/UserInfo.h"
 
@@ -37,7 +38,10 @@ public:
     void checkNet();
     void topBest();
     void battle(std::string uid);
+    // The state JSON (members in the relay's order, written compactly) posted as "receiveInfo".
+    void sendInfo(const UserInfo::InitRealSnakeInfo& record);
     void sendInfo(std::string info);
+    static std::string stateJson(const UserInfo::InitRealSnakeInfo& record);
     void uploadHead(std::string fileName, const char* bytes, size_t length);
     void saveUser(UserInfo::UserData userData);
     // The share reward sends nothing; it comes with the share screen.
@@ -56,8 +60,17 @@ public:
     void activityInfoBack(const std::string& text);
     void lenBack(const std::string& text);
     void breakNumBack(const std::string& text);
-    // The PK state relay; its handling comes with PK battles.
+    // The PK state relay: every state of the reply goes to the world layer.
     void receiveInfo(const std::string& text);
+
+    // PK state posts: how many went out, how many await their reply. A due periodic send is
+    // skipped while kMaxStatesInFlight are unanswered (the first and the final state never are).
+    static constexpr int kMaxStatesInFlight = 4;
+    bool canSendState() const { return statesInFlight < kMaxStatesInFlight; }
+    int getStatesSent() const { return statesSent; }
+    int getStatesInFlight() const { return statesInFlight; }
+    // A new battle counts afresh (posts of an older one may never answer).
+    void resetStateCounts();
 
     std::string pendingUid;
     std::string pendingName;
@@ -75,4 +88,7 @@ private:
 
     static NetworkUtil* netUtil;
     std::string serviceUrl;
+    int statesSent = 0;
+    int statesInFlight = 0;
+    std::vector<UserInfo::InitRealSnakeInfo> stateScratch;  // the records of one relay reply
 };

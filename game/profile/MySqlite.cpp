@@ -405,6 +405,14 @@ std::vector<UserInfo::PropInfo> MySqlite::getAllPropInfo() {
     return props;
 }
 
+// ---- shop
+
+bool MySqlite::buySkin(int skinId, int goldAfter) {
+    constexpr const char* kLog = "buy skin %s error:%s, sql:%s";
+    // A failed statement closes the connection, which rolls the open transaction back.
+    return beginGroup(kLog) && setGoldNum(goldAfter) && insertProp(skinId) && commitGroup(kLog);
+}
+
 // ---- prizes
 
 bool MySqlite::insertPrizeInfo(const UserInfo::PrizeInfo& prize) {
@@ -453,17 +461,20 @@ std::vector<UserInfo::PrizeInfo> MySqlite::getAllReadPrizeInfo() {
 
 // ---- mirror to the service
 
+bool MySqlite::readCurrentAccount(UserInfo::UserData& data, bool& found) {
+    found = false;
+    return exec("select * from t_user where uid=?", {profile()->uid}, "select data %s error:%s", "t_user",
+                [&](const SqlRow& row) {
+                    readAccountRow(row, data);
+                    found = true;
+                });
+}
+
 void MySqlite::sendUserInfoToServer() {
     UserInfo::UserData data;
     bool found = false;
     const std::string uid = profile()->uid;
-    if (!exec("select * from t_user where uid=?", {uid}, "select data %s error:%s", "t_user",
-              [&](const SqlRow& row) {
-                  readAccountRow(row, data);
-                  found = true;
-              })) {
-        return;
-    }
+    if (!readCurrentAccount(data, found)) return;
     if (!exec("select * from t_user_props where uid=?", {uid}, "select data %s error:%s", "t_user_props",
               [&](const SqlRow& row) {
                   int prop = 0;
@@ -474,6 +485,18 @@ void MySqlite::sendUserInfoToServer() {
     // No stored row for this uid: an empty record would overwrite the service's copy, so send none.
     if (!found) return;
     if (accountUploader) accountUploader(data);
+}
+
+// ---- real-name registration
+
+bool MySqlite::getRealName(std::string& cardName, std::string& cardId) {
+    UserInfo::UserData data;
+    bool found = false;
+    if (!readCurrentAccount(data, found)) return false;
+    if (!found || data.cardId.empty() || data.cardId == kUnregistered) return false;
+    cardName = data.cardName;
+    cardId = data.cardId;
+    return true;
 }
 
 // ---- head pictures

@@ -78,6 +78,10 @@ public:
     std::vector<std::string> getAllName();
     std::vector<UserInfo::PropInfo> getAllPropInfo();
 
+    // ---- shop
+    // A skin bought with gold: the new balance and the skin in one transaction, both or neither.
+    bool buySkin(int skinId, int goldAfter);
+
     // ---- prizes of the current account
     bool insertPrizeInfo(const UserInfo::PrizeInfo& prize);
     bool havePrize(int prizeId);
@@ -111,6 +115,11 @@ public:
     // Reads the current account and its props and hands the record to the uploader.
     void sendUserInfoToServer();
 
+    // ---- real-name registration of the current account
+    // Its stored legal name and card number; false while it has none (the "11" of a new account)
+    // or the row cannot be read.
+    bool getRealName(std::string& cardName, std::string& cardId);
+
     // The counter scramble under the build's scramble key; its own inverse.
     static std::string encryData(const std::string& text);
     // 31 characters of [0-9a-zA-Z_], drawn after reseeding from the clock.
@@ -131,6 +140,8 @@ private:
     bool insertAccountRow(int id, const std::string& uid, const std::string& name);
     bool insertDefaultProps(const std::string& uid);
     void readAccountRow(const SqlRow& row, UserInfo::UserData& data) const;
+    // The row of the profile's uid into data (found says whether there was one); false on failure.
+    bool readCurrentAccount(UserInfo::UserData& data, bool& found);
     void openMainMenu();
     bool saveAndUploadHead(const std::string& uid, const char* bytes, size_t length);
 

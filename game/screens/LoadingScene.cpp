@@ -35,16 +35,7 @@ bool LoadingScene::init(LOAD_TYPE type) {
         user->headZipRequested = true;
         MySqlite::getInstance()->updateAllOtherUserHead();
     }
-    Global::addMapBg(this);
-    if (auto snake = eng::Sprite::createWithSpriteFrameName("snake01.png")) {
-        snake->setPosition(960, 670);
-        addChild(snake);
-    }
-    if (auto caption = eng::Label::createWithTTF(Global::readXml(28), "fonts/SIMHEI.TTF", 50)) {
-        caption->setColor(kGrey);
-        caption->setPosition(1110 - caption->getContentSize().width / 2, 390);
-        addChild(caption);
-    }
+    addLoadingPicture(this);
     schedule([this](float dt) { pointUpdate(dt); }, kDotSeconds, "pointUpdate");
     if (type == LOAD_TYPE::START) {
         scheduleOnce([this](float dt) { start(dt); }, kMenuDelaySeconds, "start");
@@ -53,6 +44,19 @@ bool LoadingScene::init(LOAD_TYPE type) {
         scheduleOnce([this](float dt) { game(dt); }, delay, "game");
     }
     return true;
+}
+
+void LoadingScene::addLoadingPicture(eng::Node* parent) {
+    Global::addMapBg(parent);
+    if (auto snake = eng::Sprite::createWithSpriteFrameName("snake01.png")) {
+        snake->setPosition(960, 670);
+        parent->addChild(snake);
+    }
+    if (auto caption = eng::Label::createWithTTF(Global::readXml(28), "fonts/SIMHEI.TTF", 50)) {
+        caption->setColor(kGrey);
+        caption->setPosition(1110 - caption->getContentSize().width / 2, 390);
+        parent->addChild(caption);
+    }
 }
 
 void LoadingScene::pointUpdate(float) {

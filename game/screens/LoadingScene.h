@@ -13,6 +13,9 @@ public:
     static eng::RefPtr<LoadingScene> create(LOAD_TYPE type);
     bool init(LOAD_TYPE type);
 
+    // The backdrop map, the snake and caption 28 (also the PK matchmaking overlay's picture).
+    static void addLoadingPicture(eng::Node* parent);
+
     void pointUpdate(float dt);
     void start(float dt);
     void game(float dt);

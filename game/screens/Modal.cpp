@@ -2,8 +2,12 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/NineSliceSprite.h"
+#include "game/common/MyButton.h"
+#include "game/common/Global.h"
 
 void Modal::addBackdrop(eng::Node* parent) {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
@@ -19,4 +23,43 @@ void Modal::swallowTouches(eng::Node* node) {
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, node);
+}
+
+std::vector<eng::RefPtr<eng::Node>> Modal::pauseOthers(eng::Node* parent, int keepTag) {
+    std::vector<eng::RefPtr<eng::Node>> paused;
+    if (parent == nullptr) return paused;
+    for (const auto& child : parent->getChildren()) {
+        if (child->getTag() == keepTag || child->isPaused()) continue;
+        Global::pause(child.get());
+        paused.push_back(child);
+    }
+    return paused;
+}
+
+void Modal::resume(std::vector<eng::RefPtr<eng::Node>>& paused) {
+    for (const auto& node : paused) Global::resume(node.get());
+    paused.clear();
+}
+
+MyButton* Modal::addPictureButton(eng::Node* parent, const char* frame, eng::Vec2 position,
+                                  std::function<void(eng::Ref*)> onClick) {
+    auto button = MyButton::create(frame);
+    if (!button) return nullptr;
+    button->setPosition(position);
+    button->setCallback(std::move(onClick));
+    auto menu = eng::Menu::create();
+    menu->setPosition(0, 0);
+    menu->addChild(button);
+    parent->addChild(menu);
+    return button.get();
+}
+
+void Modal::closeOnBackKey(eng::Node* node, std::function<void()> close) {
+    auto keys = eng::EventListenerKeyboard::create();
+    keys->onKeyReleased = [close = std::move(close)](eng::KeyCode key, eng::Event* event) {
+        if (key != eng::KeyCode::KEY_BACK) return;
+        event->stopPropagation();
+        close();
+    };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, node);
 }

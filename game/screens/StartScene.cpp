@@ -17,8 +17,12 @@
 #include "game/profile/ImagePicker.h"
 #include "game/profile/MySqlite.h"
 #include "game/screens/BeanRain.h"
+#include "game/screens/HelpLayer.h"
 #include "game/screens/LoadingScene.h"
+#include "game/screens/SettingLayer.h"
+#include "game/screens/ShopLayer.h"
 #include "game/screens/UiSound.h"
+#include "game/screens/WeiXinLayer.h"
 #include "game/world/GameScene.h"
 
 namespace {
@@ -47,6 +51,18 @@ const ButtonSpec kButtons[] = {
 };
 
 const BeanRain::Area kBeanArea{100, 1820, 300, 1130, 1280};
+
+// Screens over the menu: the tag is also the drawing order.
+constexpr int kSettingsTag = 14;
+constexpr int kShareTag = 15;
+constexpr int kHelpTag = 16;
+
+template <class Screen>
+void openScreen(eng::Scene* menu, eng::RefPtr<Screen> screen, int tag) {
+    if (!screen) return;
+    menu->addChild(screen, tag, tag);
+    screen->moveIn();
+}
 
 }  // namespace
 
@@ -116,7 +132,7 @@ void StartScene::addBackGround() {
         addChild(menu, 2);
         headMenu = menu.get();
     }
-    if (auto name = eng::Label::createWithTTF(UserInfo::getInstance()->name, kFont, 32)) {
+    if (auto name = eng::Label::createWithTTF(Global::shortName(UserInfo::getInstance()->name), kFont, 32)) {
         name->setPosition(120, 810);
         name->setColor(kGrey);
         addChild(name, 2);
@@ -174,9 +190,17 @@ void StartScene::menuCallback(eng::Ref*, int id) {
     } else if (id == 2) {
         user->playMode = 2;
         director->replaceScene(GameScene::create());
+    } else if (id == 4) {
+        openScreen(this, ShopLayer::create(), ShopLayer::kTag);
+    } else if (id == 6) {
+        openScreen(this, SettingLayer::create(), kSettingsTag);
+    } else if (id == 7) {
+        openScreen(this, WeiXinLayer::create(), kShareTag);
+    } else if (id == 8) {
+        openScreen(this, HelpLayer::create(), kHelpTag);
     }
-    // ids 3 to 8 open the leaderboards, shop, activities, settings, share and help screens, which come with
-    // their own screens; until then the button only clicks.
+    // ids 3 and 5 open the leaderboards and activities, which come with their own screens; until then the
+    // button only clicks.
 }
 
 void StartScene::setMenuEnable(bool enabled) {

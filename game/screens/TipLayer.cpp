@@ -10,10 +10,10 @@
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"
 #include "game/common/MyDialogBox.h"
-#include "game/profile/MySqlite.h"
 #include "game/profile/UserInfo.h"
 #include "game/screens/LoginScene.h"
 #include "game/screens/Modal.h"
+#include "game/screens/SkinPurchase.h"
 #include "game/screens/StartScene.h"
 #include "game/screens/UiSound.h"
 #include "game/screens/WaitLayer.h"
@@ -153,21 +153,11 @@ void TipLayer::addButtons(const std::vector<std::pair<int, std::function<void(en
 }
 
 void TipLayer::pause() {
-    eng::Node* parent = getParent();
-    if (!parent) return;
-    pausedParent = parent;
-    for (const auto& child : parent->getChildren()) {
-        if (child->getTag() != kTipTag) Global::pause(child.get());
-    }
+    pausedBelow = Modal::pauseOthers(getParent(), kTipTag);
 }
 
 void TipLayer::onExit() {
-    if (pausedParent) {
-        for (const auto& child : pausedParent->getChildren()) {
-            if (child->getTag() != kTipTag) Global::resume(child.get());
-        }
-        pausedParent = nullptr;
-    }
+    Modal::resume(pausedBelow);
     eng::Layer::onExit();
 }
 
@@ -183,32 +173,27 @@ void TipLayer::moveOut() {
         eng::CallFunc::create([this] { removeFromParent(); })));
 }
 
+bool TipLayer::answer() {
+    if (answered) return false;
+    answered = true;
+    return true;
+}
+
 void TipLayer::noCallback(eng::Ref*) {
+    if (!answer()) return;
     UiSound::click();
     moveOut();
 }
 
 void TipLayer::yesCallback(eng::Ref*) {
+    if (!answer()) return;
     UiSound::click();
-    if (type == 1) {
-        // The purchase belongs to the shop, which comes with its own screen; the gold is taken here.
-        UserInfo* user = UserInfo::getInstance();
-        user->goldNum -= price;
-        if (!user->isPlayerOwn(itemId)) {
-            MySqlite* db = MySqlite::getInstance();
-            db->openSqlite();
-            user->ownedPlayers.push_back(itemId);
-            db->setGoldNum(user->goldNum);
-            db->insertProp(itemId);
-            db->sendUserInfoToServer();
-            db->closeSqlite();
-        }
-        Global::showInfo(Global::readXml(41) + Global::readXml(18));
-    }
+    if (type == 1) SkinPurchase::buy(itemId, price);
     moveOut();
 }
 
 void TipLayer::sureCallback(eng::Ref*) {
+    if (!answer()) return;
     UiSound::click();
     eng::Director* director = eng::Director::getInstance();
     if (type == 2) {
@@ -224,6 +209,7 @@ void TipLayer::sureCallback(eng::Ref*) {
 }
 
 void TipLayer::buyGoldCallback(int index) {
+    if (!answer()) return;
     UiSound::click();
     moveOut();
     auto wait = WaitLayer::create();

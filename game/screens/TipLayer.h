@@ -3,6 +3,7 @@
 // two buttons; its type picks the message and the buttons' actions. createWithGold confirms a
 // gold package bought with real money and starts the payment in the platform half.
 
+#include <functional>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -20,8 +21,8 @@ public:
     bool init(int type, eng::Node* node, int price, int itemId, int currency);
     bool initWithGold(int index);
 
-    // Pauses every other child of the parent (tag other than 1000); they resume when the dialog
-    // leaves the scene. Call after adding the dialog.
+    // Pauses every other child of the parent (tag other than 1000) that is not paused yet; these
+    // resume when the dialog leaves the scene. Call after adding the dialog.
     void pause();
     void moveIn();
     void moveOut();
@@ -40,6 +41,8 @@ public:
 private:
     void addPanel(int messageText, int messageSize);
     void addButtons(const std::vector<std::pair<int, std::function<void(eng::Ref*)>>>& buttons);
+    // The first tap on any button answers the dialog; taps while it slides away do nothing.
+    bool answer();
 
     eng::Node* container = nullptr;
     int type = 0;
@@ -49,5 +52,6 @@ private:
     int currency = 0;
     int dotCount = 1;
     DotRow dots{eng::Vec2(1000, 510), 40, eng::Color3B(166, 166, 166)};  // H/2 - 30 of the design height
-    eng::Node* pausedParent = nullptr;
+    std::vector<eng::RefPtr<eng::Node>> pausedBelow;
+    bool answered = false;
 };

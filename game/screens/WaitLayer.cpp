@@ -3,18 +3,24 @@
 #include "game/screens/WaitLayer.h"
 
 #include <cstdio>
+#include <limits>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/NineSliceSprite.h"
+#include "game/common/Global.h"
 #include "game/profile/MySqlite.h"
 #include "game/profile/UserInfo.h"
 #include "game/screens/Modal.h"
+#include "game/screens/ShopLayer.h"
 
 namespace {
 
 int nextToken = 1;  // tells overlays apart; the platform half hands it back with the result
+constexpr int kMaxPaidGold = 100000;  // far above the largest package (200)
+constexpr int kNotSavedText = 84;
 
 }  // namespace
 
@@ -44,15 +50,26 @@ bool WaitLayer::init() {
 }
 
 void WaitLayer::updateDiamond(int gold) {
+    UserInfo* user = UserInfo::getInstance();
+    // The amount comes from the platform half: only a real package's gold is added.
+    if (gold <= 0 || gold > kMaxPaidGold || user->goldNum > std::numeric_limits<int>::max() - gold) {
+        eng::log("payment result of %d gold refused; the balance stays %d", gold, user->goldNum);
+        return;
+    }
+    const int balance = user->goldNum + gold;
     MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
+    // Stored before anything shows it: a balance the database does not hold is never shown.
+    if (!db->openSqlite() || !db->setGoldNum(balance)) {
+        db->closeSqlite();
+        eng::log("payment of %d gold could not be stored; the balance stays %d", gold, user->goldNum);
+        Global::showInfo(Global::readXml(kNotSavedText));
+        return;
+    }
+    user->goldNum = balance;
+    db->sendUserInfoToServer();
+    db->closeSqlite();
     char message[64];
     std::snprintf(message, sizeof message, "您已获得%d金币", gold);
     if (eng::Application* app = eng::Application::getInstance()) app->messageBox(message, "提示");
-    UserInfo* user = UserInfo::getInstance();
-    user->goldNum += gold;
-    // The shop's gold bar (main menu child 12) shows the balance once the shop exists.
-    db->setGoldNum(user->goldNum);
-    db->sendUserInfoToServer();
-    db->closeSqlite();
+    if (ShopLayer* shop = ShopLayer::findInRunningScene()) shop->setGold(balance);
 }

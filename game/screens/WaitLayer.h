@@ -12,7 +12,8 @@ public:
     // The token the platform half gets with the payment and hands back with its result.
     int getToken() const { return token; }
 
-    // The payment result: adds the gold, tells the player, stores and mirrors the account.
+    // The payment result: stores the new balance, then tells the player, shows it in an open
+    // shop and mirrors the account. A balance that cannot be stored changes nothing.
     static void updateDiamond(int gold);
 
 private:

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "game/hud/UiLayer.h"
+#include "game/online/NetworkUtil.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/GameLayer.h"
 
@@ -17,6 +18,32 @@ void writePoint(Writer& w, eng::Vec2 p) {
     w.Double(p.x);
     w.Double(p.y);
     w.EndArray();
+}
+
+// The name, skin and length of an AI or remote snake.
+void writeLook(Writer& w, const Snake& snake) {
+    w.Key("name");
+    w.String(snake.getDisplayName().c_str());
+    w.Key("skinId");
+    w.Int(snake.getSkinId());
+    w.Key("length");
+    w.Int(snake.getLength());
+}
+
+// Where a snake is and goes, its shield, status and kills (the player's and remote snakes' keys).
+void writeMotion(Writer& w, const Snake& snake) {
+    w.Key("headPos");
+    writePoint(w, snake.getHeadPos());
+    w.Key("curDir");
+    writePoint(w, snake.getCurDir());
+    w.Key("curSpeedScale");
+    w.Int(snake.getCurSpeedScale());
+    w.Key("invincible");
+    w.Bool(snake.getInvincible());
+    w.Key("status");
+    w.Int(static_cast<int>(snake.getStatus()));
+    w.Key("breakNum");
+    w.Int(snake.getBreakNum());
 }
 
 void writePlayer(Writer& w, const Snake* player) {
@@ -33,18 +60,7 @@ void writePlayer(Writer& w, const Snake* player) {
     w.Int(player->getScore());
     w.Key("growthPoints");
     w.Int(player->getGrowthPoints());
-    w.Key("headPos");
-    writePoint(w, player->getHeadPos());
-    w.Key("curDir");
-    writePoint(w, player->getCurDir());
-    w.Key("curSpeedScale");
-    w.Int(player->getCurSpeedScale());
-    w.Key("invincible");
-    w.Bool(player->getInvincible());
-    w.Key("status");
-    w.Int(static_cast<int>(player->getStatus()));
-    w.Key("breakNum");
-    w.Int(player->getBreakNum());
+    writeMotion(w, *player);
     w.EndObject();
 }
 
@@ -82,6 +98,38 @@ void writeHud(Writer& w, const UiLayer* hud) {
     w.EndArray();
     w.EndObject();
 }
+// The room, the overlay flag, the remote snakes in list order, the dead-player list, the posts.
+void writePk(Writer& w, const GameLayer& world) {
+    w.Key("roomId");
+    w.String(UserInfo::getInstance()->roomId.c_str());
+    w.Key("pkLoading");
+    w.Bool(world.pkLoading);
+    w.Key("realSnakes");
+    w.StartArray();
+    for (const auto& snake : world.realSnakes) {
+        w.StartObject();
+        w.Key("uid");
+        w.String(snake->getUid().c_str());
+        writeLook(w, *snake);
+        writeMotion(w, *snake);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("deadUids");
+    w.StartArray();
+    for (const auto& entry : world.deadUids) {
+        w.StartObject();
+        w.Key("uid");
+        w.String(entry.uid.c_str());
+        w.Key("time");
+        w.Double(entry.time);
+        w.EndObject();
+    }
+    w.EndArray();
+    const NetworkUtil* net = NetworkUtil::getInstance();
+    w.Key("statesSent");
+    w.Int(net ? net->getStatesSent() : 0);
+}
 }  // namespace
 
 std::string BattleDump::toJson() {
@@ -99,12 +147,7 @@ std::string BattleDump::toJson() {
     if (world->ai) {
         for (const auto& snake : world->ai->enemies) {
             w.StartObject();
-            w.Key("name");
-            w.String(snake->getName().c_str());
-            w.Key("skinId");
-            w.Int(snake->getSkinId());
-            w.Key("length");
-            w.Int(snake->getLength());
+            writeLook(w, *snake);
             w.Key("breakNum");
             w.Int(snake->getBreakNum());
             w.Key("headPos");
@@ -126,6 +169,7 @@ std::string BattleDump::toJson() {
     w.Int(deadBody);
     w.Key("hud");
     writeHud(w, UiLayer::current());
+    writePk(w, *world);
     w.EndObject();
     return out.GetString();
 }

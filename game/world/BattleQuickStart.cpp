@@ -10,6 +10,7 @@
 namespace {
 constexpr int kVisitorLogin = 1;
 constexpr int kEndlessMode = 1;
+constexpr int kPkMode = 2;
 
 // Caption 10 followed by eight digits drawn after reseeding, like a visitor's first login.
 std::string newVisitorName() {
@@ -21,6 +22,14 @@ std::string newVisitorName() {
 }  // namespace
 
 eng::RefPtr<eng::Scene> BattleQuickStart::createEndlessBattle() {
+    return createBattle(kEndlessMode);
+}
+
+eng::RefPtr<eng::Scene> BattleQuickStart::createPkBattle() {
+    return createBattle(kPkMode);
+}
+
+eng::RefPtr<eng::Scene> BattleQuickStart::createBattle(int playMode) {
     auto& frames = eng::SpriteFrameCache::getInstance();
     frames.addSpriteFramesWithFile("ui.plist");
     frames.addSpriteFramesWithFile("game.plist");
@@ -40,6 +49,6 @@ eng::RefPtr<eng::Scene> BattleQuickStart::createEndlessBattle() {
                  MySqlite::kDatabaseName);
     }
     profile->firstLogin = false;
-    profile->playMode = kEndlessMode;
+    profile->playMode = playMode;
     return GameScene::create();
 }

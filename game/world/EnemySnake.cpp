@@ -20,7 +20,6 @@ constexpr float kChaseRange = 600.0f;     // px to the farthest dead-body food c
 constexpr int kChaseSpeedScore = 44;      // speeds up only above this score
 constexpr float kSpawnInset = 400.0f;     // px from the border
 constexpr float kWallClearance = 200.0f;  // px from any wall tile
-constexpr float kNameOffsetY = 100.0f;
 constexpr float kInvincibleSeconds = 3.0f;
 
 eng::Vec2 randomHeading() {
@@ -89,13 +88,7 @@ void EnemySnake::setRandomName() {
 }
 
 void EnemySnake::addName() {
-    auto label = eng::Label::createWithTTF(name, "fonts/SIMHEI.TTF", 40);
-    if (!label) return;
-    label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    label->setColor(eng::Color3B::GRAY);
-    label->setPosition(headPos + eng::Vec2(0.0f, kNameOffsetY));
-    addChild(label, 1000, 1);
-    nameLabel = label.get();
+    addNameLabel(name, eng::Color3B::GRAY);
 }
 
 // ---- steering

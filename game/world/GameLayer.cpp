@@ -12,7 +12,10 @@
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
+#include "game/hud/Rocker.h"
 #include "game/hud/UiLayer.h"
+#include "game/online/NetworkUtil.h"
+#include "game/online/PkStateReader.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/MapTiles.h"
 #include "game/world/WorldMath.h"
@@ -152,7 +155,10 @@ void GameLayer::update(float dt) {
             sendTimer += dt;
             if (sendTimer >= kSendSeconds) {
                 sendTimer = 0.0f;
-                self->sendInitInfoToServer(dt);
+                // A slow service must not pile posts up: a due send is skipped while the
+                // most allowed are still unanswered.
+                NetworkUtil* net = NetworkUtil::getInstance();
+                if (net && net->canSendState()) self->sendInitInfoToServer(dt);
             }
         }
     }
@@ -174,7 +180,74 @@ void GameLayer::update(float dt) {
     updateRanklist();
 }
 
-void GameLayer::checkDeadUidList(float /*dt*/) {}
+// ---- PK: relayed states, the dead-player list, leaving the room
+
+void GameLayer::receiveInitRealInfo(const UserInfo::InitRealSnakeInfo& record) {
+    if (record.uid == UserInfo::getInstance()->uid) return;  // the player's own state echoed
+    if (isRealSnakeInDeadUidInfo(record.uid)) return;
+    for (size_t i = realSnakes.size(); i-- > 0;)
+        if (realSnakes[i]->getUid() == record.uid) {
+            realSnakes[i]->receiveInitInfo(record);
+            return;
+        }
+    if (record.status == static_cast<int>(Snake::STATUS::DEAD)) return;
+    // Positions are read only here, where a snake is built from them.
+    if (const char* problem = PkStateReader::placementProblem(record, getMapSize())) {
+        eng::log("receiveInfo: state of %s dropped: %s", record.uid.c_str(), problem);
+        return;
+    }
+    auto snake = RealSnake::createWithOld(record);
+    if (!snake) return;
+    tiledMap->addChild(snake, kSnakeZ);
+    snake->setPosition(0.0f, 0.0f);
+    realSnakes.push_back(snake);
+}
+
+bool GameLayer::isRealSnakeInDeadUidInfo(const std::string& uid) const {
+    for (const auto& entry : deadUids)
+        if (entry.uid == uid) return true;
+    return false;
+}
+
+void GameLayer::removeObjFromDeadUidInfoList(const std::string& uid) {
+    for (auto it = deadUids.begin(); it != deadUids.end(); ++it)
+        if (it->uid == uid) {
+            deadUids.erase(it);
+            return;
+        }
+}
+
+void GameLayer::checkDeadUidList(float dt) {
+    for (size_t i = deadUids.size(); i-- > 0;) {
+        if (i >= deadUids.size()) continue;
+        deadUids[i].time -= dt;
+        if (deadUids[i].time <= 0.0f) removeObjFromDeadUidInfoList(std::string(deadUids[i].uid));
+    }
+}
+
+bool GameLayer::leaveRoom() {
+    if (!player || player->getStatus() == Snake::STATUS::DEAD) return false;
+    eng::RefPtr<Snake> self = player;
+    self->forceStatus(Snake::STATUS::DEAD);
+    self->sendInitInfoToServer(0.0f);
+    takePlayerOff();
+    unscheduleUpdate();  // the remote snakes stop with it
+    return true;
+}
+
+void GameLayer::takePlayerOff() {
+    eng::RefPtr<Snake> snake = player;
+    player = nullptr;
+    releaseHudPlayer();
+    if (snake) snake->removeFromParent();
+}
+
+void GameLayer::releaseHudPlayer() {
+    UiLayer* hud = UiLayer::current();
+    if (!hud) return;
+    hud->removePlayer();
+    if (auto* rocker = dynamic_cast<Rocker*>(hud->getChildByTag(1))) rocker->setControlObj(nullptr);
+}
 
 void GameLayer::updateRanklist() {
     UiLayer* hud = UiLayer::current();

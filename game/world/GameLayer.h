@@ -8,6 +8,7 @@
 #include "engine/tiled/TiledMap.h"
 #include "game/world/AI.h"
 #include "game/world/Food.h"
+#include "game/world/RealSnake.h"
 #include "game/world/Snake.h"
 #include "game/world/SpatialGrid.h"
 
@@ -33,8 +34,20 @@ public:
     void addFood(float dt);
     void partFood(int area, int xMin, int xMax, int yMin, int yMax, int count);
 
-    // PK: counts down the dead-player list; filled in with the room protocol.
+    // PK: one relayed state: ignored (own echo, blocked uid, dead newcomer), steering a known
+    // remote snake, or creating a new one.
+    void receiveInitRealInfo(const UserInfo::InitRealSnakeInfo& record);
+    // PK dead-player list: blocked uids, removal of the first entry, the per-frame countdown.
+    bool isRealSnakeInDeadUidInfo(const std::string& uid) const;
+    void removeObjFromDeadUidInfoList(const std::string& uid);
     void checkDeadUidList(float dt);
+    // PK: takes a living player out of the room (status dead without the death handling, the
+    // final state, off the HUD and the map, the frame loop stopped). False when there was none.
+    bool leaveRoom();
+    // The player's snake leaves the battle: player none, HUD and joystick let go, off the map.
+    void takePlayerOff();
+    // The HUD forgets the player: its ranking entry and the joystick's snake.
+    static void releaseHudPlayer();
 
     // The food list and its index. Items join at the end (with the next seq) and leave from
     // anywhere; every lookup answers exactly as walking `foods` would.
@@ -57,9 +70,10 @@ public:
     eng::Vec2 playerPos{0.0f, 0.0f};
     AI* ai = nullptr;
     std::vector<eng::RefPtr<Food>> foods;
-    std::vector<eng::RefPtr<Snake>> realSnakes;  // the remote players' RealSnakes (PK)
-    float sendTimer = 0.0f;                      // PK: seconds since the last state send
-    bool pkLoading = true;                       // PK: the matchmaking overlay is still up
+    std::vector<eng::RefPtr<RealSnake>> realSnakes;  // the remote players' snakes (PK)
+    float sendTimer = 0.0f;                          // PK: seconds since the last state send
+    bool pkLoading = true;                           // PK: the matchmaking overlay is still up
+    std::vector<RealSnake::DeadUidInfo> deadUids;    // PK: remote players that died here lately
 
 private:
     bool initWorld();

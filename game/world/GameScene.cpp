@@ -3,13 +3,15 @@
 #include "engine/platform/Application.h"
 #include "game/common/Global.h"
 #include "game/hud/UiLayer.h"
+#include "game/online/LoadingPKLayer.h"
 #include "game/online/NetworkUtil.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/BattleDump.h"
 #include "game/world/GameLayer.h"
 
 namespace {
-constexpr int kWorldTag = 1, kHudTag = 2;
+constexpr int kWorldTag = 1, kHudTag = 2, kPkOverlayTag = 4;
+constexpr float kRoomRequestDelay = 0.5f;  // seconds after the scene is built
 constexpr int kEndlessMode = 1, kPkMode = 2;
 }  // namespace
 
@@ -26,15 +28,22 @@ GameScene::~GameScene() {
 bool GameScene::init() {
     if (!Scene::init()) return false;
     int mode = UserInfo::getInstance()->playMode;
-    if (mode == kEndlessMode || mode == kPkMode) {
-        // PK adds its matchmaking overlay (tag 4) and the room request here.
-        auto world = mode == kEndlessMode ? GameLayer::createWithEndless() : GameLayer::createWithPk();
-        if (world) addChild(world, 0, kWorldTag);
+    if (mode == kEndlessMode) {
+        if (auto world = GameLayer::createWithEndless()) addChild(world, 0, kWorldTag);
+    } else if (mode == kPkMode) {
+        if (NetworkUtil* net = NetworkUtil::getInstance()) net->resetStateCounts();
+        if (auto world = GameLayer::createWithPk()) addChild(world, 0, kWorldTag);
+        if (auto overlay = LoadingPKLayer::create()) addChild(overlay, kPkOverlayTag, kPkOverlayTag);
+        scheduleOnce([this](float dt) { getRoomId(dt); }, kRoomRequestDelay, "getRoomId");
     }
     auto hud = UiLayer::create();
     if (hud) addChild(hud, 0, kHudTag);
     requestBestRecord();
     return true;
+}
+
+void GameScene::getRoomId(float /*dt*/) {
+    if (NetworkUtil* net = NetworkUtil::getInstance()) net->battle(UserInfo::getInstance()->uid);
 }
 
 bool GameScene::askService = true;

@@ -13,6 +13,8 @@ public:
     void onEnter() override;
     void onExit() override;
 
+    // PK: asks the game service for a room (0.5 s after the scene was built).
+    void getRoomId(float dt);
     // Asks the game service for the best record (the service client shows it on the HUD).
     void requestBestRecord();
     // Off: battles invent the best record at once instead of asking the service, so that runs

@@ -12,8 +12,8 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "game/common/Global.h"
-#include "game/hud/Rocker.h"
 #include "game/hud/UiLayer.h"
+#include "game/online/NetworkUtil.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/AI.h"
 #include "game/world/EnemySnake.h"
@@ -80,10 +80,14 @@ bool Snake::init(SnakeType snakeType, int skin, int len, eng::Vec2 dir, eng::Vec
 }
 
 void Snake::addName() {
-    auto label = eng::Label::createWithTTF(UserInfo::getInstance()->name, "fonts/SIMHEI.TTF", 40);
+    addNameLabel(UserInfo::getInstance()->name, eng::Color3B::RED);
+}
+
+void Snake::addNameLabel(const std::string& text, eng::Color3B colour) {
+    auto label = eng::Label::createWithTTF(Global::shortName(text), "fonts/SIMHEI.TTF", 40);
     if (!label) return;
     label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    label->setColor(eng::Color3B::RED);
+    label->setColor(colour);
     label->setPosition(headPos + eng::Vec2(0.0f, kNameOffsetY));
     addChild(label, 1000, 1);
     nameLabel = label.get();
@@ -421,14 +425,44 @@ void Snake::removeSelf(float dt) {
     if (UserInfo::getInstance()->playMode == 2) sendInitInfoToServer(dt);
     eng::RefPtr<Snake> keep(this);  // the layer's reference may be the last
     if (layer && layer->player.get() == this) layer->player = nullptr;
-    if (UiLayer* hud = UiLayer::current()) {
-        hud->removePlayer();
-        if (auto* rocker = dynamic_cast<Rocker*>(hud->getChildByTag(1))) rocker->setControlObj(nullptr);
-    }
+    GameLayer::releaseHudPlayer();
     removeFromParent();
 }
 
-void Snake::sendInitInfoToServer(float /*dt*/) {}
+// ---- PK state
+
+void Snake::sampleState(UserInfo::InitRealSnakeInfo& info) const {
+    const UserInfo* profile = UserInfo::getInstance();
+    info.uid = profile->uid;
+    info.name = profile->name;
+    info.roomId = profile->roomId;
+    info.playerId = skinId;
+    info.curSpeedScale = curSpeedScale;
+    info.breakNum = breakNum;
+    info.len = static_cast<int>(bodies.size());
+    info.snakeScale = snakeScale;
+    info.isInvincible = invincible ? 1 : 0;
+    info.status = static_cast<int>(status);
+    info.dirX = curDir.x;
+    info.dirY = curDir.y;
+    info.posXList.clear();
+    info.posYList.clear();
+    for (const auto& node : bodies)
+        for (int i = 0; i < node->trail.size(); ++i) {
+            // Truncated toward zero, as the integer map pixels of the message.
+            info.posXList.push_back(static_cast<int>(node->trail[i].x));
+            info.posYList.push_back(static_cast<int>(node->trail[i].y));
+        }
+    info.updateTime = Global::getCurrentSec();
+}
+
+void Snake::sendInitInfoToServer(float /*dt*/) {
+    NetworkUtil* net = NetworkUtil::getInstance();
+    if (!net) return;
+    UserInfo::InitRealSnakeInfo info;
+    sampleState(info);
+    net->sendInfo(info);
+}
 
 // ---- the AI body index
 

@@ -11,6 +11,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "game/profile/UserInfo.h"
 #include "game/world/SnakeNode.h"
 #include "game/world/SpatialGrid.h"
 
@@ -49,6 +50,9 @@ public:
 
     STATUS getStatus() const { return status; }
     void setStatus(STATUS s);
+    // Stores the status without the death handling: a player taken out of a PK room drops no
+    // food and opens no result panel.
+    void forceStatus(STATUS s) { status = s; }
     int getSkinId() const { return skinId; }
     int getGrowthPoints() const { return growthPoints; }
     void setGrowthPoints(int points) { growthPoints = points; }
@@ -90,8 +94,10 @@ public:
 
     // The death of every kind of snake turns its segments into food.
     void dropBody();
-    // PK: samples this snake into a state message; filled in with the room protocol.
+    // PK: samples this snake into a state message and posts it (the player's snake only).
     void sendInitInfoToServer(float dt);
+    // The state of this snake as the room relay carries it.
+    void sampleState(UserInfo::InitRealSnakeInfo& info) const;
 
     // True when one of `other`'s harmful segments (second to second-to-last) touches the circle.
     static bool bodyTouches(const Snake& other, eng::Vec2 centre, float radius);
@@ -108,6 +114,8 @@ public:
 protected:
     static constexpr float kSegmentSpacing = 48.0f;  // px of path between two segments
     int pointsPerSegment() const { return static_cast<int>(kSegmentSpacing / initSpeed); }
+    // The name above the head (tag 1, drawn above everything of the snake).
+    void addNameLabel(const std::string& text, eng::Color3B colour);
     // Head sprite width x scale; the body index and the shield follow size changes.
     void refreshWidth();
     void indexSegment(SnakeNode* node);

@@ -8,10 +8,13 @@ namespace svc {
 
 Reply getUserById(Context& ctx, const FormBody& form) {
     auto uid = form.get("uid");
-    std::optional<wire::AccountRecord> account;
-    if (uid && isSafeUid(*uid)) account = ctx.store.account(std::string(*uid));
+    std::string plain = "-1";
+    if (uid && isSafeUid(*uid)) {
+        auto account = ctx.store.account(std::string(*uid));
+        if (account.failed()) return storageFailed("getUserById");
+        if (account.isFound()) plain = account->toJson(wire::AccountRecord::Form::REPLY);
+    }
     // The game decrypts every answer to this method, "no such account" included.
-    std::string plain = account ? account->toJson(wire::AccountRecord::Form::REPLY) : "-1";
     return Reply::bytes(wire::desEncrypt(plain, ctx.settings.desKey), "application/octet-stream");
 }
 

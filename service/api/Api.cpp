@@ -1,5 +1,7 @@
 #include "service/api/Api.h"
 
+#include "service/Log.h"
+#include "service/api/HeadArchive.h"
 #include "service/api/Handlers.h"
 
 namespace svc {
@@ -29,6 +31,20 @@ const Method kMethods[] = {
 };
 
 }  // namespace
+
+Reply storageFailed(const char* method) {
+    logLine("%s: storage failed; answered 500", method);
+    return Reply::none(500);
+}
+
+Api::Api(Context context) : ctx(context) {
+    if (!ctx.headArchive) {
+        ownArchive = std::make_unique<HeadArchive>(ctx.store);
+        ctx.headArchive = ownArchive.get();
+    }
+}
+
+Api::~Api() = default;
 
 bool Api::knownPath(std::string_view path) {
     return path == kFormPath || path == kHeadPath || path == kAccountPath;

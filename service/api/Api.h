@@ -10,13 +10,16 @@
 
 namespace svc {
 
+class HeadArchive;
+
 class Api {
 public:
     static constexpr std::string_view kFormPath = "/VurezIvered/SnakeService";
     static constexpr std::string_view kHeadPath = "/VurezIvered/PicService";
     static constexpr std::string_view kAccountPath = "/VurezIvered/UserEncrypt";
 
-    explicit Api(Context ctx) : ctx(ctx) {}
+    explicit Api(Context ctx);
+    ~Api();
 
     // POST requests only; the server has already applied the size limits (bodyLimit).
     // Handlers may keep parts of body (PK states) beyond the request.
@@ -29,6 +32,7 @@ public:
 
 private:
     Context ctx;
+    std::unique_ptr<HeadArchive> ownArchive;
 };
 
 }  // namespace svc

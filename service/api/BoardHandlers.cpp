@@ -22,11 +22,12 @@ Reply userTop(Context& ctx, const FormBody& form) {
     auto start = form.getInt("startPos");
     if (!board || !start || *start < 0) return Reply::none();
     auto rows = ctx.store.board(*board, *start, ctx.settings.pageSize);
-    if (rows.empty()) return Reply::none();
+    if (rows.failed()) return storageFailed("userTop");
+    if (rows->empty()) return Reply::none();
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartArray();
-    for (const auto& row : rows) row.write(writer, wire::AccountRecord::Form::BOARD_ROW);
+    for (const auto& row : *rows) row.write(writer, wire::AccountRecord::Form::BOARD_ROW);
     writer.EndArray();
     return Reply::json(std::string(buffer.GetString(), buffer.GetSize()));
 }
@@ -36,13 +37,15 @@ Reply userTopPos(Context& ctx, const FormBody& form) {
     auto uid = form.get("uid");
     if (!board || !uid || !isSafeUid(*uid)) return Reply::none();
     auto place = ctx.store.place(*board, std::string(*uid));
-    return place ? Reply::text(std::to_string(*place)) : Reply::none();
+    if (place.failed()) return storageFailed("userTopPos");
+    return place.isFound() ? Reply::text(std::to_string(*place)) : Reply::none();
 }
 
 Reply topBest(Context& ctx, const FormBody&) {
     auto best = ctx.store.board(Store::Board::LEN, 0, 1);
-    if (best.empty()) return Reply::none();
-    return Reply::text(best.front().name + ";;;" + std::to_string(best.front().len));
+    if (best.failed()) return storageFailed("topBest");
+    if (best->empty()) return Reply::none();
+    return Reply::text(best->front().name + ";;;" + std::to_string(best->front().len));
 }
 
 }  // namespace svc

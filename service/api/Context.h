@@ -1,5 +1,6 @@
 #pragma once
-// What every handler works with: the storage, the PK rooms and the settings.
+// What every handler works with: the storage, the PK rooms, the settings and the heads archive
+// (the Api makes that one when none is given).
 
 #include "service/Settings.h"
 #include "service/rooms/RoomManager.h"
@@ -7,10 +8,13 @@
 
 namespace svc {
 
+class HeadArchive;
+
 struct Context {
     Store& store;
     RoomManager& rooms;
     const Settings& settings;
+    HeadArchive* headArchive = nullptr;
 };
 
 }  // namespace svc

@@ -9,6 +9,10 @@
 
 namespace svc {
 
+// A read or write of the store failed (the store logged why): HTTP 500, which the game takes as
+// a failed request. Never "-1": that is "no such thing", and the game acts on it.
+Reply storageFailed(const char* method);
+
 // Accounts (AccountHandlers.cpp)
 Reply getUserById(Context& ctx, const FormBody& form);
 Reply uploadAccount(Context& ctx, const Multipart& body);

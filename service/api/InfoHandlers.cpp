@@ -8,7 +8,9 @@
 namespace svc {
 
 Reply getVersion(Context& ctx, const FormBody&) {
-    return Reply::text(ctx.store.version());
+    auto version = ctx.store.version();
+    if (version.failed()) return storageFailed("getVersion");
+    return Reply::text(version.isFound() ? *version : std::string());
 }
 
 // The game compares the reply with exactly "A".
@@ -18,7 +20,8 @@ Reply checkNet(Context&, const FormBody&) {
 
 Reply activityInfo(Context& ctx, const FormBody&) {
     auto all = ctx.store.activities();
-    if (all.empty()) return Reply::none();
+    if (all.failed()) return storageFailed("activityInfo");
+    if (all->empty()) return Reply::none();
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
     auto text = [&w](const char* key, const std::string& value) {
@@ -30,7 +33,7 @@ Reply activityInfo(Context& ctx, const FormBody&) {
         w.Int(value);
     };
     w.StartArray();
-    for (const auto& a : all) {
+    for (const auto& a : *all) {
         w.StartObject();
         integer("id", a.id);
         integer("type", a.type);
@@ -50,16 +53,17 @@ Reply saveUserPrize(Context& ctx, const FormBody& form) {
     auto uid = form.get("uid");
     auto prizeId = form.getInt("prizeId");
     if (!uid || !isSafeUid(*uid) || !prizeId) return Reply::none();
-    return ctx.store.addPrize(std::string(*uid), *prizeId) ? Reply::text("1") : Reply::none(500);
+    return ctx.store.addPrize(std::string(*uid), *prizeId) ? Reply::text("1") : storageFailed("saveUserPrize");
 }
 
 Reply getPrizeHistory(Context& ctx, const FormBody& form) {
     auto uid = form.get("uid");
     if (!uid || !isSafeUid(*uid)) return Reply::none();
     auto ids = ctx.store.prizes(std::string(*uid));
-    if (ids.empty()) return Reply::none();
+    if (ids.failed()) return storageFailed("getPrizeHistory");
+    if (ids->empty()) return Reply::none();
     std::string text;
-    for (int id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
+    for (int id : *ids) text += (text.empty() ? "" : ",") + std::to_string(id);
     return Reply::text(text);
 }
 

@@ -5,10 +5,12 @@
 
 namespace svc {
 
+// The reply is the seat's secret token; the game sends it back as the room id of every state.
 Reply battle(Context& ctx, const FormBody& form) {
     auto uid = form.get("uid");
     if (!uid || !isSafeUid(*uid)) return Reply::none();
-    return Reply::text(ctx.rooms.join(std::string(*uid)));
+    auto token = ctx.rooms.join(std::string(*uid));
+    return token ? Reply::text(std::move(*token)) : Reply::none();
 }
 
 Reply sendInfo(Context& ctx, const FormBody& form) {
@@ -17,22 +19,25 @@ Reply sendInfo(Context& ctx, const FormBody& form) {
     auto state = PkState::check(*text);
     if (!state || !isSafeUid(state->uid)) return Reply::none();
 
-    // The state is kept as the slice of the request body it came in: relays share it, uncopied.
-    thread_local std::vector<RoomManager::State> others;
-    // Only a member of the room speaks in it: a state for a uid that did not join is dropped.
+    // The state is kept as slices of the request body it came in: relays share them, uncopied.
+    thread_local std::vector<RoomManager::Relayed> others;
+    // Only the holder of a seat speaks in its room: a state without that seat's token is dropped.
     if (ctx.rooms.post(state->uid, state->roomId, state->dead, form.share(*text), others) ==
             RoomManager::Relay::REFUSED ||
         others.empty())
         return Reply::none();
 
-    // The array goes out as its pieces, the stored states between separators, and is never
-    // gzipped: gzipping every relay costs about six times the relay itself (measured with
-    // bench/service_load), and the states go out 30 times a second per player.
+    // The array goes out as its pieces, the stored states (the room's number in place of each
+    // sender's token, so that members never learn each other's tokens) between separators, and
+    // is never gzipped: gzipping every relay costs about six times the relay itself (measured
+    // with bench/service_load), and the states go out 30 times a second per player.
     Reply relay = Reply::json({});
-    relay.pieces.reserve(2 * others.size() + 1);
+    relay.pieces.reserve(4 * others.size() + 1);
     for (auto& latest : others) {
         relay.pieces.push_back(SharedText::fixed(relay.pieces.empty() ? "[" : ","));
-        relay.pieces.push_back(std::move(latest));
+        relay.pieces.push_back(std::move(latest.head));
+        relay.pieces.push_back(std::move(latest.number));
+        relay.pieces.push_back(std::move(latest.tail));
     }
     relay.pieces.push_back(SharedText::fixed("]"));
     others.clear();

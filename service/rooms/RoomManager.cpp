@@ -2,24 +2,15 @@
 
 #include <algorithm>
 
+#include "service/rooms/SeatToken.h"
+
 namespace svc {
 namespace {
 
-// 0 for anything but a room number.
-long long roomNumber(std::string_view id) {
-    if (id.empty() || id.size() > 18) return 0;
-    long long n = 0;
-    for (char c : id) {
-        if (c < '0' || c > '9') return 0;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
-
 template <class Members>
-auto findMember(Members& members, std::string_view uid) {
+auto findMember(Members& members, std::string_view token) {
     auto it = members.begin();
-    while (it != members.end() && it->uid != uid) ++it;
+    while (it != members.end() && it->token != token) ++it;
     return it;
 }
 
@@ -28,22 +19,10 @@ auto findMember(Members& members, std::string_view uid) {
 RoomManager::RoomManager(int roomSize, std::chrono::milliseconds timeout, Clock clock)
     : roomSize(size_t(roomSize > 0 ? roomSize : 1)), timeout(timeout), clock(std::move(clock)) {}
 
-void RoomManager::leave(const std::string& uid) {
-    auto seat = seatOf.find(uid);
-    if (seat == seatOf.end()) return;
-    auto room = rooms.find(seat->second);
-    seatOf.erase(seat);
-    if (room == rooms.end()) return;
-    auto& members = room->second.members;
-    auto member = findMember(members, uid);
-    if (member != members.end()) members.erase(member);
-    eraseIfEmpty(room);
-}
-
 void RoomManager::dropSilent(Room& room, std::chrono::steady_clock::time_point now) {
     for (auto it = room.members.begin(); it != room.members.end();) {
         if (now - it->lastSeen > timeout) {
-            seatOf.erase(it->uid);
+            seats.erase(it->token);
             it = room.members.erase(it);
         } else {
             ++it;
@@ -51,62 +30,71 @@ void RoomManager::dropSilent(Room& room, std::chrono::steady_clock::time_point n
     }
 }
 
-void RoomManager::eraseIfEmpty(std::map<long long, Room>::iterator it) {
+void RoomManager::eraseIfEmpty(Rooms::iterator it) {
     if (it->second.members.empty()) rooms.erase(it);
 }
 
-std::string RoomManager::join(const std::string& uid) {
-    std::lock_guard<std::mutex> guard(lock);
-    auto now = clock();
-    leave(uid);
-    long long chosen = 0;
+// The oldest room with a free seat where uid does not sit yet, or a new one.
+RoomManager::Rooms::iterator RoomManager::roomFor(const std::string& uid,
+                                                  std::chrono::steady_clock::time_point now) {
     for (auto it = rooms.begin(); it != rooms.end();) {
         dropSilent(it->second, now);
-        if (it->second.members.empty()) {
+        auto& members = it->second.members;
+        if (members.empty()) {
             it = rooms.erase(it);
             continue;
         }
-        if (it->second.members.size() < roomSize) {
-            chosen = it->first;
-            break;
-        }
+        bool present =
+            std::any_of(members.begin(), members.end(), [&uid](const Member& m) { return m.uid == uid; });
+        if (members.size() < roomSize && !present) return it;
         ++it;
     }
-    if (chosen == 0) chosen = nextRoom++;
-    rooms[chosen].members.push_back(Member{uid, now, {}});
-    seatOf[uid] = chosen;
-    return std::to_string(chosen);
+    long long number = nextRoom++;
+    auto text = std::make_shared<const std::string>(std::to_string(number));
+    return rooms.emplace(number, Room{{}, SharedText::slice(text, *text)}).first;
 }
 
-RoomManager::Relay RoomManager::post(std::string_view uid, std::string_view roomId, bool dead, State state,
-                                     std::vector<State>& others) {
-    others.clear();
-    long long number = roomNumber(roomId);
-    if (number == 0) return Relay::REFUSED;
+std::optional<std::string> RoomManager::join(const std::string& uid) {
+    auto token = newSeatToken();
+    if (!token) return std::nullopt;
     std::lock_guard<std::mutex> guard(lock);
-    auto now = clock();
-    auto room = rooms.find(number);
+    auto room = roomFor(uid, clock());
+    room->second.members.push_back(Member{uid, *token, clock(), {}, {}});
+    seats.emplace(*token, room->first);
+    return token;
+}
+
+RoomManager::Relay RoomManager::post(std::string_view uid, std::string_view roomId, bool dead,
+                                     const SharedText& state, std::vector<Relayed>& others) {
+    others.clear();
+    std::lock_guard<std::mutex> guard(lock);
+    auto seat = seats.find(roomId);  // the exact text: no other spelling names a seat
+    if (seat == seats.end()) return Relay::REFUSED;
+    auto room = rooms.find(seat->second);
     if (room == rooms.end()) return Relay::REFUSED;
 
-    // An account sits in one room at most, so finding it among this room's members is the
-    // whole seat check.
+    auto now = clock();
     auto& members = room->second.members;
     dropSilent(room->second, now);
-    auto self = findMember(members, uid);
-    if (self == members.end()) {  // never joined, moved on, or fell silent before this post
+    auto self = findMember(members, roomId);
+    // A token is good only for the account it was given to; a seat that fell silent is gone.
+    if (self == members.end() || self->uid != uid) {
         eraseIfEmpty(room);
         return Relay::REFUSED;
     }
     if (dead) {
+        seats.erase(self->token);
         members.erase(self);
-        seatOf.erase(std::string(uid));
+        self = members.end();
     } else {
+        const size_t at = size_t(roomId.data() - state.text.data());
         self->lastSeen = now;
-        self->latest = std::move(state);
+        self->head = SharedText::slice(state.owner, state.text.substr(0, at));
+        self->tail = SharedText::slice(state.owner, state.text.substr(at + roomId.size()));
     }
     others.reserve(members.size());
-    for (const auto& member : members)
-        if (member.uid != uid && member.latest) others.push_back(member.latest);
+    for (auto it = members.begin(); it != members.end(); ++it)
+        if (it != self && it->head) others.push_back(Relayed{it->head, room->second.number, it->tail});
     eraseIfEmpty(room);
     return Relay::RELAYED;
 }
@@ -128,12 +116,19 @@ size_t RoomManager::roomCount() {
     return rooms.size();
 }
 
-std::vector<std::string> RoomManager::members(const std::string& roomId) {
+std::optional<long long> RoomManager::roomOf(std::string_view token) {
+    std::lock_guard<std::mutex> guard(lock);
+    auto seat = seats.find(token);
+    if (seat == seats.end()) return std::nullopt;
+    return seat->second;
+}
+
+std::vector<std::string> RoomManager::members(long long room) {
     std::lock_guard<std::mutex> guard(lock);
     std::vector<std::string> uids;
-    auto room = rooms.find(roomNumber(roomId));
-    if (room != rooms.end())
-        for (const auto& member : room->second.members) uids.push_back(member.uid);
+    auto it = rooms.find(room);
+    if (it != rooms.end())
+        for (const auto& member : it->second.members) uids.push_back(member.uid);
     std::sort(uids.begin(), uids.end());
     return uids;
 }

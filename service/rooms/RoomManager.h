@@ -1,16 +1,18 @@
 #pragma once
-// The PK rooms: "battle" seats an account in the oldest room with a free seat (a full house
-// opens a new room); "sendInfo" keeps each member's latest state and hands back the others'.
-// A dead state or silence longer than the time-out takes a member out; empty rooms go away.
-// Safe from several threads.
+// The PK rooms: "battle" gives an account a seat in the oldest room with a free seat (a full
+// house opens a new room) and answers the seat's secret token as the room id; "sendInfo" keeps
+// each member's latest state and hands back the others', each with the room's public number in
+// place of its sender's token. A dead state or silence longer than the time-out frees a seat;
+// empty rooms go away. Safe from several threads.
 
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "service/http/SharedText.h"
@@ -20,46 +22,59 @@ namespace svc {
 class RoomManager {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    using State = SharedText;
+
+    // A state as the relay hands it on: the sender's text before and after its room id, and
+    // the room's number between them.
+    struct Relayed {
+        SharedText head, number, tail;
+    };
 
     RoomManager(int roomSize, std::chrono::milliseconds timeout, Clock clock);
 
-    // The room id the account now sits in (leaving any room it sat in before).
-    std::string join(const std::string& uid);
+    // A new seat for the account: its token, or none when no token could be made. A seat the
+    // account already holds is kept (a "battle" in its name must not move a playing member), and
+    // the new seat is never in a room where the account already sits.
+    std::optional<std::string> join(const std::string& uid);
 
     enum class Relay { REFUSED, RELAYED };
-    // Stores state (the verbatim JSON) as uid's latest in roomId and fills others with the latest
-    // states of the other members. REFUSED when uid does not sit in roomId.
-    Relay post(std::string_view uid, std::string_view roomId, bool dead, State state,
-               std::vector<State>& others);
+    // Stores state (the verbatim JSON, holding roomId as the text of its room id) as the latest
+    // of the seat whose token roomId is, and fills others with the latest states of the other
+    // members. REFUSED unless roomId is exactly the token of a seat that uid holds.
+    Relay post(std::string_view uid, std::string_view roomId, bool dead, const SharedText& state,
+               std::vector<Relayed>& others);
 
     // Drops silent members and empty rooms everywhere (posts and joins also do it for their room).
     void sweep();
 
     size_t roomCount();
-    // The members of a room, for tests and the operator; empty when there is no such room.
-    std::vector<std::string> members(const std::string& roomId);
+    // The public number of the room a token's seat is in, for tests and the operator.
+    std::optional<long long> roomOf(std::string_view token);
+    // The members of a room, by uid; empty when there is no such room.
+    std::vector<std::string> members(long long room);
 
 private:
     struct Member {
         std::string uid;
+        std::string token;
         std::chrono::steady_clock::time_point lastSeen;
-        State latest;  // empty until the first state arrives
+        SharedText head, tail;  // the latest state around its room id; empty until the first arrives
     };
     struct Room {
         std::vector<Member> members;  // a few seats: a scan beats any lookup
+        SharedText number;            // the public number as text
     };
+    using Rooms = std::map<long long, Room>;
 
-    void leave(const std::string& uid);
     void dropSilent(Room& room, std::chrono::steady_clock::time_point now);
-    void eraseIfEmpty(std::map<long long, Room>::iterator it);
+    void eraseIfEmpty(Rooms::iterator it);
+    Rooms::iterator roomFor(const std::string& uid, std::chrono::steady_clock::time_point now);
 
     const size_t roomSize;
     const std::chrono::milliseconds timeout;
     Clock clock;
     std::mutex lock;
-    std::map<long long, Room> rooms;                    // by number, oldest first
-    std::unordered_map<std::string, long long> seatOf;  // uid -> room number
+    Rooms rooms;                                          // by number, oldest first
+    std::map<std::string, long long, std::less<>> seats;  // token -> room number
     long long nextRoom = 1;
 };
 

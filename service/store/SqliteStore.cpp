@@ -37,6 +37,7 @@ public:
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
             logLine("sqlite: cannot prepare \"%s\": %s", sql.c_str(), sqlite3_errmsg(db));
             stmt = nullptr;
+            broken = true;
         }
     }
     ~Statement() { sqlite3_finalize(stmt); }
@@ -44,6 +45,8 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     explicit operator bool() const { return stmt != nullptr; }
+    // True when preparing or a step failed: the rows read so far are not the whole answer.
+    bool failed() const { return broken; }
     Statement& bind(const std::string& text) {
         sqlite3_bind_text(stmt, next++, text.data(), int(text.size()), SQLITE_TRANSIENT);
         return *this;
@@ -60,14 +63,20 @@ public:
         sqlite3_bind_blob(stmt, next++, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
         return *this;
     }
-    // True while a row is there.
-    bool row() { return stmt && sqlite3_step(stmt) == SQLITE_ROW; }
+    // True while a row is there; false at the end and on failure (see failed()).
+    bool row() {
+        if (!stmt) return false;
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) stepFailed();
+        return false;
+    }
     // True when the statement ran to its end.
     bool run() {
         if (!stmt) return false;
         int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-            logLine("sqlite: step failed: %s", sqlite3_errmsg(db));
+            stepFailed();
             return false;
         }
         return true;
@@ -79,9 +88,15 @@ public:
     }
 
 private:
+    void stepFailed() {
+        logLine("sqlite: step failed: %s", sqlite3_errmsg(db));
+        broken = true;
+    }
+
     sqlite3* db;
     sqlite3_stmt* stmt = nullptr;
     int next = 1;
+    bool broken = false;
 };
 
 wire::AccountRecord readAccount(const Statement& s) {
@@ -100,6 +115,27 @@ wire::AccountRecord readAccount(const Statement& s) {
     r.onLine = s.integer(11);
     r.haveAd = s.integer(12);
     return r;
+}
+
+// The rows a statement gave, or a failure when it did not run to its end.
+template <class T>
+Stored<T> rowsOf(const Statement& s, T rows) {
+    return s.failed() ? Stored<T>::failure() : Stored<T>::found(std::move(rows));
+}
+
+// The one value of a single-row read: found, missing or failed.
+template <class T>
+Stored<T> oneOf(Statement& s, T (*read)(const Statement&)) {
+    if (s.row()) return Stored<T>::found(read(s));
+    return s.failed() ? Stored<T>::failure() : Stored<T>::missing();
+}
+
+int firstInteger(const Statement& s) {
+    return s.integer(0);
+}
+
+std::string firstText(const Statement& s) {
+    return s.text(0);
 }
 
 const char* boardColumn(Store::Board board) {
@@ -145,32 +181,35 @@ bool SqliteStore::exec(const char* sql) {
 
 // ---- accounts and boards
 
-void SqliteStore::loadProps(wire::AccountRecord& record) {
+bool SqliteStore::loadProps(wire::AccountRecord& record) {
     Statement s(db, "SELECT propId FROM t_account_props WHERE uid = ? ORDER BY position");
     s.bind(record.uid);
     while (s.row()) record.propList.push_back(s.integer(0));
+    return !s.failed();
 }
 
-std::vector<wire::AccountRecord> SqliteStore::selectAccounts(const char* tail, int a, int b,
-                                                             const std::string* uid) {
+Stored<std::vector<wire::AccountRecord>> SqliteStore::selectAccounts(const char* tail, int a, int b,
+                                                                     const std::string* uid) {
     Statement s(db, std::string("SELECT ") + kAccountColumns + " FROM t_account " + tail);
     if (uid) s.bind(*uid);
     if (a >= 0) s.bind(a);
     if (b >= 0) s.bind(b);
     std::vector<wire::AccountRecord> rows;
     while (s.row()) rows.push_back(readAccount(s));
-    return rows;
+    return rowsOf(s, std::move(rows));
 }
 
-std::optional<wire::AccountRecord> SqliteStore::account(const std::string& uid) {
+Stored<wire::AccountRecord> SqliteStore::account(const std::string& uid) {
     std::lock_guard<std::mutex> guard(lock);
     auto rows = selectAccounts("WHERE uid = ?", -1, -1, &uid);
-    if (rows.empty()) return std::nullopt;
-    loadProps(rows.front());
-    return rows.front();
+    if (rows.failed()) return Stored<wire::AccountRecord>::failure();
+    if (rows->empty()) return Stored<wire::AccountRecord>::missing();
+    // An account without its skins is not the account: a failed prop read fails the whole.
+    if (!loadProps(rows->front())) return Stored<wire::AccountRecord>::failure();
+    return Stored<wire::AccountRecord>::found(std::move(rows->front()));
 }
 
-std::vector<wire::AccountRecord> SqliteStore::accounts() {
+Stored<std::vector<wire::AccountRecord>> SqliteStore::accounts() {
     std::lock_guard<std::mutex> guard(lock);
     return selectAccounts("ORDER BY id", -1, -1, nullptr);
 }
@@ -212,13 +251,13 @@ bool SqliteStore::saveAccount(const wire::AccountRecord& r) {
     return exec("COMMIT");
 }
 
-std::vector<wire::AccountRecord> SqliteStore::board(Board board, int skip, int count) {
+Stored<std::vector<wire::AccountRecord>> SqliteStore::board(Board board, int skip, int count) {
     std::lock_guard<std::mutex> guard(lock);
     std::string tail = std::string("ORDER BY ") + boardColumn(board) + " DESC, id LIMIT ? OFFSET ?";
     return selectAccounts(tail.c_str(), count, skip, nullptr);
 }
 
-std::optional<int> SqliteStore::place(Board board, const std::string& uid) {
+Stored<int> SqliteStore::place(Board board, const std::string& uid) {
     std::lock_guard<std::mutex> guard(lock);
     std::string column = boardColumn(board);
     // Two range counts on the board's index rather than one OR that would scan the table.
@@ -226,32 +265,45 @@ std::optional<int> SqliteStore::place(Board board, const std::string& uid) {
                         ") + (SELECT COUNT(*) FROM t_account o WHERE o." + column + " = a." + column +
                         " AND o.id < a.id) + 1 FROM t_account a WHERE a.uid = ?");
     s.bind(uid);
-    if (!s.row()) return std::nullopt;
-    return s.integer(0);
+    return oneOf(s, firstInteger);
 }
 
 // ---- heads
 
 bool SqliteStore::saveHead(const std::string& uid, const std::string& bytes) {
     std::lock_guard<std::mutex> guard(lock);
+    if (!exec("BEGIN IMMEDIATE")) return false;
     Statement s(db, "INSERT OR REPLACE INTO t_head (uid, data) VALUES (?, ?)");
-    return s.bind(uid).bindBlob(bytes).run();
+    Statement bump(db,
+                   "INSERT INTO t_setting (key, value) VALUES ('headsRevision', 1) "
+                   "ON CONFLICT (key) DO UPDATE SET value = CAST(value AS INTEGER) + 1");
+    if (!s.bind(uid).bindBlob(bytes).run() || !bump.run()) {
+        exec("ROLLBACK");
+        return false;
+    }
+    return exec("COMMIT");
 }
 
-std::optional<std::string> SqliteStore::head(const std::string& uid) {
+Stored<long long> SqliteStore::headsRevision() {
+    std::lock_guard<std::mutex> guard(lock);
+    Statement s(db, "SELECT CAST(value AS INTEGER) FROM t_setting WHERE key = 'headsRevision'");
+    if (s.row()) return Stored<long long>::found(s.integer(0));
+    return s.failed() ? Stored<long long>::failure() : Stored<long long>::found(0);
+}
+
+Stored<std::string> SqliteStore::head(const std::string& uid) {
     std::lock_guard<std::mutex> guard(lock);
     Statement s(db, "SELECT data FROM t_head WHERE uid = ?");
     s.bind(uid);
-    if (!s.row()) return std::nullopt;
-    return s.text(0);
+    return oneOf(s, firstText);
 }
 
-std::vector<std::pair<std::string, std::string>> SqliteStore::heads() {
+Stored<std::vector<std::pair<std::string, std::string>>> SqliteStore::heads() {
     std::lock_guard<std::mutex> guard(lock);
-    Statement s(db, "SELECT uid, data FROM t_head ORDER BY uid");
+    Statement s(db, "SELECT h.uid, h.data FROM t_head h JOIN t_account a ON a.uid = h.uid ORDER BY h.uid");
     std::vector<std::pair<std::string, std::string>> all;
     while (s.row()) all.emplace_back(s.text(0), s.text(1));
-    return all;
+    return rowsOf(s, std::move(all));
 }
 
 // ---- prizes, activities, version
@@ -262,13 +314,13 @@ bool SqliteStore::addPrize(const std::string& uid, int prizeId) {
     return s.bind(uid).bind(prizeId).run();
 }
 
-std::vector<int> SqliteStore::prizes(const std::string& uid) {
+Stored<std::vector<int>> SqliteStore::prizes(const std::string& uid) {
     std::lock_guard<std::mutex> guard(lock);
     Statement s(db, "SELECT prizeId FROM t_prize WHERE uid = ? ORDER BY seq");
     s.bind(uid);
     std::vector<int> ids;
     while (s.row()) ids.push_back(s.integer(0));
-    return ids;
+    return rowsOf(s, std::move(ids));
 }
 
 std::optional<int> SqliteStore::addActivity(const Activity& a) {
@@ -292,7 +344,7 @@ std::optional<int> SqliteStore::addActivity(const Activity& a) {
     return int(sqlite3_last_insert_rowid(db));
 }
 
-std::vector<Activity> SqliteStore::activities() {
+Stored<std::vector<Activity>> SqliteStore::activities() {
     std::lock_guard<std::mutex> guard(lock);
     Statement s(db,
                 "SELECT id, type, prizeDesc, startTime, endTime, rate, promptly, propType FROM t_activity "
@@ -301,13 +353,13 @@ std::vector<Activity> SqliteStore::activities() {
     while (s.row())
         all.push_back({s.integer(0), s.integer(1), s.text(2), s.text(3), s.text(4), s.integer(5),
                        s.integer(6), s.integer(7)});
-    return all;
+    return rowsOf(s, std::move(all));
 }
 
-std::string SqliteStore::version() {
+Stored<std::string> SqliteStore::version() {
     std::lock_guard<std::mutex> guard(lock);
     Statement s(db, "SELECT value FROM t_setting WHERE key = 'version'");
-    return s.row() ? s.text(0) : std::string();
+    return oneOf(s, firstText);
 }
 
 bool SqliteStore::setVersion(const std::string& text) {

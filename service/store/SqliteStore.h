@@ -17,26 +17,27 @@ public:
     static std::unique_ptr<SqliteStore> open(const std::string& path, const std::string& defaultVersion);
     ~SqliteStore() override;
 
-    std::optional<wire::AccountRecord> account(const std::string& uid) override;
+    Stored<wire::AccountRecord> account(const std::string& uid) override;
     bool saveAccount(const wire::AccountRecord& record) override;
-    std::vector<wire::AccountRecord> accounts() override;
-    std::vector<wire::AccountRecord> board(Board board, int skip, int count) override;
-    std::optional<int> place(Board board, const std::string& uid) override;
+    Stored<std::vector<wire::AccountRecord>> accounts() override;
+    Stored<std::vector<wire::AccountRecord>> board(Board board, int skip, int count) override;
+    Stored<int> place(Board board, const std::string& uid) override;
     bool saveHead(const std::string& uid, const std::string& bytes) override;
-    std::optional<std::string> head(const std::string& uid) override;
-    std::vector<std::pair<std::string, std::string>> heads() override;
+    Stored<std::string> head(const std::string& uid) override;
+    Stored<long long> headsRevision() override;
+    Stored<std::vector<std::pair<std::string, std::string>>> heads() override;
     bool addPrize(const std::string& uid, int prizeId) override;
-    std::vector<int> prizes(const std::string& uid) override;
+    Stored<std::vector<int>> prizes(const std::string& uid) override;
     std::optional<int> addActivity(const Activity& activity) override;
-    std::vector<Activity> activities() override;
-    std::string version() override;
+    Stored<std::vector<Activity>> activities() override;
+    Stored<std::string> version() override;
     bool setVersion(const std::string& text) override;
 
 private:
     explicit SqliteStore(sqlite3* db) : db(db) {}
     bool exec(const char* sql);
-    std::vector<wire::AccountRecord> selectAccounts(const char* sql, int a, int b, const std::string* uid);
-    void loadProps(wire::AccountRecord& record);
+    Stored<std::vector<wire::AccountRecord>> selectAccounts(const char* sql, int a, int b, const std::string* uid);
+    bool loadProps(wire::AccountRecord& record);
 
     std::mutex lock;
     sqlite3* db;

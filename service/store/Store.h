@@ -1,7 +1,8 @@
 #pragma once
 // Everything the service keeps, behind one interface: accounts with their props, the two
 // leaderboards, head pictures, prizes taken, activities and the version text. The embedded
-// default is SqliteStore; every call is safe from several threads.
+// default is SqliteStore; every call is safe from several threads. Reads answer a Stored: found,
+// missing or failed (the failure is logged where it happened); writes answer false on failure.
 
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "service/store/Activity.h"
+#include "service/store/Stored.h"
 #include "wire/AccountRecord.h"
 
 namespace svc {
@@ -19,32 +21,35 @@ public:
 
     virtual ~Store() = default;
 
-    virtual std::optional<wire::AccountRecord> account(const std::string& uid) = 0;
+    virtual Stored<wire::AccountRecord> account(const std::string& uid) = 0;
     // Inserts or replaces the account and its prop list in one transaction; the id of an existing
     // account is kept, a new one gets the next id.
     virtual bool saveAccount(const wire::AccountRecord& record) = 0;
-    virtual std::vector<wire::AccountRecord> accounts() = 0;
+    virtual Stored<std::vector<wire::AccountRecord>> accounts() = 0;
 
     // Rows of a board in ranking order (value descending, then oldest account first).
-    virtual std::vector<wire::AccountRecord> board(Board board, int skip, int count) = 0;
+    virtual Stored<std::vector<wire::AccountRecord>> board(Board board, int skip, int count) = 0;
     // 1-based place of uid on the board.
-    virtual std::optional<int> place(Board board, const std::string& uid) = 0;
+    virtual Stored<int> place(Board board, const std::string& uid) = 0;
 
     virtual bool saveHead(const std::string& uid, const std::string& bytes) = 0;
-    virtual std::optional<std::string> head(const std::string& uid) = 0;
-    // (uid, bytes) of every head picture, by uid.
-    virtual std::vector<std::pair<std::string, std::string>> heads() = 0;
+    virtual Stored<std::string> head(const std::string& uid) = 0;
+    // Changes whenever a head is stored, by this process or another (an operator command).
+    virtual Stored<long long> headsRevision() = 0;
+    // (uid, bytes) of the head picture of every account, by uid (a picture without an account is
+    // left out).
+    virtual Stored<std::vector<std::pair<std::string, std::string>>> heads() = 0;
 
     // Taking a prize twice records it once.
     virtual bool addPrize(const std::string& uid, int prizeId) = 0;
     // Prize ids in the order they were taken.
-    virtual std::vector<int> prizes(const std::string& uid) = 0;
+    virtual Stored<std::vector<int>> prizes(const std::string& uid) = 0;
 
     // Stores the activity; id 0 picks the next free id. The id used, or none.
     virtual std::optional<int> addActivity(const Activity& activity) = 0;
-    virtual std::vector<Activity> activities() = 0;
+    virtual Stored<std::vector<Activity>> activities() = 0;
 
-    virtual std::string version() = 0;
+    virtual Stored<std::string> version() = 0;
     virtual bool setVersion(const std::string& text) = 0;
 };
 

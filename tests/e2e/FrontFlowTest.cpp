@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "e2e/support/GameRun.h"
+#include "e2e/support/LocalDatabase.h"
 #include "e2e/support/ServiceProcess.h"
 #include "wire/Scramble.h"
 
@@ -40,13 +41,6 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
-std::string scrambleKey() {
-    const std::string settings = readFile(fs::path(std::getenv("SNAKE_ASSETS")) / "settings.json");
-    std::smatch match;
-    std::regex_search(settings, match, std::regex("\"scrambleKey\"\\s*:\\s*\"([0-9a-f]{32})\""));
-    return match[1];
-}
-
 // The visitor row of the local database, counters unscrambled.
 struct VisitorRow {
     bool found = false;
@@ -70,7 +64,7 @@ VisitorRow readVisitor(const fs::path& writable) {
             const unsigned char* value = sqlite3_column_text(statement, column);
             return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
         };
-        const std::string key = scrambleKey();
+        const std::string key = LocalDatabase::scrambleKey();
         auto counter = [&](int column) { return std::atoi(wire::scramble(text(column), key).c_str()); };
         row.found = true;
         row.uid = text(0);

@@ -94,3 +94,46 @@ TEST(LabelLayout, MissingFontGivesAnEmptyLabelAndOneLogLine) {
     EXPECT_EQ(a->getString(), "text");
     EXPECT_EQ(lines.size(), 1u);
 }
+
+TEST(LabelLayout, AMegabyteOfTextBreaksWholeIntoFittingLines) {
+    // Breaking used to measure the whole rest of the text for every line: a megabyte never ended.
+    TTF_Font* font = FontCache::getInstance().getFont(kFont, static_cast<int>(kSize));
+    ASSERT_NE(font, nullptr);
+    const int limit = widthOf("贪吃蛇大作战") + 1;
+    struct Case {
+        std::string unit;
+        bool breakAnywhere;
+    };
+    for (const Case& c : {Case{"贪吃蛇大作战开始了，", true}, Case{"eat beans, grow long ", false}}) {
+        std::string text;
+        while (text.size() < (1u << 20)) text += c.unit;
+        if (text.back() == ' ') text.pop_back();
+        const std::vector<std::string> lines = TextLayout::breakLines(font, text, limit, c.breakAnywhere);
+        ASSERT_GT(lines.size(), text.size() / 40) << c.unit;
+        std::string joined;
+        for (const std::string& line : lines) {
+            EXPECT_LE(TextLayout::lineWidth(font, line), limit) << line;
+            joined += line;
+            if (!c.breakAnywhere) joined += ' ';  // breaks at spaces drop them
+        }
+        if (!c.breakAnywhere) joined.pop_back();
+        EXPECT_EQ(joined, text) << c.unit;
+    }
+}
+
+TEST(LabelLayout, OneLineTextsCutToACharacterCountWithAnEllipsis) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"abcd", "abcd"},   // as long as allowed
+        {"abcde", "abc…"},  // one too many
+        {"贪吃蛇大", "贪吃蛇大"},
+        {"贪吃蛇大作战", "贪吃蛇…"},   // cut between whole characters
+        {"ab\xe8\xb4", "ab\xe8\xb4"},  // a broken last character is one
+        {std::string(1 << 20, 'x'), "xxx…"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextLayout::cutToCharacters(c.text, 4), c.shown) << c.text.size();
+}

@@ -193,3 +193,32 @@ TEST_F(SceneDrawTest, LayerColorAndLabelDraw) {
         for (int y = 0; y < 100; ++y) red += (at(x, y) & 0xff) > 128 && ((at(x, y) >> 8) & 0xff) < 64;
     EXPECT_GT(red, 100);
 }
+
+TEST_F(SceneDrawTest, TextPastAnyTextureSizeDrawsInPiecesOnScreenOnly) {
+    // Each case is gigabytes as one picture: SDL refused it and the label showed nothing.
+    std::string tall;  // 300,000 characters, four a line
+    for (int i = 0; i < 300000; ++i) tall += "蛇";
+    const std::string wide(1 << 20, 'W');  // a megabyte on one line
+    struct Case {
+        const std::string* text;
+        float maxLineWidth;
+    };
+    for (const Case& c : {Case{&tall, 180}, Case{&wide, 0}}) {
+        auto label = Label::createWithTTF(*c.text, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 40);
+        ASSERT_TRUE(label);
+        label->setMaxLineWidth(c.maxLineWidth);
+        label->setTextColor(Color4B(255, 0, 0, 255));
+        label->setAnchorPoint(Vec2::ZERO);
+        const float height = label->getContentSize().height;
+        // Scrolled like the notice's table: its top, its middle and its end in the window.
+        for (float shown : {height - 100, height / 2, 0.0f}) {
+            label->setPosition(0, -shown);
+            drawAlone(label.get());
+            int red = 0;
+            for (int x = 0; x < 200; ++x)
+                for (int y = 0; y < 100; ++y) red += (at(x, y) & 0xff) > 128;
+            EXPECT_GT(red, 50) << c.text->size() << " at " << shown;
+            EXPECT_LE(label->getRasterisedPieceCount(), 2u);
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio.hpp>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
@@ -317,6 +319,9 @@ TEST_F(NetworkUtilDispatchTest, VersionReplySetsTheFlagAndAsksForActivities) {
 }
 
 TEST_F(NetworkUtilDispatchTest, BestPlayerLineFromTheReplyOrMadeUp) {
+    // The HUD's boxes come from the sheets; without them it has no best line to show.
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ui.plist");
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("game.plist");
     eng::Scene* battle = show(eng::Scene::create());
     auto hud = UiLayer::create();
     ASSERT_TRUE(hud);
@@ -326,6 +331,33 @@ TEST_F(NetworkUtilDispatchTest, BestPlayerLineFromTheReplyOrMadeUp) {
     settle();
     EXPECT_EQ(hud->bestName, "Bob");
     EXPECT_EQ(hud->bestValue, 520);
+
+    // Lengths near INT_MAX saturate instead of overflowing; the digits never show a minus sign;
+    // a name of a megabyte shows its start and "…".
+    std::string longName;
+    for (int i = 0; i < 350000; ++i) longName += "蛇";
+    struct Case {
+        std::string reply;
+        int value;
+        const char* digits;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"Bob;;;2147483247", INT_MAX, "2147483647", "Bob"},
+        {"Bob;;;2147483647", INT_MAX, "2147483647", "Bob"},
+        {"Bob;;;-2147483648", -2147483248, "0", "Bob"},
+        {longName + ";;;1", 401, "401", "蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇…"},
+    };
+    for (const Case& c : cases) {
+        answer("topBest", c.reply);
+        NetworkUtil::getInstance()->topBest();
+        settle();
+        EXPECT_EQ(hud->bestValue, c.value) << c.digits;
+        ASSERT_NE(hud->bestValueLabel, nullptr);
+        EXPECT_EQ(hud->bestValueLabel->getString(), c.digits);
+        ASSERT_NE(hud->bestNameLabel, nullptr);
+        EXPECT_EQ(hud->bestNameLabel->getString().substr(0, 100), c.name) << c.digits;  // short failure text
+    }
 
     // A failed request, "-1" and a reply without its parts all give a made-up line.
     const char* replies[] = {nullptr, "-1", "Bob120", "Bob;;;x"};

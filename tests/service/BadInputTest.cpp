@@ -28,34 +28,31 @@ class BadInputTest : public ServiceTest {
 protected:
     void SetUp() override {
         ServiceTest::SetUp();
-        wire::AccountRecord alice;
-        alice.uid = "alice";
-        alice.name = "Alice";
-        alice.len = 40;
-        alice.propList = {1, 2, 3};
-        ASSERT_EQ(uploadAccount(alice), "1");
-        ASSERT_EQ(uploadHead("alice.png", "PNGDATA"), "1");
-        ASSERT_EQ(form("method=saveUserPrize&uid=alice&prizeId=4"), "1");
-        service->store().addActivity({0, 3, "gold", "2026-01-01 00:00:00", "2027-01-01 00:00:00", 1, 1, 10});
+        ASSERT_NO_FATAL_FAILURE(storeAlice());
         room = form("method=battle&uid=alice");
-        ASSERT_EQ(form("method=battle&uid=bob"), room);
+        bobSeat = form("method=battle&uid=bob");
+        ASSERT_EQ(service->rooms().roomOf(bobSeat), service->rooms().roomOf(room));
         form("method=sendInfo&infoStr=" + validState("alice", room));
-        form("method=sendInfo&infoStr=" + validState("bob", room));
+        form("method=sendInfo&infoStr=" + validState("bob", bobSeat));
     }
 
     // Everything a malformed request must not touch.
     std::string snapshot() {
         auto& store = service->store();
         std::string all;
-        for (const auto& r : store.accounts()) {
+        auto accounts = store.accounts();
+        auto heads = store.heads();
+        auto prizes = store.prizes("alice");
+        for (const auto& r : *accounts) {
             auto full = store.account(r.uid);
             all += full->toJson(wire::AccountRecord::Form::REPLY) + "\n";
         }
-        for (const auto& [uid, bytes] : store.heads()) all += "head " + uid + " " + bytes + "\n";
-        for (int id : store.prizes("alice")) all += "prize " + std::to_string(id) + "\n";
-        all +=
-            "activities " + std::to_string(store.activities().size()) + " version " + store.version() + "\n";
-        for (const auto& uid : service->rooms().members(room)) all += "member " + uid + "\n";
+        for (const auto& [uid, bytes] : *heads) all += "head " + uid + " " + bytes + "\n";
+        for (int id : *prizes) all += "prize " + std::to_string(id) + "\n";
+        all += "activities " + std::to_string(store.activities()->size()) + " version " + *store.version() +
+               "\n";
+        for (const auto& uid : service->rooms().members(service->rooms().roomOf(room).value_or(0)))
+            all += "member " + uid + "\n";
         all += "rooms " + std::to_string(service->rooms().roomCount()) + "\n";
         return all;
     }
@@ -68,7 +65,7 @@ protected:
             .body;
     }
 
-    std::string room;
+    std::string room, bobSeat;  // alice's and bob's seat tokens
 };
 
 TEST_F(BadInputTest, MalformedRequestsAreAnsweredAndChangeNothing) {
@@ -169,6 +166,14 @@ TEST_F(BadInputTest, MalformedRequestsAreAnsweredAndChangeNothing) {
          "method=sendInfo&infoStr=" + replaced(replaced(state, "\"status\":0", "\"status\":1"),
                                                "\"roomId\":\"" + room + "\"", "\"roomId\":\"999\""),
          "", 200},
+        {"dead state with another member's token", svc::Api::kFormPath.data(),
+         "method=sendInfo&infoStr=" + replaced(replaced(state, "\"status\":0", "\"status\":1"),
+                                               "\"roomId\":\"" + room + "\"",
+                                               "\"roomId\":\"" + bobSeat + "\""),
+         "", 200},
+        {"bob's dead state with the room's public number", svc::Api::kFormPath.data(),
+         "method=sendInfo&infoStr=" + replaced(validState("bob", "1"), "\"status\":0", "\"status\":1"), "",
+         200},
     };
     for (const auto& c : cases) {
         auto reply = client->post(c.path, c.body, c.contentType);

@@ -1,10 +1,13 @@
 // The PK relay through the real server: joining, relaying, dead players and silent players
-// leaving, a full room opening a new one, and states for players who did not join refused.
+// leaving, a full room opening a new one, states for players who did not join refused, and the
+// seat tokens that alone let a player speak in a room.
 #include <rapidjson/document.h>
 
+#include <cctype>
 #include <set>
 
 #include "ServiceFixture.h"
+#include "service/rooms/SeatToken.h"
 
 using namespace testing_service;
 
@@ -36,58 +39,63 @@ std::set<std::string> uidsIn(const std::string& reply) {
 
 class RoomTest : public ServiceTest {
 protected:
+    // The seat token "battle" answers.
     std::string join(const std::string& uid) { return form("method=battle&uid=" + uid); }
-    std::string send(const std::string& uid, const std::string& room, int status = 0) {
-        return form("method=sendInfo&infoStr=" + state(uid, room, status));
+    std::string send(const std::string& uid, const std::string& seat, int status = 0) {
+        return form("method=sendInfo&infoStr=" + state(uid, seat, status));
     }
+    // The public number of a seat's room (0: no such seat).
+    long long roomOf(const std::string& seat) { return service->rooms().roomOf(seat).value_or(0); }
 };
 
 TEST_F(RoomTest, JoinRelayAndFullRoomOpensANewOne) {
-    std::string room = join("a");
-    EXPECT_NE(room, "-1");
-    EXPECT_EQ(join("b"), room);
-    EXPECT_EQ(join("c"), room);
-    std::string second = join("d");  // three seats per room here
-    EXPECT_NE(second, room);
+    std::string a = join("a"), b = join("b"), c = join("c");
+    EXPECT_NE(a, "-1");
+    EXPECT_NE(roomOf(a), 0);
+    EXPECT_EQ(roomOf(b), roomOf(a));
+    EXPECT_EQ(roomOf(c), roomOf(a));
+    std::string d = join("d");  // three seats per room here
+    EXPECT_NE(roomOf(d), roomOf(a));
 
-    EXPECT_EQ(send("a", room), "-1");  // nobody else has spoken yet
-    send("b", room);
-    std::string reply = send("c", room);
+    EXPECT_EQ(send("a", a), "-1");  // nobody else has spoken yet
+    send("b", b);
+    std::string reply = send("c", c);
     EXPECT_EQ(uidsIn(reply), (std::set<std::string>{"a", "b"}));
-    // States go out verbatim: the same text the sender posted.
-    EXPECT_NE(reply.find(state("a", room)), std::string::npos);
-    EXPECT_EQ(send("d", second), "-1");  // rooms do not mix
+    // States go out as the sender posted them, with the room's number in place of its token.
+    const std::string number = std::to_string(roomOf(a));
+    EXPECT_NE(reply.find(state("a", number)), std::string::npos);
+    EXPECT_NE(reply.find(state("b", number)), std::string::npos);
+    EXPECT_EQ(send("d", d), "-1");  // rooms do not mix
 
     // Relays go out plain even to a client that takes gzip.
     auto plain =
-        client->post(svc::Api::kFormPath.data(), "method=sendInfo&infoStr=" + state("a", room), "", "gzip");
+        client->post(svc::Api::kFormPath.data(), "method=sendInfo&infoStr=" + state("a", a), "", "gzip");
     EXPECT_EQ(plain.header(http::field::content_encoding), "");
     EXPECT_EQ(uidsIn(plain.body), (std::set<std::string>{"b", "c"}));
 }
 
 TEST_F(RoomTest, DeadPlayerLeavesAndFreesTheSeat) {
-    std::string room = join("a");
-    join("b");
-    join("c");
-    send("a", room);
-    send("b", room);
-    EXPECT_EQ(uidsIn(send("a", room, 1)), (std::set<std::string>{"b"}));  // the last message still relays
-    EXPECT_EQ(uidsIn(send("c", room)), (std::set<std::string>{"b"}));
-    EXPECT_EQ(send("a", room), "-1");  // gone: no longer speaks in the room
-    EXPECT_EQ(join("e"), room);        // its seat is free again
+    std::string a = join("a"), b = join("b"), c = join("c");
+    send("a", a);
+    send("b", b);
+    EXPECT_EQ(uidsIn(send("a", a, 1)), (std::set<std::string>{"b"}));  // the last message still relays
+    EXPECT_EQ(uidsIn(send("c", c)), (std::set<std::string>{"b"}));
+    EXPECT_EQ(send("a", a), "-1");            // gone: no longer speaks in the room
+    EXPECT_EQ(roomOf(a), 0);                  // its token names no seat
+    EXPECT_EQ(roomOf(join("e")), roomOf(b));  // its seat is free again
 }
 
 TEST_F(RoomTest, SilentPlayersLeaveAndEmptyRoomsAreReclaimed) {
-    std::string room = join("a");
-    join("b");
-    send("a", room);
-    send("b", room);
+    std::string a = join("a"), b = join("b");
+    const long long room = roomOf(a);
+    send("a", a);
+    send("b", b);
     advance(std::chrono::seconds(6));
-    send("b", room);
+    send("b", b);
     advance(std::chrono::seconds(6));  // a silent for 12 s, b for 6 s
-    EXPECT_EQ(send("b", room), "-1");
+    EXPECT_EQ(send("b", b), "-1");
     EXPECT_EQ(service->rooms().members(room), (std::vector<std::string>{"b"}));
-    EXPECT_EQ(send("a", room), "-1");
+    EXPECT_EQ(send("a", a), "-1");
 
     advance(std::chrono::seconds(11));
     service->rooms().sweep();
@@ -95,14 +103,51 @@ TEST_F(RoomTest, SilentPlayersLeaveAndEmptyRoomsAreReclaimed) {
 }
 
 TEST_F(RoomTest, StatesForPlayersWhoDidNotJoinAreRefused) {
-    std::string room = join("a");
-    join("b");
-    send("b", room);
-    EXPECT_EQ(send("mallory", room), "-1");  // never joined
+    std::string a = join("a"), b = join("b");
+    send("b", b);
+    EXPECT_EQ(send("mallory", a), "-1");  // never joined
     join("x");
-    join("y");
-    join("z");
-    EXPECT_NE(join("w"), room);
-    EXPECT_EQ(send("w", room), "-1");                                  // joined another room
-    EXPECT_EQ(uidsIn(send("a", room)), (std::set<std::string>{"b"}));  // mallory's state was not kept
+    std::string w = join("w");
+    EXPECT_NE(roomOf(w), roomOf(a));
+    EXPECT_EQ(send("w", a), "-1");                                  // joined another room
+    EXPECT_EQ(uidsIn(send("a", a)), (std::set<std::string>{"b"}));  // mallory's state was not kept
+}
+
+// Knowing a uid (the boards show them) and a room number (small and counted up) is not enough to
+// speak, die or move in a player's name: only the seat's token is, and nobody else ever sees it.
+TEST_F(RoomTest, OnlyTheSeatTokenSpeaksForItsPlayer) {
+    std::string a = join("a"), b = join("b");
+    const std::string number = std::to_string(roomOf(a));
+    EXPECT_EQ(a.size(), 32u);
+    EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
+    send("a", a);
+
+    std::string upper = a;
+    for (char& ch : upper) ch = char(std::toupper(ch));
+    for (const std::string& forged : {number, "0" + number, b, upper, a + " ", a.substr(0, 31)})
+        EXPECT_EQ(send("a", forged, 1), "-1") << forged;  // an eviction that would have worked
+    // A "battle" in a's name gives the caller a seat of its own elsewhere; a keeps its seat.
+    std::string intruder = join("a");
+    EXPECT_NE(intruder, a);
+    EXPECT_NE(roomOf(intruder), roomOf(a));
+    EXPECT_EQ(service->rooms().members(roomOf(a)), (std::vector<std::string>{"a", "b"}));
+
+    // Relays carry the room's number, never a token: b learns nothing that speaks for a.
+    std::string reply = send("b", b);
+    EXPECT_EQ(uidsIn(reply), (std::set<std::string>{"a"}));
+    EXPECT_EQ(reply.find(a), std::string::npos);
+    EXPECT_NE(reply.find("\"roomId\":\"" + number + "\""), std::string::npos);
+    EXPECT_EQ(uidsIn(send("a", a)), (std::set<std::string>{"b"}));
+}
+
+TEST(SeatToken, TokensAreFreshHexOf128Bits) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 2000; ++i) {
+        auto token = svc::newSeatToken();
+        ASSERT_TRUE(token);
+        ASSERT_EQ(token->size(), 2 * svc::kSeatTokenBytes);
+        ASSERT_EQ(token->find_first_not_of("0123456789abcdef"), std::string::npos);
+        seen.insert(*token);
+    }
+    EXPECT_EQ(seen.size(), 2000u);
 }

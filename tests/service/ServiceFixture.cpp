@@ -61,6 +61,19 @@ std::string ServiceTest::uploadAccount(const wire::AccountRecord& r, const std::
         .body;
 }
 
+void ServiceTest::storeAlice() {
+    wire::AccountRecord alice;
+    alice.uid = "alice";
+    alice.name = "Alice";
+    alice.len = 40;
+    alice.goldNum = 900;
+    alice.propList = {1, 2, 3};
+    ASSERT_EQ(uploadAccount(alice), "1");
+    ASSERT_EQ(uploadHead("alice.png", "PNGDATA"), "1");
+    ASSERT_EQ(form("method=saveUserPrize&uid=alice&prizeId=4"), "1");
+    service->store().addActivity({0, 3, "gold", "2026-01-01 00:00:00", "2027-01-01 00:00:00", 1, 1, 10});
+}
+
 std::string ServiceTest::uploadHead(const std::string& fileName, const std::string& bytes) {
     std::string rand = "h0h1h2h3h4h5h6h7h8h9hAhBhChDhEh";
     return client

@@ -140,7 +140,7 @@ protected:
         s.roomTimeoutSeconds = 10;
         s.pageSize = 20;
         s.formLimitBytes = 64 * 1024;
-        s.uploadLimitBytes = 256 * 1024;
+        s.uploadLimitBytes = uploadLimit;
         settings = s;
         service = std::make_unique<svc::Service>(s, [this] { return now(); });
         std::string error;
@@ -163,9 +163,13 @@ protected:
 
     std::string uploadAccount(const wire::AccountRecord& r, const std::string& fileUid = "");
     std::string uploadHead(const std::string& fileName, const std::string& bytes);
+    // Something of every kind stored: alice's account (len 40, 900 gold, skins 1 2 3), her head
+    // "PNGDATA", her prize 4 and one activity.
+    void storeAlice();
 
     TempDir dir;
     int roomSize = 3;
+    size_t uploadLimit = 256 * 1024;
     std::atomic<long long> clockMs{1000000};
     svc::Settings settings;
     std::unique_ptr<svc::Service> service;

@@ -31,11 +31,20 @@ std::map<std::string, std::string> unzipAll(const std::string& bytes, const std:
     return entries;
 }
 
+wire::AccountRecord accountOf(const std::string& uid) {
+    wire::AccountRecord r;
+    r.uid = uid;
+    r.name = uid;
+    return r;
+}
+
 }  // namespace
 
 TEST_F(ServiceTest, HeadUploadThenSingleDownloadAndArchive) {
     const std::string png1 = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("one\0\r\n--x", 9);
     const std::string png2 = std::string("\x89PNG\r\n\x1a\n", 8) + "second picture";
+    ASSERT_EQ(uploadAccount(accountOf("alice")), "1");
+    ASSERT_EQ(uploadAccount(accountOf("bob_2")), "1");
     ASSERT_EQ(uploadHead("alice.png", png1), "1");
     ASSERT_EQ(uploadHead("bob_2.png", png2), "1");
 
@@ -48,4 +57,49 @@ TEST_F(ServiceTest, HeadUploadThenSingleDownloadAndArchive) {
 
     ASSERT_EQ(uploadHead("alice.png", png2), "1");  // a new picture replaces the old
     EXPECT_EQ(client->form("method=getHead&uid=alice.png").body, png2);
+    all = unzipAll(form("method=getHeadZip"), dir.path);
+    EXPECT_EQ(all, (std::map<std::string, std::string>{{"alice.png", png2}, {"bob_2.png", png2}}));
+}
+
+TEST_F(ServiceTest, HeadsAreKeptOnlyForAccountsAndOnlyPictureSized) {
+    uploadLimit = 2 << 20;
+    restartService();
+    ASSERT_EQ(uploadAccount(accountOf("alice")), "1");
+    const std::string biggest(512 * 1024, 'p');
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string bytes;
+        int status;
+    } cases[] = {
+        {"a picture of the largest size", "alice.png", biggest, 200},
+        {"one byte more", "alice.png", biggest + "p", 413},
+        {"a picture of nobody", "nobody.png", "PNG", 404},
+    };
+    std::string rand = "k0k1k2k3";
+    for (const auto& c : cases) {
+        auto reply = client->post(svc::Api::kHeadPath.data(),
+                                  gameMultipart(rand, "headData", c.file, "image/png", c.bytes, true),
+                                  boundaryType(rand));
+        EXPECT_EQ(reply.status, c.status) << c.what;
+    }
+    EXPECT_EQ(client->form("method=getHead&uid=alice.png").body, biggest);
+    EXPECT_EQ(form("method=getHead&uid=nobody.png"), "-1");
+    EXPECT_EQ(unzipAll(form("method=getHeadZip"), dir.path),
+              (std::map<std::string, std::string>{{"alice.png", biggest}}));
+}
+
+// The archive is built once per change of the heads, also a change made by another process.
+TEST_F(ServiceTest, ArchiveFollowsAHeadStoredByAnOperatorCommand) {
+    ASSERT_EQ(uploadAccount(accountOf("alice")), "1");
+    ASSERT_EQ(uploadHead("alice.png", "FIRST"), "1");
+    EXPECT_EQ(unzipAll(form("method=getHeadZip"), dir.path),
+              (std::map<std::string, std::string>{{"alice.png", "FIRST"}}));
+    std::ofstream(dir.path / "new.png", std::ios::binary) << "SECOND";
+    ASSERT_EQ(runCommand("head-add --uid alice --file " + (dir.path / "new.png").string() + " --data " +
+                         dir.path.string())
+                  .status,
+              0);
+    EXPECT_EQ(unzipAll(form("method=getHeadZip"), dir.path),
+              (std::map<std::string, std::string>{{"alice.png", "SECOND"}}));
 }

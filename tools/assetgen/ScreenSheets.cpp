@@ -119,13 +119,14 @@ SpriteSheet ScreenSheets::shop(const SkinBook& skins) {
         PanelStyle st = UiArt::style(hex(0x0e1628), hex(0x18233c), hex(0x3a5486), 16, 0, 2);
         sheet.add("linesbg.png", UiArt::panel(120, 190, st));
     }
-    {  // skin card: the picture a tap must land on
+    {  // skin card: the picture a tap must land on. Cards stand 350 points apart with the first
+        // one's middle 145 points into the table, so at most 290 wide fit inside it.
         PanelStyle st = UiArt::style(hex(0x2b3c62), hex(0x182339), hex(0x5676b4), 24, 8, 3);
         st.gloss = 0.25;
-        Canvas card = UiArt::panel(330, 380, st);
+        Canvas card = UiArt::panel(284, 380, st);
         cairo_t* cr = card.cr();
         // The name plate near the top (names sit at y 360 of the 400-point row, the card's top).
-        roundRect(cr, 30, 14, 270, 44, 14);
+        roundRect(cr, 22, 14, 240, 44, 14);
         cairo_set_source_rgba(cr, 0.02, 0.04, 0.1, 0.45);
         cairo_fill(cr);
         sheet.add("cellBg.png", std::move(card));
@@ -184,7 +185,10 @@ SpriteSheet ScreenSheets::settings() {
 // ---- help ----
 
 Canvas ScreenSheets::helpPage(const SkinBook& skins, int page) {
-    const int w = 1520, h = 580;
+    // The game puts a page's middle 250 points above the bottom of a 733-point view, with the page
+    // dots just above that bottom: the art fills the top 580 rows and the 180 below stay clear, so
+    // it sits inside the frame above the dots instead of being cut by the view's edge.
+    const int w = 1520, h = 760;
     Canvas c(w, h);
     cairo_t* cr = c.cr();
     TextStyle head;

@@ -17,16 +17,27 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-bool findClass(const rapidjson::Value& node, const std::string& name) {
-    if (!node.IsObject()) return false;
+const rapidjson::Value* findNode(const rapidjson::Value& node, const std::string& name) {
+    if (!node.IsObject()) return nullptr;
     auto cls = node.FindMember("class");
-    if (cls != node.MemberEnd() && cls->value.IsString() && name == cls->value.GetString()) return true;
+    if (cls != node.MemberEnd() && cls->value.IsString() && name == cls->value.GetString()) return &node;
     auto children = node.FindMember("children");
-    if (children == node.MemberEnd() || !children->value.IsArray()) return false;
+    if (children == node.MemberEnd() || !children->value.IsArray()) return nullptr;
     for (const auto& child : children->value.GetArray()) {
-        if (findClass(child, name)) return true;
+        if (const rapidjson::Value* found = findNode(child, name)) return found;
     }
-    return false;
+    return nullptr;
+}
+
+void collectContents(const rapidjson::Value& node, std::vector<std::string>& out) {
+    if (!node.IsObject()) return;
+    for (const char* key : {"text", "frame"}) {
+        auto member = node.FindMember(key);
+        if (member != node.MemberEnd() && member->value.IsString()) out.push_back(member->value.GetString());
+    }
+    auto children = node.FindMember("children");
+    if (children == node.MemberEnd() || !children->value.IsArray()) return;
+    for (const auto& child : children->value.GetArray()) collectContents(child, out);
 }
 
 }  // namespace
@@ -106,7 +117,15 @@ long GameRun::firstFrameOf(const std::string& sceneClass, long from) const {
 
 bool GameRun::hasNode(long frame, const std::string& nodeClass) const {
     rapidjson::Document document = dump(frame);
-    return document.IsObject() && document.HasMember("scene") && findClass(document["scene"], nodeClass);
+    return document.IsObject() && document.HasMember("scene") && findNode(document["scene"], nodeClass);
+}
+
+std::vector<std::string> GameRun::contentsOf(long frame, const std::string& nodeClass) const {
+    std::vector<std::string> contents;
+    rapidjson::Document document = dump(frame);
+    if (!document.IsObject() || !document.HasMember("scene")) return contents;
+    if (const rapidjson::Value* node = findNode(document["scene"], nodeClass)) collectContents(*node, contents);
+    return contents;
 }
 
 std::string GameRun::log() const {

@@ -29,6 +29,9 @@ public:
     long firstFrameOf(const std::string& sceneClass, long from = 0) const;
     // Whether a node of that class is anywhere in the scene of that frame.
     bool hasNode(long frame, const std::string& nodeClass) const;
+    // The texts and sprite-frame names of the first node of that class and everything it
+    // holds, in tree order; empty when no such node is in the scene.
+    std::vector<std::string> contentsOf(long frame, const std::string& nodeClass) const;
     std::string log() const;
     std::string capturePath(const std::string& name) const { return workDir_ + "/" + name + ".png"; }
     long step() const { return step_; }

@@ -1,0 +1,23 @@
+#pragma once
+// The PK matchmaking overlay (tag 4 of the battle scene): the loading picture with a row of 1,
+// 2, 3, 4, 0 dots changing every 0.3 s. While it is up the world and the HUD are paused.
+
+#include "engine/scene/Layer.h"
+#include "game/screens/DotRow.h"
+
+class LoadingPKLayer : public eng::Layer {
+public:
+    static eng::RefPtr<LoadingPKLayer> create();
+    bool init() override;
+
+    void onEnter() override;
+    void onExit() override;
+
+    // One animation step: dotStep mod 5 dots, then dotStep + 1.
+    void pointUpdate(float dt);
+    size_t getDotCount() const { return dots.size(); }
+
+private:
+    int dotStep = 1;
+    DotRow dots{eng::Vec2(1150, 390), 40};
+};

@@ -1,0 +1,16 @@
+#pragma once
+// A screen's own sprite sheet, held for the screen's life: "<name>.plist" joins the frame cache
+// when the holder is made; its frames and the texture "<name>.png" leave the caches with it.
+
+#include <string>
+
+class ScreenSheet {
+public:
+    explicit ScreenSheet(std::string name);
+    ~ScreenSheet();
+    ScreenSheet(const ScreenSheet&) = delete;
+    ScreenSheet& operator=(const ScreenSheet&) = delete;
+
+private:
+    std::string name;
+};
