@@ -90,6 +90,9 @@ void HeadlessBackend::pollInput(Director& director) {
             case Kind::FOREGROUND:
                 app_.enterForeground();
                 break;
+            case Kind::DROP:
+                events->handleFileDropped(e.path);
+                break;
         }
     }
     // Before the queue is drained this frame: the replies due now are waited for and queued.

@@ -47,6 +47,16 @@ constexpr int kBoardRepliesToBuild = 4;  // two first pages and two places
 const char* const kCurrentVersion = "v1.1";
 const char* const kNothing = "-1";
 
+// The screen whose visit a reply belongs to; 0 for replies of no screen visit.
+int screenOfReply(const std::string& tag) {
+    if (tag == "len" || tag == "breakNum" || tag == "lenPos" || tag == "breakNumPos") return kLeaderboardTag;
+    if (tag == "activityInfo") return kActivityTag;
+    return 0;
+}
+
+// Places beyond this are no real place on a board; the shown place stays as it was.
+constexpr int kMaxPlace = 99999999;
+
 eng::Scene* runningScene() {
     return eng::Director::getInstance()->getRunningScene();
 }
@@ -127,10 +137,21 @@ void NetworkUtil::send(ServiceRequest request) {
     http.setRequestData(request.body.data(), request.body.size());
     http.setHeaders(std::move(request.headers));
     http.setTag(request.tag);
-    http.setResponseCallback([this](eng::HttpClient* client, eng::HttpResponse* response) {
+    const int screen = screenOfReply(request.tag);
+    const unsigned visit = screen ? screenVisits[screen] : 0;
+    http.setResponseCallback([this, screen, visit](eng::HttpClient* client, eng::HttpResponse* response) {
+        if (screen && screenVisits[screen] != visit) {
+            eng::log("%s: reply for a screen that has closed since; dropped",
+                     response ? response->getHttpRequest().getTag().c_str() : "?");
+            return;
+        }
         onHttpRequestCompleted(client, response);
     });
     eng::HttpClient::getInstance()->send(std::move(http));
+}
+
+void NetworkUtil::openScreenVisit(int screenTag) {
+    ++screenVisits[screenTag];
 }
 
 void NetworkUtil::postForm(const std::string& body, const std::string& tag) {
@@ -325,13 +346,18 @@ void NetworkUtil::headBack(const std::string& tag, const std::string& reply, con
     // "-1" is the service's "nothing here", never a picture or an archive.
     if (reply == kNothing || reply.empty()) return;
     MySqlite* db = MySqlite::getInstance();
+    bool stored = false;
     if (tag == "getWXHead") {
         db->sendHeadDataToServer(pendingUid, reply.data(), reply.size());
     } else if (tag == "getHead") {
         // The owner comes from the reply's header; saveOtherUserHead refuses one that is no plain name.
-        db->saveOtherUserHead(Global::getCutStr(header, "filename=", ".png"), reply.data(), reply.size());
+        stored = db->saveOtherUserHead(Global::getCutStr(header, "filename=", ".png"), reply.data(), reply.size());
     } else if (db->saveHeadZip(MySqlite::kHeadZipName, reply.data(), reply.size())) {
-        db->unZip(MySqlite::kHeadZipName);
+        stored = db->unZip(MySqlite::kHeadZipName);
+    }
+    // An open leaderboard shows the new pictures in place of default heads.
+    if (stored) {
+        if (auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag)) board->headsArrived();
     }
 }
 
@@ -401,6 +427,9 @@ void NetworkUtil::connectFail(const std::string& tag) {
         enableLoginMenu();
     } else if (tag == "breakNum") {
         if (auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag)) board->initRanklist();
+    } else if (tag == "len") {
+        // A lost length page must not keep the board from asking again for the rest of the visit.
+        if (auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag)) board->clearRequestPending();
     } else if (tag == "topBest") {
         setBestLine(kNothing);
     } else if (tag == "battle" || tag == "checkNet") {
@@ -558,7 +587,9 @@ void NetworkUtil::boardPlaceBack(const std::string& reply, bool lengthBoard) {
     auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag);
     if (!board) return;
     int place = 0;
-    if (ReplyParser::parseInt(reply, place)) {
+    if (ReplyParser::parseInt(reply, place) && (place < 1 || place > kMaxPlace)) {
+        eng::log("userTopPos: place %d out of 1..%d; kept the old one", place, kMaxPlace);
+    } else if (ReplyParser::parseInt(reply, place)) {
         (lengthBoard ? UserInfo::getInstance()->myLenRank : UserInfo::getInstance()->myKillsRank) = place;
     } else {
         eng::log("userTopPos: reply \"%s\" is no place; kept the old one", reply.c_str());

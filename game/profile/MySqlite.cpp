@@ -459,6 +459,50 @@ std::vector<UserInfo::PrizeInfo> MySqlite::getAllReadPrizeInfo() {
     return prizes;
 }
 
+// ---- activity read marks and claims
+
+namespace {
+constexpr const char* kPrizeGroupLog = "update %s error:%s, sql:%s";
+}  // namespace
+
+bool MySqlite::recordReadPrizes(const std::vector<UserInfo::PrizeInfo>& entries, int isGet) {
+    if (!exec("begin immediate", {}, kPrizeGroupLog, "t_user_prize")) return false;
+    for (const UserInfo::PrizeInfo& entry : entries) {
+        // havePrize answers false on a failure too, and then the connection is closed.
+        if (havePrize(entry.id)) continue;
+        UserInfo::PrizeInfo mark = entry;
+        mark.isGet = isGet;
+        mark.prizeDesc.clear();
+        if (!isOpen() || !insertPrizeInfo(mark)) return false;
+    }
+    return exec("commit", {}, kPrizeGroupLog, "t_user_prize");
+}
+
+MySqlite::Claim MySqlite::claimPrize(const UserInfo::PrizeInfo& prize, std::optional<int> newGold) {
+    if (!exec("begin immediate", {}, kPrizeGroupLog, "t_user_prize")) return Claim::FAILED;
+    if (!havePrize(prize.id)) {
+        // Shown but not marked read (that write failed): the mark comes with the claim.
+        UserInfo::PrizeInfo mark = prize;
+        mark.isGet = 0;
+        mark.prizeDesc.clear();
+        if (!isOpen() || !insertPrizeInfo(mark)) return Claim::FAILED;
+    }
+    if (!exec("update t_user_prize set isGet=1 where uid=? and prizeId=? and isGet<>1", {profile()->uid, prize.id},
+              kPrizeGroupLog, "t_user_prize")) {
+        return Claim::FAILED;
+    }
+    if (sqlite3_changes(db) == 0) {
+        exec("rollback", {}, kPrizeGroupLog, "t_user_prize");
+        return Claim::ALREADY_TAKEN;
+    }
+    if (newGold && !(setGoldNum(*newGold) && sqlite3_changes(db) == 1)) {
+        eng::log("claimPrize: the gold of prize %d was not stored; the claim is rolled back", prize.id);
+        closeSqlite();  // rolls the mark back
+        return Claim::FAILED;
+    }
+    return exec("commit", {}, kPrizeGroupLog, "t_user_prize") ? Claim::TAKEN : Claim::FAILED;
+}
+
 // ---- mirror to the service
 
 bool MySqlite::readCurrentAccount(UserInfo::UserData& data, bool& found) {
@@ -537,13 +581,13 @@ bool MySqlite::saveAndUploadHead(const std::string& uid, const char* bytes, size
     return true;
 }
 
-void MySqlite::sendHeadDataToServer(const std::string& path) {
-    std::vector<uint8_t> bytes = eng::FileUtils::getInstance().getDataFromFile(path);
-    if (bytes.empty()) {
-        eng::log("sendHeadDataToServer: picture %s missing or empty", path.c_str());
-        return;
+HeadImage::Refusal MySqlite::sendHeadDataToServer(const std::string& path) {
+    HeadImage::Result picture = HeadImage::prepare(path);
+    if (picture.refusal != HeadImage::Refusal::NONE) return picture.refusal;
+    if (!saveAndUploadHead(profile()->uid, reinterpret_cast<const char*>(picture.png.data()), picture.png.size())) {
+        return HeadImage::Refusal::NOT_A_PICTURE;
     }
-    saveAndUploadHead(profile()->uid, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return HeadImage::Refusal::NONE;
 }
 
 void MySqlite::sendHeadDataToServer(const std::string& uid, const char* bytes, size_t length) {

@@ -97,3 +97,17 @@ TEST(InputScriptParse, EventsSortedByFrameBadLinesSkipped) {
     EXPECT_EQ(at12[1].kind, Kind::TOUCH_UP);
     EXPECT_EQ(script.takeEventsForFrame(30).size(), 2u);
 }
+
+TEST(InputScriptParse, ADroppedFileKeepsTheRestOfTheLineAsItsPath) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    InputScript script = InputScript::parse(
+        "30 drop /tmp/my pictures/head #1.png  \r\n"
+        "31 drop\n",
+        "test");
+    setLogSink({});
+    EXPECT_EQ(lines.size(), 1u);  // a drop without a path is no event
+    ASSERT_EQ(script.getEvents().size(), 1u);
+    EXPECT_EQ(script.getEvents()[0].kind, InputScript::Event::Kind::DROP);
+    EXPECT_EQ(script.getEvents()[0].path, "/tmp/my pictures/head #1.png");
+}

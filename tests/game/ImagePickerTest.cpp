@@ -206,7 +206,7 @@ TEST_F(HeadChangeTest, APickedPictureBecomesTheOwnHeadAndRebuildsTheMenu) {
     frames(190);  // the loading screen's 3 s
     auto* rebuilt = dynamic_cast<StartScene*>(running());
     ASSERT_NE(rebuilt, nullptr);
-    EXPECT_EQ(ownHeadWidth(rebuilt), 8);  // the new picture, not the default head
+    EXPECT_EQ(ownHeadWidth(rebuilt), HeadImage::kHeadSide);  // the new picture, at the head size
 }
 
 }  // namespace

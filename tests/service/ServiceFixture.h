@@ -141,12 +141,16 @@ protected:
         s.pageSize = 20;
         s.formLimitBytes = 64 * 1024;
         s.uploadLimitBytes = uploadLimit;
+        adjust(s);
         settings = s;
         service = std::make_unique<svc::Service>(s, [this] { return now(); });
         std::string error;
         ASSERT_TRUE(service->start(error)) << error;
         client = std::make_unique<Client>(service->port());
     }
+
+    // A fixture's own settings, applied last.
+    virtual void adjust(svc::Settings&) {}
 
     void restartService() {
         client.reset();

@@ -140,12 +140,13 @@ protected:
         return n;
     }
 
-    LoopbackServer server;
     std::mutex mutex;
     std::condition_variable released;
     bool holding = false;
     std::string roomReply = "room-7";
     std::vector<std::string> posts;
+    // Last, so it goes first: its threads may still be answering a post, which needs the members above.
+    LoopbackServer server;
 };
 
 TEST_F(PkBattle, OverlayHoldsTheWorldUntilTheFirstRelayReply) {
