@@ -1,6 +1,5 @@
 #include "BattleFixture.h"
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
