@@ -592,7 +592,8 @@ void NetworkUtil::boardPlaceBack(const std::string& reply, bool lengthBoard) {
     } else if (ReplyParser::parseInt(reply, place)) {
         (lengthBoard ? UserInfo::getInstance()->myLenRank : UserInfo::getInstance()->myKillsRank) = place;
     } else {
-        eng::log("userTopPos: reply \"%s\" is no place; kept the old one", reply.c_str());
+        // Only the reply's start: a hostile one may be megabytes long.
+        eng::log("userTopPos: reply \"%.64s\" is no place; kept the old one", reply.c_str());
     }
     // Counted either way, so that the screen still builds its lists.
     if (board->countReply() == kBoardRepliesToBuild) board->initRanklist();
@@ -609,7 +610,7 @@ void NetworkUtil::setBestLine(const std::string& reply) {
         hud->bestValue = value > INT_MAX - 400 ? INT_MAX : value + 400;
     } else {
         if (reply != kNothing)
-            eng::log("topBest: reply \"%s\" has no name;;;number; a random line instead", reply.c_str());
+            eng::log("topBest: reply \"%.64s\" has no name;;;number; a random line instead", reply.c_str());
         hud->bestName = hud->getRandomName();
         hud->bestValue = Global::randInt(200, 800);
     }

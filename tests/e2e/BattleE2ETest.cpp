@@ -10,18 +10,12 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/support/TextFile.h"
 #include "tests/engine/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(BattleEndToEnd, PlayerSteeredIntoTheBorderDiesAndLeavesFood) {
     const char* build = std::getenv("SNAKE_BUILD");

@@ -22,7 +22,7 @@ TEST(TempFolders, BattleTestsLeaveNothingInTheTemporaryDirectory) {
     // Battle tests in process (one fixture's tests in one process) and the headless battle.
     const std::vector<std::string> runs = {
         std::string(build) + "/tests/game_tests --gtest_filter='SnakeMove.*:Collisions.*'",
-        std::string(build) + "/tests/e2e_tests --gtest_filter='BattleEndToEnd.*'",
+        std::string(build) + "/tests/e2e_tests --gtest_filter='BattleEndToEnd.*:PkEndToEnd.*'",
     };
     for (const std::string& run : runs) {
         const std::string command = "TMPDIR='" + scratch.path() + "' " + run + " > '" + log + "' 2>&1";
