@@ -369,6 +369,11 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     endDispatch();
 }
 
+void EventDispatcher::handleFileDropped(const std::string& path) {
+    std::string copy = path;  // a listener may keep or change it; the platform's buffer is gone
+    dispatchCustomEvent(kFileDroppedEvent, &copy);
+}
+
 void EventDispatcher::handleKeyPressed(KeyCode key) {
     if (key == KeyCode::KEY_NONE || isKeyDown(key)) return;
     RefFreeScope scope;

@@ -71,6 +71,10 @@ public:
     bool isKeyDown(KeyCode key) const;
     // A wheel turn at a design-space point, in notches (+y away from the player, +x right).
     void handleMouseWheel(const Vec2& location, const Vec2& scroll);
+    // A file dropped onto the window: dispatched as the custom event kFileDroppedEvent, whose
+    // data is the path as a std::string*.
+    static constexpr const char* kFileDroppedEvent = "eng.fileDropped";
+    void handleFileDropped(const std::string& path);
     // Touches currently down (real and virtual).
     size_t getActiveTouchCount() const { return touches_.size(); }
 

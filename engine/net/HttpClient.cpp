@@ -5,13 +5,15 @@
 
 #include <curl/curl.h>
 
-#include <deque>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -175,17 +177,31 @@ struct HttpClient::Worker {
         curl_multi_wakeup(multi);
     }
 
+    // Ends the transfer of `response` now; it is still delivered (as a failure) unless it has
+    // already finished.
+    void cancel(const HttpResponse* response) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            cancelling.push_back(response);
+        }
+        curl_multi_wakeup(multi);
+    }
+
     void run() {
         std::map<CURL*, std::unique_ptr<Transfer>> active;
         std::vector<std::unique_ptr<Transfer>> taken;
+        std::vector<const HttpResponse*> ending;
         for (;;) {
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 if (stopping) break;
                 taken.swap(incoming);
+                ending.swap(cancelling);
             }
             for (auto& t : taken) start(std::move(t), active);
             taken.clear();
+            for (const HttpResponse* response : ending) end(response, active);
+            ending.clear();
 
             int running = 0;
             curl_multi_perform(multi, &running);
@@ -215,11 +231,25 @@ struct HttpClient::Worker {
         active[easy] = std::move(t);
     }
 
+    void end(const HttpResponse* response, std::map<CURL*, std::unique_ptr<Transfer>>& active) {
+        for (auto it = active.begin(); it != active.end(); ++it) {
+            if (it->second->response.get() != response) continue;
+            std::unique_ptr<Transfer> t = std::move(it->second);
+            active.erase(it);
+            curl_multi_remove_handle(multi, t->easy.get());
+            t->response->setErrorBuffer("transfer cancelled");
+            t->response->setSucceed(false);
+            deliver(t->response);
+            return;
+        }
+    }
+
     Deliver deliver;
     CURLM* multi = nullptr;
     std::mutex mutex;
     bool stopping = false;
     std::vector<std::unique_ptr<Transfer>> incoming;
+    std::vector<const HttpResponse*> cancelling;
     std::thread thread;  // last: starts once everything above exists
 };
 
@@ -240,12 +270,16 @@ struct HttpClient::Lockstep {
     struct Due {
         const HttpResponse* response;
         long frame;
+        std::chrono::steady_clock::time_point deadline;  // the client's time-outs after sending
+        int timeoutSeconds;
     };
     std::mutex mutex;
     std::condition_variable arrived;
     std::map<const HttpResponse*, std::shared_ptr<HttpResponse>> finished;  // guarded by mutex
-    std::deque<Due> due;  // main thread only, in sending order
-    long frame = 0;       // main thread only: deliverDue calls so far
+    // Replies already handed over as timed out: dropped when the worker delivers them.
+    std::set<const HttpResponse*> abandoned;  // guarded by mutex
+    std::deque<Due> due;                      // main thread only, in sending order
+    long frame = 0;                           // main thread only: deliverDue calls so far
 };
 
 HttpClient::HttpClient() : alive_(std::make_shared<bool>(true)), lockstep_(std::make_unique<Lockstep>()) {
@@ -255,6 +289,7 @@ HttpClient::HttpClient() : alive_(std::make_shared<bool>(true)), lockstep_(std::
         // Worker thread: only hand over; the callback itself runs on the main thread.
         if (lockstepFrames_ > 0) {
             std::lock_guard<std::mutex> lock(lockstep->mutex);
+            if (lockstep->abandoned.erase(response.get()) != 0) return;
             lockstep->finished[response.get()] = std::move(response);
             lockstep->arrived.notify_all();
         } else {
@@ -285,8 +320,11 @@ void HttpClient::send(HttpRequest request) {
     transfer->connectTimeout = connectTimeout_;
     transfer->readTimeout = readTimeout_;
     ++pending_;
-    if (lockstepFrames_ > 0)
-        lockstep_->due.push_back({transfer->response.get(), lockstep_->frame + lockstepFrames_});
+    if (lockstepFrames_ > 0) {
+        const int seconds = std::max(1, std::max(connectTimeout_, 0) + std::max(readTimeout_, 0));
+        lockstep_->due.push_back({transfer->response.get(), lockstep_->frame + lockstepFrames_,
+                                  std::chrono::steady_clock::now() + std::chrono::seconds(seconds), seconds});
+    }
     worker_->add(std::move(transfer));
 }
 
@@ -304,16 +342,27 @@ void HttpClient::deliverDue() {
     Lockstep& ls = *lockstep_;
     ++ls.frame;
     while (!ls.due.empty() && ls.due.front().frame <= ls.frame) {
-        const HttpResponse* key = ls.due.front().response;
-        std::shared_ptr<HttpResponse> response;
-        {
-            // Every transfer ends within its own time-outs, so this wait ends too.
-            std::unique_lock<std::mutex> lock(ls.mutex);
-            ls.arrived.wait(lock, [&] { return ls.finished.count(key) != 0; });
-            response = std::move(ls.finished[key]);
-            ls.finished.erase(key);
-        }
+        const Lockstep::Due due = ls.due.front();
         ls.due.pop_front();
+        const HttpResponse* key = due.response;
+        std::shared_ptr<HttpResponse> response;
+        bool timedOut = false;
+        {
+            // curl's time-outs watch for silence only: a reply that trickles in could hold the
+            // run for ever. Past the client's time-outs the request fails instead.
+            std::unique_lock<std::mutex> lock(ls.mutex);
+            if (ls.arrived.wait_until(lock, due.deadline, [&] { return ls.finished.count(key) != 0; })) {
+                response = std::move(ls.finished[key]);
+                ls.finished.erase(key);
+            } else {
+                // Still the worker's (it cannot deliver while the lock is held): copy the request.
+                response = std::make_shared<HttpResponse>(key->getHttpRequest());
+                response->setErrorBuffer("no reply within " + std::to_string(due.timeoutSeconds) + " s");
+                ls.abandoned.insert(key);
+                timedOut = true;
+            }
+        }
+        if (timedOut) worker_->cancel(key);
         handOver(std::move(response));
     }
 }

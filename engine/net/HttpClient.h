@@ -35,7 +35,9 @@ public:
     // Headless runs must repeat exactly, but a reply (even a refused connection) reaches the worker
     // after a varying time. In lockstep each reply is handed to the main-thread queue a fixed number
     // of frames after its request, in the order the requests were sent: deliverDue(), called once
-    // a frame before the queue is drained, waits for the replies that are due.
+    // a frame before the queue is drained, waits for the replies that are due. A reply not complete
+    // within the connect and read time-outs together, counted from its sending, is handed over as
+    // a failure ("no reply within N s") and its transfer ended.
     void setLockstep(bool on, int frames = 1);
     bool isLockstep() const { return lockstepFrames_ > 0; }
     void deliverDue();

@@ -42,6 +42,13 @@ bool parseLine(const std::string& line, InputScript::Event* event) {
         event->kind = Kind::BACKGROUND;
     } else if (verb == "foreground") {
         event->kind = Kind::FOREGROUND;
+    } else if (verb == "drop") {
+        event->kind = Kind::DROP;
+        std::getline(in >> std::ws, event->path);
+        while (!event->path.empty() && (event->path.back() == '\r' || event->path.back() == ' ')) {
+            event->path.pop_back();
+        }
+        return !event->path.empty();
     } else {
         return false;
     }

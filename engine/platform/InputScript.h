@@ -4,6 +4,7 @@
 //   FRAME key NAME down|up
 //   FRAME wheel DX DY [X Y]      (notches, +DY away from the player; at X Y, else at the pointer)
 //   FRAME background | FRAME foreground
+//   FRAME drop PATH               (a file dropped onto the window; the path is the rest of the line)
 // Blank lines and lines starting with '#' are skipped.
 
 #include <string>
@@ -14,7 +15,7 @@ namespace eng {
 class InputScript {
 public:
     struct Event {
-        enum class Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY_DOWN, KEY_UP, WHEEL, BACKGROUND, FOREGROUND };
+        enum class Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY_DOWN, KEY_UP, WHEEL, BACKGROUND, FOREGROUND, DROP };
         long frame = 0;
         Kind kind = Kind::TOUCH_DOWN;
         int touchId = 0;
@@ -23,6 +24,7 @@ public:
         float dx = 0.0f, dy = 0.0f;  // wheel notches
         bool hasPoint = true;        // false: a wheel turn at the pointer
         std::string keyName;  // lower case, as written
+        std::string path;     // of a dropped file, as written
     };
 
     // A malformed line logs one line naming its number and is skipped.

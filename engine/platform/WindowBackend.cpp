@@ -102,6 +102,7 @@ bool WindowBackend::createView(const std::string& title, Application& app) {
     renderer_ = std::make_unique<Renderer>(sdlRenderer_.get(), w, h);
     renderer_->makeCurrent();
     lastFrameTicks_ = SDL_GetPerformanceCounter();
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);  // files dropped onto the window (a head picture)
     return true;
 }
 
@@ -228,6 +229,12 @@ void WindowBackend::pollInput(Director& director) {
                 }
                 break;
             }
+            case SDL_DROPFILE:
+                if (e.drop.file != nullptr) {
+                    events->handleFileDropped(e.drop.file);
+                    SDL_free(e.drop.file);
+                }
+                break;
             case SDL_TEXTINPUT:
                 // Composed text (input methods included) for the edit box being edited.
                 TextInput::getInstance().insertText(e.text.text);

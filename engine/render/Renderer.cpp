@@ -181,7 +181,12 @@ void Renderer::copyUpright(Texture2D* texture, const Rect& source, const Transfo
     if (!sdlTexture) return;
     SDL_FPoint a = toOutput(world.apply({local.getMinX(), local.getMinY()}));
     SDL_FPoint b = toOutput(world.apply({local.getMaxX(), local.getMaxY()}));
-    SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    // The software copy cuts its target's place and size to whole pixels apart, which can open a
+    // one-pixel gap between pieces that meet (the columns of a stretched box); rounding both
+    // edges makes neighbours share theirs.
+    const float left = std::round(std::min(a.x, b.x)), right = std::round(std::max(a.x, b.x));
+    const float top = std::round(std::min(a.y, b.y)), bottom = std::round(std::max(a.y, b.y));
+    SDL_FRect dst{left, top, right - left, bottom - top};
     SDL_Rect src{
         static_cast<int>(std::lround(source.getMinX())), static_cast<int>(std::lround(source.getMinY())),
         static_cast<int>(std::lround(source.size.width)), static_cast<int>(std::lround(source.size.height))};

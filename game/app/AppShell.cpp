@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
 #include "game/profile/UserInfo.h"
+#include "game/bridge/DesktopPhotoPicker.h"
 #include "game/screens/FrontHooks.h"
 #include "game/screens/LogoScene.h"
 #include "game/world/BattleQuickStart.h"
@@ -49,6 +50,8 @@ bool AppShell::applicationDidFinishLaunching() {
     if (start == "battle") first = BattleQuickStart::createEndlessBattle();
     if (start == "pk") first = BattleQuickStart::createPkBattle();
     FrontHooks::install();                    // result panel, account mirror, the way to the menu
+    // A desktop answers the photo button with a dropped file or the file chooser (a window only).
+    DesktopPhotoPicker::getInstance().install(!isHeadless());
     if (!first) first = LogoScene::create();  // the whole flow: boot, login, menu
     if (first) director->runWithScene(first);
     return true;

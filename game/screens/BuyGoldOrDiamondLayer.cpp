@@ -8,8 +8,8 @@
 #include "engine/core/Director.h"
 #include "engine/scene/AtlasLabel.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"
@@ -101,7 +101,8 @@ ptrdiff_t BuyGoldOrDiamondLayer::numberOfCellsInTableView(eng::TableView*) {
     return static_cast<ptrdiff_t>(goldPackages().size());
 }
 
-eng::RefPtr<eng::TableViewCell> BuyGoldOrDiamondLayer::tableCellAtIndex(eng::TableView* table, ptrdiff_t idx) {
+eng::RefPtr<eng::TableViewCell> BuyGoldOrDiamondLayer::tableCellAtIndex(eng::TableView* table,
+                                                                        ptrdiff_t idx) {
     eng::RefPtr<eng::TableViewCell> cell = table->dequeueCell();
     if (!cell) cell = eng::TableViewCell::create();
     fillRow(cell.get(), static_cast<int>(idx));
@@ -152,8 +153,8 @@ void BuyGoldOrDiamondLayer::fillRow(eng::TableViewCell* cell, int index) {
         price->setPosition(460, kRowMiddle);
         cell->addChild(price, 0, kPriceTag);
     }
-    if (auto button = MyButton::create("box09.png", Global::readXml(43), eng::Size(135, 50), 32,
-                                       eng::Color3B::WHITE)) {
+    if (auto button =
+            MyButton::create("box09.png", Global::readXml(43), eng::Size(135, 50), 32, eng::Color3B::WHITE)) {
         button->setCallback(buy);
         auto menu = eng::Menu::create();
         menu->setPosition(565, kRowMiddle);

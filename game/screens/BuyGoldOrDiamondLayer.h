@@ -13,7 +13,9 @@
 class MyDialogBox;
 class MyTableView;
 
-class BuyGoldOrDiamondLayer : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class BuyGoldOrDiamondLayer : public eng::Layer,
+                              public eng::TableViewDataSource,
+                              public eng::TableViewDelegate {
 public:
     static constexpr int kTag = 999;  // the running scene's child tag and drawing order
 

@@ -1,4 +1,4 @@
-// The help screen: panel, pages in a scroll view that only the layer moves, dots and swipes.
+// The help screen: panel, pages in a scroll view that only the layer moves, dots, swipes, keys and wheel.
 
 #include "game/screens/HelpLayer.h"
 
@@ -7,6 +7,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventListenerMouse.h"
+#include "engine/core/EventMouse.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "game/common/MyDialogBox.h"
 #include "game/profile/UserInfo.h"
@@ -89,7 +91,18 @@ void HelpLayer::addListeners() {
     };
     events->addEventListenerWithSceneGraphPriority(touches, this);
 
-    // A desktop has no finger to swipe with: the arrow keys turn the pages.
+    // A desktop has no finger to swipe with: the arrow keys and the wheel turn the pages, one a
+    // turn (towards the player or to the right: ahead).
+    auto wheel = eng::EventListenerMouse::create();
+    wheel->onMouseScroll = [this](eng::EventMouse* event) {
+        const eng::Vec2 scroll = event->getScroll();
+        const float ahead = std::fabs(scroll.x) > std::fabs(scroll.y) ? scroll.x : -scroll.y;
+        if (ahead > 0) aheadPage();
+        if (ahead < 0) backPage();
+        event->stopPropagation();
+    };
+    events->addEventListenerWithSceneGraphPriority(wheel, this);
+
     auto keys = eng::EventListenerKeyboard::create();
     keys->onKeyPressed = [this](eng::KeyCode key, eng::Event*) {
         if (key == eng::KeyCode::KEY_LEFT_ARROW) backPage();

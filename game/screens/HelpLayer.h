@@ -1,6 +1,6 @@
 #pragma once
 // The help screen: three pages of instructions in a large panel, turned by swiping inside the
-// picture area (on a desktop also by the arrow keys), with three dots under them. Reaching the
+// picture area (on a desktop also by the arrow keys and the wheel), with three dots under them. Reaching the
 // last page marks the help as read.
 
 #include "engine/base/Ref.h"

@@ -6,8 +6,8 @@
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/NineSliceSprite.h"
-#include "game/common/MyButton.h"
 #include "game/common/Global.h"
+#include "game/common/MyButton.h"
 
 void Modal::addBackdrop(eng::Node* parent) {
     const eng::Size win = eng::Director::getInstance()->getWinSize();

@@ -178,7 +178,8 @@ void ShopLayer::addCellId(eng::TableViewCell* cell, int id, int column) {
     UserInfo* user = UserInfo::getInstance();
     eng::RefPtr<eng::MenuItem> item;
     if (user->isPlayerOwn(id)) {
-        auto use = MyButton::create("box09.png", Global::readXml(69), eng::Size(165, 60), 30, eng::Color3B::WHITE);
+        auto use =
+            MyButton::create("box09.png", Global::readXml(69), eng::Size(165, 60), 30, eng::Color3B::WHITE);
         auto inUse =
             MyButton::create("goout.png", Global::readXml(71), eng::Size(165, 60), 30, eng::Color3B::WHITE);
         auto toggle = eng::ToggleMenuItem::createWithCallback(

@@ -16,9 +16,11 @@
 #include "game/online/NetworkUtil.h"
 #include "game/profile/ImagePicker.h"
 #include "game/profile/MySqlite.h"
+#include "game/screens/ActivityLayer.h"
 #include "game/screens/BeanRain.h"
 #include "game/screens/HelpLayer.h"
 #include "game/screens/LoadingScene.h"
+#include "game/screens/RankingListLayer.h"
 #include "game/screens/SettingLayer.h"
 #include "game/screens/ShopLayer.h"
 #include "game/screens/UiSound.h"
@@ -29,6 +31,8 @@ namespace {
 
 constexpr float kActivityRequestSeconds = 5.0f;
 constexpr float kHeadChangeSeconds = 0.2f;  // from a new head picture to the rebuilt menu
+constexpr int kTooLargeText = 150;           // a picked head picture refused for its size
+constexpr int kUnreadableText = 151;         // or because it is no picture
 constexpr int kBeanCount = 20;
 const eng::Color3B kGrey(150, 150, 150);
 const char* const kFont = "fonts/SIMHEI.TTF";
@@ -94,7 +98,7 @@ bool StartScene::init() {
     }
     addBeans();
     initPrizeList();
-    schedule([this](float dt) { receivePrizeInfo(dt); }, kActivityRequestSeconds, "receivePrizeInfo");
+    setPrizeCheck(true);
     return true;
 }
 
@@ -190,8 +194,13 @@ void StartScene::menuCallback(eng::Ref*, int id) {
     } else if (id == 2) {
         user->playMode = 2;
         director->replaceScene(GameScene::create());
+    } else if (id == 3) {
+        // The boards show themselves once their rows are asked for.
+        if (auto boards = RankingListLayer::create()) addChild(boards, RankingListLayer::kTag, RankingListLayer::kTag);
     } else if (id == 4) {
         openScreen(this, ShopLayer::create(), ShopLayer::kTag);
+    } else if (id == 5) {
+        openScreen(this, ActivityLayer::create(), ActivityLayer::kTag);
     } else if (id == 6) {
         openScreen(this, SettingLayer::create(), kSettingsTag);
     } else if (id == 7) {
@@ -199,8 +208,6 @@ void StartScene::menuCallback(eng::Ref*, int id) {
     } else if (id == 8) {
         openScreen(this, HelpLayer::create(), kHelpTag);
     }
-    // ids 3 and 5 open the leaderboards and activities, which come with their own screens; until then the
-    // button only clicks.
 }
 
 void StartScene::setMenuEnable(bool enabled) {
@@ -235,6 +242,14 @@ void StartScene::setNoticeBlink(bool on) {
     noticeBlinking = on;
 }
 
+void StartScene::setPrizeCheck(bool running) {
+    if (running) {
+        schedule([this](float dt) { receivePrizeInfo(dt); }, kActivityRequestSeconds, "receivePrizeInfo");
+    } else {
+        unschedule("receivePrizeInfo");
+    }
+}
+
 void StartScene::receivePrizeInfo(float) {
     if (NetworkUtil* net = NetworkUtil::getInstance()) net->activityInfo();
 }
@@ -248,8 +263,13 @@ void StartScene::changeHeadCallback(eng::Ref*) {
     setMenuEnable(false);
     // The picker outlives this menu, so its listener finds the menu again instead of keeping it.
     bool opened = ImagePicker::getInstance()->callImagePickerWithPhotoAndCamera([](const std::string& path) {
+        // A picture that is too large or does not decode changes nothing; the player is told.
+        const HeadImage::Refusal refusal = MySqlite::getInstance()->sendHeadDataToServer(path);
+        if (refusal != HeadImage::Refusal::NONE) {
+            Global::showInfo(Global::readXml(refusal == HeadImage::Refusal::TOO_LARGE ? kTooLargeText : kUnreadableText));
+            return;
+        }
         UserInfo::getInstance()->headChanged = true;
-        MySqlite::getInstance()->sendHeadDataToServer(path);
         if (auto* menu = dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene())) {
             menu->scheduleOnce([menu](float dt) { menu->loading(dt); }, kHeadChangeSeconds, "loading");
         }

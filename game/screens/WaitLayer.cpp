@@ -18,7 +18,7 @@
 
 namespace {
 
-int nextToken = 1;  // tells overlays apart; the platform half hands it back with the result
+int nextToken = 1;                    // tells overlays apart; the platform half hands it back with the result
 constexpr int kMaxPaidGold = 100000;  // far above the largest package (200)
 constexpr int kNotSavedText = 84;
 

@@ -93,7 +93,8 @@ TEST_F(ShopE2ETest, MenuOpensTheShopAndTheGoldShopAndTheBackKeyClosesThem) {
     // The first two rows: the new account's own skins to use, the others with their price.
     const std::vector<std::string> shop = game.contentsOf(690, "ShopLayer");
     EXPECT_EQ(count(shop, "cellBg.png"), 10) << "rows 0 and 1 in sight";
-    for (const char* piece : {"翠绿小蛇", "樱花粉", "player01.png", "player10.png", "lines10.png", "使用", "0"}) {
+    for (const char* piece :
+         {"翠绿小蛇", "樱花粉", "player01.png", "player10.png", "lines10.png", "使用", "0"}) {
         EXPECT_TRUE(has(shop, piece)) << piece;
     }
     EXPECT_EQ(count(shop, "使用"), 7);

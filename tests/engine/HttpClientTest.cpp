@@ -314,6 +314,96 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsCallbacksOfRunningTransfers) {
 
 }  // namespace
 
+namespace {
+
+// Accepts connections on a loopback port and never completes a reply: after its headers it stays
+// silent, or it trickles the body, too slowly ever to finish and too fast for curl's stall check.
+// It gives up after 20 s so that no wait can outlast it.
+class StallingServer {
+public:
+    explicit StallingServer(bool trickle)
+        : acceptor_(io_, {boost::asio::ip::make_address("127.0.0.1"), 0}), trickle_(trickle) {
+        acceptor_.non_blocking(true);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~StallingServer() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::string url() const {
+        return "http://127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port()) + "/";
+    }
+
+private:
+    static constexpr const char* kStart = "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n";
+
+    void run() {
+        using clock = std::chrono::steady_clock;
+        const auto giveUp = clock::now() + std::chrono::seconds(20);
+        std::vector<boost::asio::ip::tcp::socket> clients;
+        auto nextByte = clock::now();
+        while (!stop_ && clock::now() < giveUp) {
+            boost::system::error_code error;
+            boost::asio::ip::tcp::socket client(io_);
+            acceptor_.accept(client, error);
+            if (!error) {
+                boost::asio::write(client, boost::asio::buffer(std::string(kStart)), error);
+                clients.push_back(std::move(client));
+            }
+            if (trickle_ && clock::now() >= nextByte) {
+                for (auto& c : clients) boost::asio::write(c, boost::asio::buffer("a", 1), error);
+                nextByte = clock::now() + std::chrono::milliseconds(100);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    boost::asio::io_context io_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    bool trickle_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace
+
+// A headless run waits for each reply at its frame; a reply that never completes fails there
+// after the client's time-outs instead of holding the run (the trickle used to hold it 20 s,
+// and an endless one for ever).
+TEST_F(HttpClientTest, LockstepWaitEndsWithTheClientsTimeOutAsAFailure) {
+    for (bool trickle : {false, true}) {
+        StallingServer stalling(trickle);
+        HttpClient* client = HttpClient::getInstance();
+        client->setLockstep(true, 1);
+        client->setTimeoutForConnect(1);
+        client->setTimeoutForRead(1);
+        int calls = 0;
+        Outcome o;
+        HttpRequest r = request(HttpRequest::Type::GET, stalling.url(), "stalled", o);
+        auto record = r.getResponseCallback();
+        r.setResponseCallback([&calls, record](HttpClient* c, HttpResponse* response) {
+            ++calls;
+            record(c, response);
+        });
+        client->send(std::move(r));
+        // A few frames: the first waits at most the time-outs; the rest show no second callback.
+        for (int frame = 0; frame < 5; ++frame) {
+            client->deliverDue();
+            eng::MainThreadQueue::getInstance().drain();
+        }
+        EXPECT_EQ(calls, 1) << trickle;
+        EXPECT_FALSE(o.succeed) << trickle;
+        EXPECT_EQ(o.tag, "stalled");
+        if (trickle) {
+            EXPECT_NE(o.error.find("no reply within 2 s"), std::string::npos) << o.error;
+        }
+        EXPECT_EQ(client->getPendingCount(), 0u);
+        HttpClient::destroyInstance();
+        eng::MainThreadQueue::getInstance().drain();
+        EXPECT_EQ(calls, 1) << trickle;
+    }
+}
+
 // Headless runs: however long each reply takes, callbacks run at a fixed frame after their
 // request, in the order the requests were sent.
 TEST_F(HttpClientTest, LockstepRepliesRunAtAFixedFrameInSendingOrder) {

@@ -20,7 +20,7 @@ TEST(LaunchOptionsParse, EngineOptionsAndGameOptions) {
                         "--capture",      "60:/tmp/a.png", "--capture", "90:/tmp/b.png", "--dump",
                         "60:/tmp/a.json", "--writable",    "/tmp/w",    "--assets",      "/tmp/as",
                         "--settings",     "/tmp/s.json",   "--script",  "in.txt",        "--start",
-                        "menu",           "--quick"});
+                        "menu",           "--quick",       "--fps",     "60"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 120);
@@ -36,6 +36,7 @@ TEST(LaunchOptionsParse, EngineOptionsAndGameOptions) {
     EXPECT_EQ(o->scriptPath, "in.txt");
     EXPECT_EQ(o->gameOptions.at("--start"), "menu");
     EXPECT_EQ(o->gameOptions.at("--quick"), "");
+    EXPECT_DOUBLE_EQ(o->fps, 60.0);
 
     auto plain = parseArgs({});
     ASSERT_TRUE(plain);
@@ -53,6 +54,8 @@ TEST(LaunchOptionsParse, MalformedEngineOptionsAreRefused) {
         {"--capture", "x:/a.png"},
         {"--dump", "5:"},
         {"--clock", "soon"},
+        {"--fps", "0"},
+        {"--fps", "fast"},
         {"--assets"},
         {"stray"},
     };
@@ -96,4 +99,18 @@ TEST(InputScriptParse, EventsSortedByFrameBadLinesSkipped) {
     EXPECT_EQ(at12[0].kind, Kind::TOUCH_MOVE);  // file order within a frame
     EXPECT_EQ(at12[1].kind, Kind::TOUCH_UP);
     EXPECT_EQ(script.takeEventsForFrame(30).size(), 2u);
+}
+
+TEST(InputScriptParse, ADroppedFileKeepsTheRestOfTheLineAsItsPath) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    InputScript script = InputScript::parse(
+        "30 drop /tmp/my pictures/head #1.png  \r\n"
+        "31 drop\n",
+        "test");
+    setLogSink({});
+    EXPECT_EQ(lines.size(), 1u);  // a drop without a path is no event
+    ASSERT_EQ(script.getEvents().size(), 1u);
+    EXPECT_EQ(script.getEvents()[0].kind, InputScript::Event::Kind::DROP);
+    EXPECT_EQ(script.getEvents()[0].path, "/tmp/my pictures/head #1.png");
 }

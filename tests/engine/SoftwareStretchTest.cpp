@@ -69,3 +69,17 @@ TEST_F(SoftwareStretch, TurnedSmallSliceMagnifiedDraws) {
 }
 
 }  // namespace
+
+// Pieces that meet at a fractional place (the columns of a stretched box) leave no gap between
+// them on screen.
+TEST_F(SoftwareStretch, PiecesMeetingBetweenPixelsLeaveNoGap) {
+    render([&](eng::Renderer& renderer) {
+        const float edges[] = {100.0f, 123.6f, 1059.4f, 1100.0f};
+        for (int i = 0; i < 3; ++i) {
+            renderer.drawQuad(texture.get(), kSlice, eng::Transform::IDENTITY,
+                              eng::Rect(edges[i], 100, edges[i + 1] - edges[i], 50), eng::Color4B::WHITE,
+                              eng::BlendFunc::ALPHA_NON_PREMULTIPLIED, false, false);
+        }
+    });
+    for (int x = 101; x < 1099; ++x) ASSERT_EQ(pixel(x, 1080 - 125), kGreen) << "gap at x " << x;
+}

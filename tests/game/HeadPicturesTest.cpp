@@ -6,6 +6,7 @@
 #include "../engine/ImageFixture.h"
 #include "ProfileFixture.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
 #include "support/TestZip.h"
 
@@ -105,13 +106,17 @@ TEST_F(HeadPictures, MissingPicturesShowTheDefaultAndAreAskedForOnce) {
 
 TEST_F(HeadPictures, NewOwnPicturesAreSavedAndUploaded) {
     UserInfo::getInstance()->uid = "me";
-    writeBytes(dir + "picked.jpg", "picked bytes");
-    db->sendHeadDataToServer(dir + "picked.jpg");
+    ASSERT_TRUE(writeTestPng(dir + "picked.jpg", 40, 40, [](int, int) { return 0xff00ff00u; }));
+    EXPECT_EQ(db->sendHeadDataToServer(dir + "picked.jpg"), HeadImage::Refusal::NONE);
     db->sendHeadDataToServer("wx_1", "wechat bytes", 12);
-    EXPECT_EQ(readBytes(head("me")), "picked bytes");
+    // The own picture is stored and sent as the head-sized copy the game made of it.
+    const std::string saved = readBytes(head("me"));
+    auto texture = eng::Texture2D::createWithImageData(std::vector<uint8_t>(saved.begin(), saved.end()), "me");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getPixelsWide(), HeadImage::kHeadSide);
     EXPECT_EQ(readBytes(head("wx_1")), "wechat bytes");
     using Upload = std::pair<std::string, std::string>;
-    EXPECT_EQ(uploads, (std::vector<Upload>{{"me.png", "picked bytes"}, {"wx_1.png", "wechat bytes"}}));
+    EXPECT_EQ(uploads, (std::vector<Upload>{{"me.png", saved}, {"wx_1.png", "wechat bytes"}}));
 
     // Nothing to read, or a uid that is not a plain name: nothing stored, nothing sent.
     uploads.clear();

@@ -114,6 +114,19 @@ TEST_F(ImagePickerTest, SavedPicturesReachTheLatestListener) {
     EXPECT_EQ(scene->getChildren().size(), 1u);
 }
 
+TEST_F(ImagePickerTest, ADestroyedPickerHearsNoMoreSavedPictures) {
+    int heard = 0;
+    picker->setListener([&heard](const std::string&) { ++heard; });
+    ImagePicker::destroyInstance();
+    std::string path = "/sdcard/pick.png";
+    saved(&path);
+    EXPECT_EQ(heard, 0);
+    // A new picker starts without the old listener and goes away as cleanly.
+    picker = ImagePicker::getInstance();
+    saved(&path);
+    EXPECT_EQ(heard, 0);
+}
+
 // The picker as the main menu uses it: opened from the head frame, closed again, or handing a
 // new picture to the database and leading through the loading screen.
 class HeadChangeTest : public ScreenFixture {
@@ -193,7 +206,7 @@ TEST_F(HeadChangeTest, APickedPictureBecomesTheOwnHeadAndRebuildsTheMenu) {
     frames(190);  // the loading screen's 3 s
     auto* rebuilt = dynamic_cast<StartScene*>(running());
     ASSERT_NE(rebuilt, nullptr);
-    EXPECT_EQ(ownHeadWidth(rebuilt), 8);  // the new picture, not the default head
+    EXPECT_EQ(ownHeadWidth(rebuilt), HeadImage::kHeadSide);  // the new picture, at the head size
 }
 
 }  // namespace

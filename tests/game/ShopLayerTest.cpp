@@ -27,10 +27,10 @@
 namespace {
 
 // Where things are on the screen (design points) with the shop scrolled to its top.
-const eng::Vec2 kSkinButton(1820, 985);   // the menu's shop button
+const eng::Vec2 kSkinButton(1820, 985);  // the menu's shop button
 const eng::Vec2 kShopClose(1800, 85);
 const eng::Vec2 kGoldBar(1740, 1020);
-const eng::Vec2 kTipYes(820, 390);        // the confirmation's first button
+const eng::Vec2 kTipYes(820, 390);  // the confirmation's first button
 const eng::Vec2 kTipNo(1100, 390);
 const eng::Vec2 kGoldShopClose(1370, 802.5f);
 
@@ -89,9 +89,7 @@ protected:
         sqlite3_close(raw);
         return value;
     }
-    int storedGold() {
-        return std::stoi(MySqlite::encryData(sql("select goldNum from t_user where id=1")));
-    }
+    int storedGold() { return std::stoi(MySqlite::encryData(sql("select goldNum from t_user where id=1"))); }
     bool storedSkin(int id) {
         return sql("select count(*) from t_user_props where uid='" + UserInfo::getInstance()->uid +
                    "' and propId=" + std::to_string(id)) == "1";
@@ -145,6 +143,16 @@ TEST_F(ShopLayerTest, CardsFiveToARowShowOwnedAndPriceStates) {
     EXPECT_EQ(ShopLayer::skinPrice(25).second, 30);
     EXPECT_EQ(ShopLayer::skinPrice(28).second, 20);
     EXPECT_EQ(ShopLayer::skinPrice(29).second, 15);
+
+    // From skin 8 on the pattern stands beside the preview.
+    auto plates = [&](ptrdiff_t row) {
+        int n = 0;
+        for (const auto& child : table->cellAtIndex(row)->getChildren())
+            n += child->getDumpFrameName() == "linesbg.png";
+        return n;
+    };
+    EXPECT_EQ(plates(0), 0);
+    EXPECT_EQ(plates(1), 3);
 
     // The last row holds skins 26 to 29: four cards.
     table->setContentOffset(table->maxContainerOffset());  // filled from the top: the end is at the bottom
@@ -320,6 +328,9 @@ TEST_F(ShopLayerTest, GoldShopPackagesStartOnePaymentEach) {
     EXPECT_EQ(std::get<std::string>(payments[0][2]), UserInfo::getInstance()->uid);
     EXPECT_EQ(tip(), nullptr);  // the waiting overlay left with its dialog
     EXPECT_EQ(UserInfo::getInstance()->goldNum, 0);
+    // The dialog woke only what it put to sleep: the shop stays asleep under the gold shop.
+    EXPECT_TRUE(ShopLayer::findInRunningScene()->isPaused());
+    EXPECT_FALSE(goldShop->isPaused());
 
     tap(kGoldShopClose);
     frames(30);
@@ -355,7 +366,8 @@ TEST_F(ShopLayerTest, WheelScrollsTheCards) {
     ShopLayer* shop = openShop();
     MyTableView* table = shop->getSkinTable();
     const float top = table->getContentOffset().y;
-    eng::Director::getInstance()->getEventDispatcher()->handleMouseWheel(eng::Vec2(900, 500), eng::Vec2(0, -3));
+    eng::Director::getInstance()->getEventDispatcher()->handleMouseWheel(eng::Vec2(900, 500),
+                                                                         eng::Vec2(0, -3));
     frames(1);
     EXPECT_GT(table->getContentOffset().y, top);  // towards the later rows
 }

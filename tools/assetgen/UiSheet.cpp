@@ -99,8 +99,8 @@ SpriteSheet UiSheet::build(const SkinBook& skins) {
         PanelStyle st = UiArt::style(hex(0x0e1628), hex(0x111b31), hex(0x34476a), 18, 0, 2);
         sheet.add("mezzanine.png", UiArt::panel(90, 90, st));
     }
-    {  // edit box field
-        PanelStyle st = UiArt::style(hex(0x0a1120), hex(0x101a30), hex(0x5b7bb0), 8, 0, 2);
+    {  // edit box field: mid-toned, so both its black placeholder and the white typed text read
+        PanelStyle st = UiArt::style(hex(0x8c9dc2), hex(0x7588b2), hex(0xc9d7f2), 8, 0, 2);
         st.innerLine = false;
         sheet.add("realnamebox.png", UiArt::panel(48, 36, st));
     }

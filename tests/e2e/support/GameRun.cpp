@@ -124,7 +124,8 @@ std::vector<std::string> GameRun::contentsOf(long frame, const std::string& node
     std::vector<std::string> contents;
     rapidjson::Document document = dump(frame);
     if (!document.IsObject() || !document.HasMember("scene")) return contents;
-    if (const rapidjson::Value* node = findNode(document["scene"], nodeClass)) collectContents(*node, contents);
+    if (const rapidjson::Value* node = findNode(document["scene"], nodeClass))
+        collectContents(*node, contents);
     return contents;
 }
 

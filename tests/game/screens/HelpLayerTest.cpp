@@ -1,4 +1,4 @@
-// The help pages: turned by swipes inside the picture area and by the arrow keys, the dot over
+// The help pages: turned by swipes inside the picture area, the arrow keys and the wheel, the dot over
 // the current page, and the read mark on the last page.
 
 #include "engine/core/EventDispatcher.h"
@@ -58,6 +58,18 @@ TEST_F(HelpLayerTest, SwipesTurnPagesOnlyWhenLongAndMostlySideways) {
         swipe(c.from, c.by);
         expectShown(help, c.page);
     }
+}
+
+TEST_F(HelpLayerTest, TheWheelTurnsOnePageATurn) {
+    HelpLayer* help = openHelp();
+    const eng::Vec2 over(960, 600);
+    input()->handleMouseWheel(over, eng::Vec2(0, -3));  // towards the player: ahead
+    expectShown(help, 2);
+    input()->handleMouseWheel(over, eng::Vec2(2, 1));  // mostly to the right: ahead
+    expectShown(help, 3);
+    EXPECT_TRUE(UserInfo::isReadHelp());
+    input()->handleMouseWheel(over, eng::Vec2(0, 1));
+    expectShown(help, 2);
 }
 
 TEST_F(HelpLayerTest, ArrowKeysTurnPagesAndTheLastPageMarksTheHelpRead) {
