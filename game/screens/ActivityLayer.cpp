@@ -275,6 +275,11 @@ void ActivityLayer::onExit() {
     if (auto* menu = dynamic_cast<StartScene*>(getParent())) {
         menu->initPrizeList();
         menu->setPrizeCheck(true);
+        // Everything listed here has been looked at: the marker stops now, not at the next check.
+        auto read = [this](const UserInfo::PrizeInfo& entry) { return isReadReward(entry.id); };
+        if (std::all_of(activities.begin(), activities.end(), read) &&
+            std::all_of(notices.begin(), notices.end(), read))
+            menu->setNoticeBlink(false);
     }
     if (NetworkUtil* net = NetworkUtil::getInstance()) net->closeScreenVisit(kTag);
     eng::Layer::onExit();

@@ -3,6 +3,9 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "service/Log.h"
 #include "service/OpenFiles.h"
@@ -28,6 +31,7 @@ HttpServer::HttpServer(const Settings& settings, Api& api)
 
 HttpServer::~HttpServer() {
     stop();
+    if (spareFile >= 0) ::close(spareFile);
 }
 
 bool HttpServer::start(std::string& error) {
@@ -55,6 +59,7 @@ bool HttpServer::start(std::string& error) {
     if (maxConnections > room)
         logLine("max_connections %d is more than the open-file limit leaves room for (%lld)", maxConnections,
                 room);
+    spareFile = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     accept();
     for (int i = 0; i < settings.threads; ++i) threads.emplace_back([this] { io.run(); });
     return true;
@@ -69,7 +74,7 @@ void HttpServer::accept() {
         if (ec == asio::error::operation_aborted) return;
         if (!ec) {
             if (host.open.load() >= maxConnections)
-                refuse(std::move(socket));
+                refuse(std::move(socket), "the most connections allowed are open");
             else
                 std::make_shared<Session>(std::move(socket), host)->run();
             return accept();
@@ -78,8 +83,9 @@ void HttpServer::accept() {
         // meanwhile free some. Logged once per interval, not per retry.
         long long heldBack = 0;
         if (acceptFailures.due(heldBack))
-            logLine("accept failed: %s; retrying every 100 ms (%lld failures since the last line)",
-                    ec.message().c_str(), heldBack);
+            logLine("accept failed: %s (%lld more failures since the last line)", ec.message().c_str(),
+                    heldBack);
+        if ((ec == asio::error::no_descriptors || ec.value() == ENFILE) && refuseWithSpare()) return accept();
         retryTimer.expires_after(std::chrono::milliseconds(100));
         retryTimer.async_wait([this](boost::system::error_code waitError) {
             if (!waitError) accept();
@@ -89,10 +95,10 @@ void HttpServer::accept() {
 
 // A client beyond the limit hears at once that the service is busy, rather than waiting on a
 // connection nobody reads; the write is one non-blocking try, and closing frees the descriptor.
-void HttpServer::refuse(tcp::socket socket) {
+void HttpServer::refuse(tcp::socket socket, const char* why) {
     long long heldBack = 0;
     if (refusals.due(heldBack))
-        logLine("connection refused: %d open, the most allowed (%lld more refused since the last line)",
+        logLine("connection refused: %s (%d allowed; %lld more refused since the last line)", why,
                 maxConnections, heldBack);
     std::string reply = "HTTP/1.1 503 Service Unavailable\r\nDate: ";
     reply += httpDateNow();
@@ -104,6 +110,23 @@ void HttpServer::refuse(tcp::socket socket) {
     socket.write_some(asio::buffer(reply), ignored);
     socket.shutdown(tcp::socket::shutdown_both, ignored);
     socket.close(ignored);
+}
+
+bool HttpServer::refuseWithSpare() {
+    if (spareFile < 0) return false;
+    ::close(spareFile);
+    int waiting = ::accept4(acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+    if (waiting >= 0) {
+        tcp::socket socket(io);
+        boost::system::error_code ec;
+        socket.assign(acceptor.local_endpoint().protocol(), waiting, ec);
+        if (ec)
+            ::close(waiting);
+        else
+            refuse(std::move(socket), "out of file descriptors");
+    }
+    spareFile = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return waiting >= 0;
 }
 
 void HttpServer::stop() {

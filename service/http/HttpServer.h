@@ -41,7 +41,11 @@ public:
 private:
     void accept();
     // Answers a connection beyond the limit 503 at once and closes it.
-    void refuse(boost::asio::ip::tcp::socket socket);
+    void refuse(boost::asio::ip::tcp::socket socket, const char* why);
+    // Out of descriptors, the connection waiting first is refused with the one kept spare, so
+    // clients beyond the limit hear "busy" at once instead of hanging in the backlog. False when
+    // none was waiting (or no spare is kept).
+    bool refuseWithSpare();
 
     const Settings& settings;
     // Declared before the I/O context: sessions still queued in it when it goes count themselves
@@ -50,6 +54,7 @@ private:
     SessionHost host;
     bool workersJoined = false;
     int maxConnections = 0;
+    int spareFile = -1;  // a descriptor held back for refusing when all others are taken
     LogThrottle acceptFailures{std::chrono::seconds(10)};
     LogThrottle refusals{std::chrono::seconds(10)};
     boost::asio::io_context io;

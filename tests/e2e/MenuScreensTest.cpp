@@ -380,6 +380,7 @@ TEST_F(MenuScreensTest, ActivitiesAreMarkedReadClaimedOnceAndStopTheMarker) {
     pressBack();
     EXPECT_EQ(menu->getChildByTag(ActivityLayer::kTag), nullptr);
     EXPECT_TRUE(menusEnabled(true));
+    EXPECT_FALSE(menu->isNoticeBlinking());  // everything listed was looked at
     frames(5 * 60);
     settle();
     EXPECT_FALSE(menu->isNoticeBlinking());
@@ -391,6 +392,22 @@ TEST_F(MenuScreensTest, ActivitiesAreMarkedReadClaimedOnceAndStopTheMarker) {
     EXPECT_FALSE(button(0)->isEnabled());
     EXPECT_FALSE(button(1)->isEnabled());
     EXPECT_TRUE(button(2)->isEnabled());
+}
+
+TEST_F(MenuScreensTest, NoticesNotLookedAtKeepTheMarkerBlinking) {
+    seedActivity(13, 4, "Score race");
+    seedActivity(21, 5, "Notice one");
+    frames(5 * 60);
+    settle();
+    ASSERT_TRUE(menu->isNoticeBlinking());
+    ASSERT_NE(openActivities(), nullptr);
+    pressBack();
+    EXPECT_TRUE(menu->isNoticeBlinking());
+    frames(5 * 60);
+    settle();
+    EXPECT_TRUE(menu->isNoticeBlinking());  // the notice is still unread
+    EXPECT_EQ(isGet(13), "0");
+    EXPECT_EQ(isGet(21), "");
 }
 
 TEST_F(MenuScreensTest, AClaimTheDatabaseRefusesShowsATipAndChangesNothing) {

@@ -7,6 +7,7 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 #include <array>
+#include <fstream>
 #include <regex>
 #include <thread>
 
@@ -229,4 +230,39 @@ TEST_F(OneRelayThreadTest, TheRelayIsAnsweredWhileAStorageWriteWaits) {
     EXPECT_NE(room, "-1");
     // Answered while the lock was held, so the upload got the database in time and stored.
     EXPECT_EQ(uploaded, "1");
+}
+
+// Out of descriptors (a hard limit of 64 here, and a connection limit above what it allows),
+// clients beyond it are refused at once instead of hanging, the failure is logged once instead
+// of every 100 ms, and the service serves again as soon as connections close.
+TEST(OpenFilesTest, OutOfDescriptorsClientsAreRefusedAndTheLogStaysShort) {
+    TempDir dir;
+    std::ofstream(dir.path / "service.conf") << "max_connections = 1000\n";
+    ServiceProcess service({"serve", "--listen", "127.0.0.1:0", "--data", (dir.path / "data").string(),
+                            "--config", (dir.path / "service.conf").string()},
+                           dir.path / "service.log", {"prlimit", "--nofile=64:64", "--"});
+    ASSERT_NE(service.port, 0);
+
+    std::vector<std::unique_ptr<RawConnection>> flood;
+    for (int i = 0; i < 100; ++i) flood.push_back(std::make_unique<RawConnection>(service.port));
+    // The first few dozen hold the descriptors; the last ones cannot have one.
+    for (int i = 80; i < 100; ++i) {
+        std::string reply = flood[size_t(i)]->readToEnd(std::chrono::seconds(10));
+        ASSERT_FALSE(flood[size_t(i)]->timedOut) << "connection " << i << " left hanging";
+        EXPECT_EQ(reply.rfind("HTTP/1.1 503", 0), 0u) << reply;
+    }
+    std::ifstream in(dir.path / "service.log");
+    std::string line;
+    int failureLines = 0;
+    while (std::getline(in, line)) failureLines += line.find("accept failed") != std::string::npos;
+    EXPECT_EQ(failureLines, 1);
+
+    flood.clear();
+    Client client(service.port);
+    std::string answer;
+    for (int attempt = 0; attempt < 500 && answer != "A"; ++attempt) {
+        answer = client.form("method=checkNet").body;
+        if (answer != "A") std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(answer, "A");
 }
