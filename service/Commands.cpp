@@ -48,7 +48,9 @@ options of every command:
 settings (file key / environment variable SNAKE_SERVICE_<KEY in capitals>):
   listen, data, des_key (8 characters, shared with the game), room_size (10), room_timeout
   (seconds, 10), form_limit (bytes, 1048576), upload_limit (bytes, 4194304), page_size (20),
-  threads (2), idle_timeout (seconds, 60)
+  threads (2, they serve the PK relay), storage_threads (2, storage, uploads and archives),
+  idle_timeout (seconds, 60), header_timeout (seconds a request head may take, 15),
+  max_connections (0: as many as the open-file limit allows)
 )";
 
 struct Options {

@@ -34,8 +34,9 @@ bool toNumber(const std::string& text, long long low, long long high, long long&
 }  // namespace
 
 std::vector<std::string> Settings::keys() {
-    return {"listen",     "data",         "des_key",   "room_size", "room_timeout",
-            "form_limit", "upload_limit", "page_size", "threads",   "idle_timeout"};
+    return {"listen",       "data",      "des_key", "room_size",       "room_timeout",   "form_limit",
+            "upload_limit", "page_size", "threads", "storage_threads", "idle_timeout", "header_timeout",
+            "max_connections"};
 }
 
 std::string Settings::buildDesKey() {
@@ -88,6 +89,9 @@ bool Settings::set(const std::string& key, const std::string& value, std::string
     if (key == "page_size") return number(1, 100) && (pageSize = int(n), true);
     if (key == "threads") return number(1, 64) && (threads = int(n), true);
     if (key == "idle_timeout") return number(1, 86400) && (idleTimeoutSeconds = int(n), true);
+    if (key == "storage_threads") return number(1, 64) && (storageThreads = int(n), true);
+    if (key == "header_timeout") return number(1, 3600) && (headerTimeoutSeconds = int(n), true);
+    if (key == "max_connections") return number(0, 1000000) && (maxConnections = int(n), true);
     error = "unknown setting '" + key + "'";
     return false;
 }
@@ -137,7 +141,10 @@ std::string Settings::describe() const {
     out << "listen " << host << ":" << port << ", data " << dataDir << ", des key "
         << (desKey.size() == 8 ? "set" : "missing") << ", room size " << roomSize << ", room timeout "
         << roomTimeoutSeconds << " s, form limit " << formLimitBytes << " B, upload limit "
-        << uploadLimitBytes << " B, page size " << pageSize << ", threads " << threads;
+        << uploadLimitBytes << " B, page size " << pageSize << ", threads " << threads << " + "
+        << storageThreads << " storage, idle timeout " << idleTimeoutSeconds << " s, header timeout "
+        << headerTimeoutSeconds << " s, max connections "
+        << (maxConnections ? std::to_string(maxConnections) : std::string("auto"));
     return out.str();
 }
 

@@ -19,8 +19,11 @@ struct Settings {
     size_t formLimitBytes = 1 << 20;     // form posts (a long snake's state is tens of KB)
     size_t uploadLimitBytes = 4 << 20;   // multipart uploads (head pictures, accounts)
     int pageSize = 20;                   // leaderboard rows per "userTop" reply
-    int threads = 2;                     // I/O threads of the HTTP server
+    int threads = 2;                     // I/O threads of the HTTP server (they serve the PK relay)
+    int storageThreads = 2;              // workers for storage, uploads and archives
     int idleTimeoutSeconds = 60;         // a keep-alive connection with no request is closed
+    int headerTimeoutSeconds = 15;       // a request head must be in this long after it began
+    int maxConnections = 0;              // open connections at most; 0: what the open-file limit allows
     size_t gzipMinBytes = 512;           // replies at least this long are gzipped when asked
 
     // Reads "key = value" lines (# starts a comment). False with a message when a line is bad.

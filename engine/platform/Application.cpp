@@ -34,7 +34,7 @@ Application* gInstance = nullptr;
 constexpr double kDefaultHeadlessEpoch = 1767225600.0;  // 2026-01-01 00:00:00 UTC
 
 const char* kUsage =
-    "usage: snake [--headless] [--frames N] [--clock EPOCH] [--script FILE]\n"
+    "usage: snake [--headless] [--frames N] [--clock EPOCH] [--fps N] [--script FILE]\n"
     "             [--capture FRAME:FILE.png]... [--dump FRAME:FILE.json]...\n"
     "             [--writable DIR] [--assets DIR] [--settings FILE] [--name value]...\n";
 

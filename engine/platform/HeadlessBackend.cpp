@@ -1,5 +1,6 @@
 #include "engine/platform/HeadlessBackend.h"
 
+#include <thread>
 #include <vector>
 
 #include "engine/assets/FileUtils.h"
@@ -129,6 +130,15 @@ void HeadlessBackend::afterFrame(Director& director, long frame) {
     }
     Clock::advance(kStepSeconds);
     framesDone_ = frame + 1;
+    if (options_.fps > 0) {
+        // Paced runs keep step with other programs in real time (several games in one PK room);
+        // the frames themselves stay exactly 1/60 s apart in game time.
+        auto now = std::chrono::steady_clock::now();
+        if (frame == 0) paceStart_ = now;
+        auto due = paceStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double>(static_cast<double>(frame + 1) / options_.fps));
+        if (due > now) std::this_thread::sleep_until(due);
+    }
 }
 
 void HeadlessBackend::capture(const std::string& path) {

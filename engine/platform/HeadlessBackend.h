@@ -4,6 +4,7 @@
 // JSON dumps at given frames. SDL runs on its dummy drivers: no display, no sound card.
 
 #include <memory>
+#include <chrono>
 #include <set>
 
 #include "engine/platform/InputScript.h"
@@ -48,6 +49,8 @@ private:
     Vec2 pointer_{kWidth / 2.0f, kHeight / 2.0f};  // where the mouse last was (touch 0)
     long renderedFrame_ = -1;
     long framesDone_ = 0;
+    // --fps: frame f ends no earlier than paceStart_ + (f + 1) / fps of wall time.
+    std::chrono::steady_clock::time_point paceStart_;
 };
 
 }  // namespace eng

@@ -54,6 +54,12 @@ std::optional<LaunchOptions> LaunchOptions::parse(int argc, const char* const* a
             double epoch = std::strtod(value.c_str(), &end);
             if (value.empty() || *end != '\0') return fail("--clock needs Unix seconds, got '" + value + "'");
             options.clock = epoch;
+        } else if (name == "--fps") {
+            char* end = nullptr;
+            double fps = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !(fps > 0 && fps <= 1000))
+                return fail("--fps needs frames a second (above 0, at most 1000), got '" + value + "'");
+            options.fps = fps;
         } else if (name == "--capture" || name == "--dump") {
             FrameFile ff;
             if (!parseFrameFile(value, &ff)) return fail(name + " needs FRAME:FILE, got '" + value + "'");

@@ -19,6 +19,7 @@ struct LaunchOptions {
     bool help = false;            // --help: print the usage and exit 0
     long frames = -1;             // -1: run until the game ends
     std::optional<double> clock;  // Unix seconds the wall clock starts at
+    double fps = 0;               // headless: at most this many frames a wall-clock second (0: no limit)
     std::string scriptPath;
     std::vector<FrameFile> captures;
     std::vector<FrameFile> dumps;

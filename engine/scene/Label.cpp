@@ -71,6 +71,18 @@ void Label::setString(const std::string& text) {
     relayout();
 }
 
+void Label::setStringWithin(const std::string& text, float maxWidth) {
+    static const std::string kEllipsis = "\u2026";
+    TTF_Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
+    const int room = static_cast<int>(maxWidth) - 2 * outlineSize_;
+    if (!font || TextLayout::fittingBytes(font, text, room) == text.size()) {
+        setString(text);
+        return;
+    }
+    const int rest = room - TextLayout::lineWidth(font, kEllipsis);
+    setString(text.substr(0, TextLayout::fittingBytes(font, text, rest)) + kEllipsis);
+}
+
 void Label::setTextColor(const Color4B& color) {
     if (color == textColor_) return;
     textColor_ = color;

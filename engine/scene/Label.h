@@ -28,6 +28,9 @@ public:
                      const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign);
 
     void setString(const std::string& text);
+    // One line at most maxWidth wide: text when it fits, else its longest start that fits and "…".
+    // Measures little more than what is shown, however long text is.
+    void setStringWithin(const std::string& text, float maxWidth);
     const std::string& getString() const { return text_; }
     // The glyphs' own colour; the node colour (setColor) tints on top of it.
     void setTextColor(const Color4B& color);

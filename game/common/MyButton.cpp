@@ -70,6 +70,9 @@ bool MyButton::initWithSize(const eng::Size& size) {
     setContentSize(size);
     eng::RefPtr<eng::Node> node = eng::Node::create();
     node->setContentSize(size);
+    // The button's grey and fades reach its pictures and caption through this node.
+    node->setCascadeColorEnabled(true);
+    node->setCascadeOpacityEnabled(true);
     addChild(node);
     content = node.get();
     MenuItem::setEnabled(true);

@@ -34,6 +34,23 @@ eng::RefPtr<eng::AtlasLabel> digits57(const char* text) {
 eng::RefPtr<eng::AtlasLabel> digits62(const char* text) {
     return eng::AtlasLabel::create(text, "number/62.png", 16, 24, '0');
 }
+// Width a name starting at nameX may take before a digits label (which is anchored at its middle).
+float roomBefore(const eng::Node* digits, float nameX) {
+    constexpr float kGap = 8.0f;  // design pixels between the name and the digits
+    const float left = digits->getPositionX() -
+                       digits->getContentSize().width * digits->getScaleX() * digits->getAnchorPoint().x;
+    return left - kGap - nameX;
+}
+// Names come from the service and the sign-in, of any length: they end in "…" before the digits.
+void showName(eng::Label* label, const std::string& name, const eng::Node* digits) {
+    if (!label) return;
+    const std::string shown = Global::shortName(name);
+    if (digits) {
+        label->setStringWithin(shown, roomBefore(digits, label->getPositionX()));
+    } else {
+        label->setString(shown);
+    }
+}
 // The digit sheets hold no minus sign: a negative count shows as 0.
 void showNumber(eng::AtlasLabel* label, int value) {
     if (!label) return;
@@ -202,8 +219,8 @@ void UiLayer::removePlayer() {
 // ---- best record and ranking
 
 void UiLayer::setBestLabel() {
-    if (bestNameLabel) bestNameLabel->setString(Global::shortName(bestName));
     showNumber(bestValueLabel, bestValue);
+    showName(bestNameLabel, bestName, bestValueLabel);
 }
 
 std::string UiLayer::getRandomName() {
@@ -237,8 +254,7 @@ void UiLayer::addRankingList() {
             caption->setPosition(65.0f, 70.0f);
             best->addChild(caption);
         }
-        if (auto name =
-                eng::Label::createWithTTF(Global::shortName(UserInfo::getInstance()->name), kFont, 30)) {
+        if (auto name = eng::Label::createWithTTF("", kFont, 30)) {
             name->setAnchorPoint(eng::Vec2(0.0f, 0.5f));
             name->setPosition(20.0f, 30.0f);
             name->setColor(kGold);
@@ -251,6 +267,7 @@ void UiLayer::addRankingList() {
             best->addChild(value);
             bestValueLabel = value.get();
         }
+        showName(bestNameLabel, UserInfo::getInstance()->name, bestValueLabel);
     }
     if (auto panel = box(335.0f, 410.0f, win.height - 430.0f)) {
         auto table = MyTableView::create(this, eng::Size(320.0f, 395.0f), 1);
@@ -343,13 +360,14 @@ void UiLayer::fillCell(eng::TableViewCell* cell, int row) {
         }
         cell->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(row) + 1));
     }
-    if (auto* name = dynamic_cast<eng::Label*>(cell->getChildByTag(kNameTag))) {
-        name->setString(Global::shortName(info.name));  // unchanged text: no new layout
-        name->setColor(info.isPlayer ? kPlayerRed : kGrey);
-    }
-    if (auto* kills = dynamic_cast<eng::AtlasLabel*>(cell->getChildByTag(kKillsTag))) {
+    auto* kills = dynamic_cast<eng::AtlasLabel*>(cell->getChildByTag(kKillsTag));
+    if (kills) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", info.breakNum);
         if (kills->getString() != text) kills->setString(text);
+    }
+    if (auto* name = dynamic_cast<eng::Label*>(cell->getChildByTag(kNameTag))) {
+        showName(name, info.name, kills);
+        name->setColor(info.isPlayer ? kPlayerRed : kGrey);
     }
 }

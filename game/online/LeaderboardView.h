@@ -14,4 +14,6 @@ public:
     virtual void request() = 0;
     // An empty page ("-1"): no page request is outstanding any more.
     virtual void clearRequestPending() = 0;
+    // Head pictures were stored (one, or the archive of all): rows showing the default head look again.
+    virtual void headsArrived() = 0;
 };

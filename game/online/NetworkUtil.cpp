@@ -47,6 +47,16 @@ constexpr int kBoardRepliesToBuild = 4;  // two first pages and two places
 const char* const kCurrentVersion = "v1.1";
 const char* const kNothing = "-1";
 
+// The screen whose visit a reply belongs to; 0 for replies of no screen visit.
+int screenOfReply(const std::string& tag) {
+    if (tag == "len" || tag == "breakNum" || tag == "lenPos" || tag == "breakNumPos") return kLeaderboardTag;
+    if (tag == "activityInfo") return kActivityTag;
+    return 0;
+}
+
+// Places beyond this are no real place on a board; the shown place stays as it was.
+constexpr int kMaxPlace = 99999999;
+
 eng::Scene* runningScene() {
     return eng::Director::getInstance()->getRunningScene();
 }
@@ -127,10 +137,21 @@ void NetworkUtil::send(ServiceRequest request) {
     http.setRequestData(request.body.data(), request.body.size());
     http.setHeaders(std::move(request.headers));
     http.setTag(request.tag);
-    http.setResponseCallback([this](eng::HttpClient* client, eng::HttpResponse* response) {
+    const int screen = screenOfReply(request.tag);
+    const unsigned visit = screen ? screenVisits[screen] : 0;
+    http.setResponseCallback([this, screen, visit](eng::HttpClient* client, eng::HttpResponse* response) {
+        if (screen && screenVisits[screen] != visit) {
+            eng::log("%s: reply for a screen that has closed since; dropped",
+                     response ? response->getHttpRequest().getTag().c_str() : "?");
+            return;
+        }
         onHttpRequestCompleted(client, response);
     });
     eng::HttpClient::getInstance()->send(std::move(http));
+}
+
+void NetworkUtil::openScreenVisit(int screenTag) {
+    ++screenVisits[screenTag];
 }
 
 void NetworkUtil::postForm(const std::string& body, const std::string& tag) {
@@ -325,13 +346,18 @@ void NetworkUtil::headBack(const std::string& tag, const std::string& reply, con
     // "-1" is the service's "nothing here", never a picture or an archive.
     if (reply == kNothing || reply.empty()) return;
     MySqlite* db = MySqlite::getInstance();
+    bool stored = false;
     if (tag == "getWXHead") {
         db->sendHeadDataToServer(pendingUid, reply.data(), reply.size());
     } else if (tag == "getHead") {
         // The owner comes from the reply's header; saveOtherUserHead refuses one that is no plain name.
-        db->saveOtherUserHead(Global::getCutStr(header, "filename=", ".png"), reply.data(), reply.size());
+        stored = db->saveOtherUserHead(Global::getCutStr(header, "filename=", ".png"), reply.data(), reply.size());
     } else if (db->saveHeadZip(MySqlite::kHeadZipName, reply.data(), reply.size())) {
-        db->unZip(MySqlite::kHeadZipName);
+        stored = db->unZip(MySqlite::kHeadZipName);
+    }
+    // An open leaderboard shows the new pictures in place of default heads.
+    if (stored) {
+        if (auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag)) board->headsArrived();
     }
 }
 
@@ -401,6 +427,9 @@ void NetworkUtil::connectFail(const std::string& tag) {
         enableLoginMenu();
     } else if (tag == "breakNum") {
         if (auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag)) board->initRanklist();
+    } else if (tag == "len") {
+        // A lost length page must not keep the board from asking again for the rest of the visit.
+        if (auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag)) board->clearRequestPending();
     } else if (tag == "topBest") {
         setBestLine(kNothing);
     } else if (tag == "battle" || tag == "checkNet") {
@@ -421,15 +450,8 @@ void NetworkUtil::connectFail() {
     eng::Scene* scene = runningScene();
     if (!scene) return;
     if (auto* login = dynamic_cast<LoginScene*>(scene)) {
-        // On the login scene this tip replaces the waiting tip or an older one. It is modal like every other
-        // tip: a WeChat button left live under it would stack a waiting tip that nothing removes, and the
-        // login menu would stay paused under it.
-        login->removeWaiting();
-        auto tip = TipLayer::create(2, nullptr, 0, 0, 0);
-        if (!tip) return;
-        scene->addChild(tip, kTipTag, kTipTag);
-        tip->pause();
-        tip->moveIn();
+        // On the login scene this tip replaces the waiting tip or an older one.
+        login->showTip(2);
         return;
     }
     if (scene->getChildByTag(kTipTag)) return;
@@ -565,10 +587,13 @@ void NetworkUtil::boardPlaceBack(const std::string& reply, bool lengthBoard) {
     auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag);
     if (!board) return;
     int place = 0;
-    if (ReplyParser::parseInt(reply, place)) {
+    if (ReplyParser::parseInt(reply, place) && (place < 1 || place > kMaxPlace)) {
+        eng::log("userTopPos: place %d out of 1..%d; kept the old one", place, kMaxPlace);
+    } else if (ReplyParser::parseInt(reply, place)) {
         (lengthBoard ? UserInfo::getInstance()->myLenRank : UserInfo::getInstance()->myKillsRank) = place;
     } else {
-        eng::log("userTopPos: reply \"%s\" is no place; kept the old one", reply.c_str());
+        // Only the reply's start: a hostile one may be megabytes long.
+        eng::log("userTopPos: reply \"%.64s\" is no place; kept the old one", reply.c_str());
     }
     // Counted either way, so that the screen still builds its lists.
     if (board->countReply() == kBoardRepliesToBuild) board->initRanklist();
@@ -585,7 +610,7 @@ void NetworkUtil::setBestLine(const std::string& reply) {
         hud->bestValue = value > INT_MAX - 400 ? INT_MAX : value + 400;
     } else {
         if (reply != kNothing)
-            eng::log("topBest: reply \"%s\" has no name;;;number; a random line instead", reply.c_str());
+            eng::log("topBest: reply \"%.64s\" has no name;;;number; a random line instead", reply.c_str());
         hud->bestName = hud->getRandomName();
         hud->bestValue = Global::randInt(200, 800);
     }

@@ -2,6 +2,7 @@
 // The game's only client of the game service: queues every request with its tag, and routes each
 // reply (or failure) by that tag to the profile, the database or whichever screen is showing.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ public:
     // The share reward sends nothing; it comes with the share screen.
     void shareReward();
 
+    // A screen that asks for rows of its own (leaderboards 11, activities 13) opens a visit when
+    // it opens and closes it when it leaves; a reply to a request of another visit (the screen
+    // closed, or closed and opened again) is dropped, so it never lands twice or on a new screen.
+    void openScreenVisit(int screenTag);
+    void closeScreenVisit(int screenTag) { openScreenVisit(screenTag); }
+
     // Every reply, successful or not, arrives here on the main thread.
     void onHttpRequestCompleted(eng::HttpClient* client, eng::HttpResponse* response);
 
@@ -88,6 +95,7 @@ private:
 
     static NetworkUtil* netUtil;
     std::string serviceUrl;
+    std::map<int, unsigned> screenVisits;
     int statesSent = 0;
     int statesInFlight = 0;
     std::vector<UserInfo::InitRealSnakeInfo> stateScratch;  // the records of one relay reply

@@ -119,7 +119,7 @@ std::vector<int> ReplyParser::parseIdList(const std::string& text) {
         if (parseInt(text.substr(start, comma - start), id)) {
             ids.push_back(id);
         } else {
-            eng::log("getPrizeHistoryBack: piece \"%s\" is no number; skipped",
+            eng::log("getPrizeHistoryBack: piece \"%.64s\" is no number; skipped",
                      text.substr(start, comma - start).c_str());
         }
         start = comma + 1;

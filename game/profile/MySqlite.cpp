@@ -45,6 +45,32 @@ std::string scrambledNumber(int n) {
     return MySqlite::encryData(std::to_string(n));
 }
 
+// True when the file opens as a database that passes SQLite's quick check and holds the shipped
+// tables; otherwise why says what is wrong.
+bool isHealthyDatabase(const std::string& path, std::string& why) {
+    sqlite3* raw = nullptr;
+    bool healthy = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    if (healthy) {
+        std::string check;
+        int tables = 0;
+        SqlStatement quick(raw, "pragma quick_check");
+        healthy = quick.run({}, [&](const SqlRow& row) { check += row.text(1); });
+        why = healthy ? check : quick.error();
+        healthy = healthy && check == "ok";
+        if (healthy) {
+            SqlStatement count(raw,
+                               "select count(*) from sqlite_master where type='table' and name in "
+                               "('t_user','t_user_props','t_user_prize','t_ai_name','t_props')");
+            healthy = count.run({}, [&](const SqlRow& row) { row.readInt(1, tables); }) && tables == 5;
+            why = healthy ? "" : "tables missing";
+        }
+    } else {
+        why = raw ? sqlite3_errmsg(raw) : "cannot open";
+    }
+    sqlite3_close_v2(raw);
+    return healthy;
+}
+
 }  // namespace
 
 MySqlite* MySqlite::getInstance() {
@@ -87,6 +113,25 @@ bool MySqlite::isFileExist(const char* name) const {
     if (file == nullptr) return false;
     std::fclose(file);
     return true;
+}
+
+void MySqlite::prepareDatabase() {
+    if (!isFileExist(kDatabaseName)) {
+        copyData(kDatabaseName);
+        return;
+    }
+    const std::string path = writablePath(kDatabaseName);
+    std::string why;
+    if (isHealthyDatabase(path, why)) return;
+    // Like the preferences file: the broken one is kept for inspection, the player goes on with a
+    // fresh copy (a nameless account that saves nothing would lose everything silently).
+    closeSqlite();
+    const std::string aside = path + ".corrupt";
+    std::remove(aside.c_str());
+    std::rename(path.c_str(), aside.c_str());
+    copyData(kDatabaseName);
+    eng::log("%s cannot be used (%s); kept as %s and copied a fresh one from the assets", kDatabaseName,
+             why.c_str(), aside.c_str());
 }
 
 void MySqlite::copyData(const char* name) {
@@ -412,6 +457,50 @@ std::vector<UserInfo::PrizeInfo> MySqlite::getAllReadPrizeInfo() {
         return {};
     }
     return prizes;
+}
+
+// ---- activity read marks and claims
+
+namespace {
+constexpr const char* kPrizeGroupLog = "update %s error:%s, sql:%s";
+}  // namespace
+
+bool MySqlite::recordReadPrizes(const std::vector<UserInfo::PrizeInfo>& entries, int isGet) {
+    if (!exec("begin immediate", {}, kPrizeGroupLog, "t_user_prize")) return false;
+    for (const UserInfo::PrizeInfo& entry : entries) {
+        // havePrize answers false on a failure too, and then the connection is closed.
+        if (havePrize(entry.id)) continue;
+        UserInfo::PrizeInfo mark = entry;
+        mark.isGet = isGet;
+        mark.prizeDesc.clear();
+        if (!isOpen() || !insertPrizeInfo(mark)) return false;
+    }
+    return exec("commit", {}, kPrizeGroupLog, "t_user_prize");
+}
+
+MySqlite::Claim MySqlite::claimPrize(const UserInfo::PrizeInfo& prize, std::optional<int> newGold) {
+    if (!exec("begin immediate", {}, kPrizeGroupLog, "t_user_prize")) return Claim::FAILED;
+    if (!havePrize(prize.id)) {
+        // Shown but not marked read (that write failed): the mark comes with the claim.
+        UserInfo::PrizeInfo mark = prize;
+        mark.isGet = 0;
+        mark.prizeDesc.clear();
+        if (!isOpen() || !insertPrizeInfo(mark)) return Claim::FAILED;
+    }
+    if (!exec("update t_user_prize set isGet=1 where uid=? and prizeId=? and isGet<>1", {profile()->uid, prize.id},
+              kPrizeGroupLog, "t_user_prize")) {
+        return Claim::FAILED;
+    }
+    if (sqlite3_changes(db) == 0) {
+        exec("rollback", {}, kPrizeGroupLog, "t_user_prize");
+        return Claim::ALREADY_TAKEN;
+    }
+    if (newGold && !(setGoldNum(*newGold) && sqlite3_changes(db) == 1)) {
+        eng::log("claimPrize: the gold of prize %d was not stored; the claim is rolled back", prize.id);
+        closeSqlite();  // rolls the mark back
+        return Claim::FAILED;
+    }
+    return exec("commit", {}, kPrizeGroupLog, "t_user_prize") ? Claim::TAKEN : Claim::FAILED;
 }
 
 // ---- mirror to the service

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     bool isOpen() const { return db != nullptr; }
     bool isFileExist(const char* name) const;
     void copyData(const char* name);
+    // At start: copies the shipped database on first run; one that does not open or fails its
+    // check is kept as snake.sqlite.corrupt and replaced by a fresh copy (one log line).
+    void prepareDatabase();
 
     // ---- account rows
     bool isVisitorFirstLanding();
@@ -111,6 +115,16 @@ public:
     eng::RefPtr<eng::Sprite> getMySelfHead();
     // Asks the service for the archive of all heads.
     void updateAllOtherUserHead();
+
+    // ---- activity read marks and claims of the current account; each call is one transaction,
+    // so all of it is stored or none (a failure is logged and rolled back)
+    // Stores every entry not stored yet as read, with isGet (0 seen, 1 taken with the look) and
+    // without its text. False when it could not be written.
+    bool recordReadPrizes(const std::vector<UserInfo::PrizeInfo>& entries, int isGet);
+    enum class Claim { TAKEN, ALREADY_TAKEN, FAILED };
+    // Marks the prize taken and, when newGold is given, stores that gold count with it.
+    // ALREADY_TAKEN (nothing written) when it was taken before.
+    Claim claimPrize(const UserInfo::PrizeInfo& prize, std::optional<int> newGold);
 
     // Reads the current account and its props and hands the record to the uploader.
     void sendUserInfoToServer();

@@ -61,9 +61,7 @@ bool LogoScene::init() {
         tip->setPosition(win.width / 2, 35);
         addChild(tip);
     }
-    if (!MySqlite::getInstance()->isFileExist(MySqlite::kDatabaseName)) {
-        MySqlite::getInstance()->copyData(MySqlite::kDatabaseName);
-    }
+    MySqlite::getInstance()->prepareDatabase();
     scheduleUpdate();
 
     auto keys = eng::EventListenerKeyboard::create();

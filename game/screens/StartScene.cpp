@@ -16,9 +16,11 @@
 #include "game/online/NetworkUtil.h"
 #include "game/profile/ImagePicker.h"
 #include "game/profile/MySqlite.h"
+#include "game/screens/ActivityLayer.h"
 #include "game/screens/BeanRain.h"
 #include "game/screens/HelpLayer.h"
 #include "game/screens/LoadingScene.h"
+#include "game/screens/RankingListLayer.h"
 #include "game/screens/SettingLayer.h"
 #include "game/screens/ShopLayer.h"
 #include "game/screens/UiSound.h"
@@ -96,7 +98,7 @@ bool StartScene::init() {
     }
     addBeans();
     initPrizeList();
-    schedule([this](float dt) { receivePrizeInfo(dt); }, kActivityRequestSeconds, "receivePrizeInfo");
+    setPrizeCheck(true);
     return true;
 }
 
@@ -192,8 +194,13 @@ void StartScene::menuCallback(eng::Ref*, int id) {
     } else if (id == 2) {
         user->playMode = 2;
         director->replaceScene(GameScene::create());
+    } else if (id == 3) {
+        // The boards show themselves once their rows are asked for.
+        if (auto boards = RankingListLayer::create()) addChild(boards, RankingListLayer::kTag, RankingListLayer::kTag);
     } else if (id == 4) {
         openScreen(this, ShopLayer::create(), ShopLayer::kTag);
+    } else if (id == 5) {
+        openScreen(this, ActivityLayer::create(), ActivityLayer::kTag);
     } else if (id == 6) {
         openScreen(this, SettingLayer::create(), kSettingsTag);
     } else if (id == 7) {
@@ -201,8 +208,6 @@ void StartScene::menuCallback(eng::Ref*, int id) {
     } else if (id == 8) {
         openScreen(this, HelpLayer::create(), kHelpTag);
     }
-    // ids 3 and 5 open the leaderboards and activities, which come with their own screens; until then the
-    // button only clicks.
 }
 
 void StartScene::setMenuEnable(bool enabled) {
@@ -235,6 +240,14 @@ void StartScene::setNoticeBlink(bool on) {
         noticeTip->setVisible(false);
     }
     noticeBlinking = on;
+}
+
+void StartScene::setPrizeCheck(bool running) {
+    if (running) {
+        schedule([this](float dt) { receivePrizeInfo(dt); }, kActivityRequestSeconds, "receivePrizeInfo");
+    } else {
+        unschedule("receivePrizeInfo");
+    }
 }
 
 void StartScene::receivePrizeInfo(float) {

@@ -24,6 +24,8 @@ public:
     void setNoticeBlink(bool on);
     bool isNoticeBlinking() const { return noticeBlinking; }
     void receivePrizeInfo(float dt);
+    // The activity list every 5 s (the first one 5 s from now), or no more of it.
+    void setPrizeCheck(bool running);
     void loading(float dt);
     void changeHeadCallback(eng::Ref* sender);
     void changeBallPos(eng::Sprite* bean);

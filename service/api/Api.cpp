@@ -1,8 +1,8 @@
 #include "service/api/Api.h"
 
 #include "service/Log.h"
-#include "service/api/HeadArchive.h"
 #include "service/api/Handlers.h"
+#include "service/api/HeadArchive.h"
 
 namespace svc {
 namespace {
@@ -12,6 +12,13 @@ using FormHandler = Reply (*)(Context&, const FormBody&);
 struct Method {
     std::string_view name;
     FormHandler handler;
+};
+
+// Methods that touch neither the store nor the disk.
+const Method kQuickMethods[] = {
+    {"checkNet", checkNet},
+    {"battle", battle},
+    {"sendInfo", sendInfo},
 };
 
 const Method kMethods[] = {
@@ -29,6 +36,13 @@ const Method kMethods[] = {
     {"battle", battle},
     {"sendInfo", sendInfo},
 };
+
+template <size_t N>
+FormHandler handlerOf(const Method (&methods)[N], std::string_view name) {
+    for (const auto& m : methods)
+        if (m.name == name) return m.handler;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -54,16 +68,24 @@ size_t Api::bodyLimit(std::string_view path) const {
     return path == kFormPath ? ctx.settings.formLimitBytes : ctx.settings.uploadLimitBytes;
 }
 
+std::optional<Reply> Api::handleQuick(std::string_view path, const std::shared_ptr<const std::string>& body) {
+    if (path != kFormPath) return std::nullopt;
+    std::string_view text = *body;
+    FormBody form = FormBody::parse(text, body);
+    auto name = form.get("method");
+    if (!name) return Reply::none(400);
+    if (auto handler = handlerOf(kQuickMethods, *name)) return handler(ctx, form);
+    return std::nullopt;
+}
+
 Reply Api::handle(std::string_view path, std::string_view contentType,
                   std::shared_ptr<const std::string> body) {
     if (path == kFormPath) {
         std::string_view text = *body;
         FormBody form = FormBody::parse(text, std::move(body));
         auto name = form.get("method");
-        if (!name) return Reply::none(400);
-        for (const auto& m : kMethods)
-            if (m.name == *name) return m.handler(ctx, form);
-        return Reply::none(400);
+        auto handler = name ? handlerOf(kMethods, *name) : nullptr;
+        return handler ? handler(ctx, form) : Reply::none(400);
     }
     if (path == kHeadPath || path == kAccountPath) {
         auto parts = Multipart::parse(contentType, *body);

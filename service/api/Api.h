@@ -2,6 +2,7 @@
 // Routes a request by path (form posts, head uploads, account uploads) and by "method=".
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ public:
     // Handlers may keep parts of body (PK states) beyond the request.
     Reply handle(std::string_view path, std::string_view contentType,
                  std::shared_ptr<const std::string> body);
+
+    // Answers at once what needs only memory (the PK relay and seating, the reachability
+    // check, a form without a method); none for a request that belongs on a storage worker
+    // (handle() then answers it there): the threads that relay states never wait on storage.
+    std::optional<Reply> handleQuick(std::string_view path, const std::shared_ptr<const std::string>& body);
 
     // The largest body accepted for path: forms and uploads have their own limits.
     size_t bodyLimit(std::string_view path) const;

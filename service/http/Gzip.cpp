@@ -31,4 +31,13 @@ bool acceptsGzip(std::string_view header) {
     return !(rest.rfind("0", 0) == 0 && rest.find_first_not_of("0.") == std::string_view::npos);
 }
 
+void gzipWhenAsked(Reply& reply, std::string_view acceptEncoding, size_t minBytes) {
+    if (!reply.pieces.empty() || reply.body.size() < minBytes || !acceptsGzip(acceptEncoding)) return;
+    reply.variesByEncoding = true;
+    if (auto packed = gzipCompress(reply.body)) {
+        reply.body = std::move(*packed);
+        reply.contentEncoding = "gzip";
+    }
+}
+
 }  // namespace svc

@@ -3,20 +3,35 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "service/Log.h"
-#include "service/http/Session.h"
+#include "service/OpenFiles.h"
+#include "service/http/HttpDate.h"
 
 namespace svc {
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
+namespace {
+// Descriptors kept free of connections: the database and its journal, the log, accepts in flight.
+constexpr long long kReservedFiles = 64;
+}  // namespace
+
 HttpServer::HttpServer(const Settings& settings, Api& api)
-    : settings(settings), api(api), io(settings.threads), acceptor(asio::make_strand(io)), retryTimer(io) {}
+    : settings(settings),
+      workers(size_t(settings.storageThreads)),
+      host{settings, api, workers},
+      io(settings.threads),
+      acceptor(asio::make_strand(io)),
+      retryTimer(io) {}
 
 HttpServer::~HttpServer() {
     stop();
+    if (spareFile >= 0) ::close(spareFile);
 }
 
 bool HttpServer::start(std::string& error) {
@@ -37,6 +52,14 @@ bool HttpServer::start(std::string& error) {
         return false;
     }
     boundPort = acceptor.local_endpoint().port();
+    long long files = raiseOpenFileLimit();
+    long long room = std::max(1LL, files - kReservedFiles);
+    maxConnections = settings.maxConnections > 0 ? settings.maxConnections : int(std::min(room, 1LL << 30));
+    logLine("open-file limit %lld; at most %d connections", files, maxConnections);
+    if (maxConnections > room)
+        logLine("max_connections %d is more than the open-file limit leaves room for (%lld)", maxConnections,
+                room);
+    spareFile = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     accept();
     for (int i = 0; i < settings.threads; ++i) threads.emplace_back([this] { io.run(); });
     return true;
@@ -50,12 +73,19 @@ void HttpServer::accept() {
     acceptor.async_accept(executor, [this](boost::system::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted) return;
         if (!ec) {
-            std::make_shared<Session>(std::move(socket), settings, api)->run();
+            if (host.open.load() >= maxConnections)
+                refuse(std::move(socket), "the most connections allowed are open");
+            else
+                std::make_shared<Session>(std::move(socket), host)->run();
             return accept();
         }
         // Out of file descriptors, most likely: retrying at once would spin; sessions that end
-        // meanwhile free some.
-        logLine("accept failed: %s; retrying in 100 ms", ec.message().c_str());
+        // meanwhile free some. Logged once per interval, not per retry.
+        long long heldBack = 0;
+        if (acceptFailures.due(heldBack))
+            logLine("accept failed: %s (%lld more failures since the last line)", ec.message().c_str(),
+                    heldBack);
+        if ((ec == asio::error::no_descriptors || ec.value() == ENFILE) && refuseWithSpare()) return accept();
         retryTimer.expires_after(std::chrono::milliseconds(100));
         retryTimer.async_wait([this](boost::system::error_code waitError) {
             if (!waitError) accept();
@@ -63,11 +93,52 @@ void HttpServer::accept() {
     });
 }
 
+// A client beyond the limit hears at once that the service is busy, rather than waiting on a
+// connection nobody reads; the write is one non-blocking try, and closing frees the descriptor.
+void HttpServer::refuse(tcp::socket socket, const char* why) {
+    long long heldBack = 0;
+    if (refusals.due(heldBack))
+        logLine("connection refused: %s (%d allowed; %lld more refused since the last line)", why,
+                maxConnections, heldBack);
+    std::string reply = "HTTP/1.1 503 Service Unavailable\r\nDate: ";
+    reply += httpDateNow();
+    reply +=
+        "\r\nServer: snake-service\r\nContent-Type: text/plain; charset=utf-8\r\nRetry-After: 1\r\n"
+        "Content-Length: 2\r\nConnection: close\r\n\r\n-1";
+    boost::system::error_code ignored;
+    socket.non_blocking(true, ignored);
+    socket.write_some(asio::buffer(reply), ignored);
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
+}
+
+bool HttpServer::refuseWithSpare() {
+    if (spareFile < 0) return false;
+    ::close(spareFile);
+    int waiting = ::accept4(acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+    if (waiting >= 0) {
+        tcp::socket socket(io);
+        boost::system::error_code ec;
+        socket.assign(acceptor.local_endpoint().protocol(), waiting, ec);
+        if (ec)
+            ::close(waiting);
+        else
+            refuse(std::move(socket), "out of file descriptors");
+    }
+    spareFile = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return waiting >= 0;
+}
+
 void HttpServer::stop() {
     io.stop();
     for (auto& t : threads)
         if (t.joinable()) t.join();
     threads.clear();
+    // What the workers still hold finishes; its replies land in the stopped context and go.
+    if (!workersJoined) {
+        workers.join();
+        workersJoined = true;
+    }
 }
 
 void HttpServer::waitForSignal() {

@@ -1,17 +1,22 @@
 #pragma once
 // The HTTP/1.1 front: an acceptor and keep-alive sessions on a few I/O threads (Boost.Beast on
-// Boost.Asio). Requests go to the Api; the server applies size limits and gzip.
+// Boost.Asio), and storage workers for what may wait (storage, uploads, archives). Requests go
+// to the Api; the server applies size limits, time-outs, the connection limit and gzip.
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "service/LogThrottle.h"
 #include "service/Settings.h"
 #include "service/api/Api.h"
+#include "service/http/Session.h"
 
 namespace svc {
 
@@ -30,11 +35,28 @@ public:
 
     boost::asio::io_context& context() { return io; }
 
+    // Connections open at most (the setting, or what the open-file limit leaves room for).
+    int connectionLimit() const { return maxConnections; }
+
 private:
     void accept();
+    // Answers a connection beyond the limit 503 at once and closes it.
+    void refuse(boost::asio::ip::tcp::socket socket, const char* why);
+    // Out of descriptors, the connection waiting first is refused with the one kept spare, so
+    // clients beyond the limit hear "busy" at once instead of hanging in the backlog. False when
+    // none was waiting (or no spare is kept).
+    bool refuseWithSpare();
 
     const Settings& settings;
-    Api& api;
+    // Declared before the I/O context: sessions still queued in it when it goes count themselves
+    // out of the host.
+    boost::asio::thread_pool workers;
+    SessionHost host;
+    bool workersJoined = false;
+    int maxConnections = 0;
+    int spareFile = -1;  // a descriptor held back for refusing when all others are taken
+    LogThrottle acceptFailures{std::chrono::seconds(10)};
+    LogThrottle refusals{std::chrono::seconds(10)};
     boost::asio::io_context io;
     boost::asio::ip::tcp::acceptor acceptor;
     boost::asio::steady_timer retryTimer;

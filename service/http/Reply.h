@@ -17,6 +17,9 @@ struct Reply {
     // When not empty, the body is these pieces one after the other (body itself stays empty);
     // such replies go out as they are, never gzipped.
     std::vector<SharedText> pieces;
+    // Set when the body is packed for the client (gzipWhenAsked): "gzip", or empty.
+    std::string_view contentEncoding;
+    bool variesByEncoding = false;  // what was sent depends on the request's Accept-Encoding
 
     static Reply text(std::string body, int status = 200) {
         Reply r;

@@ -7,6 +7,7 @@
 
 #include "service/Log.h"
 #include "service/http/Gzip.h"
+#include "service/http/HttpDate.h"
 
 namespace svc {
 
@@ -17,10 +18,19 @@ namespace {
 constexpr size_t kHeaderLimitBytes = 16 * 1024;
 }
 
-Session::Session(boost::asio::ip::tcp::socket socket, const Settings& settings, Api& api)
-    : stream(std::move(socket)), idleTimer(stream.get_executor()), settings(settings), api(api) {
+Session::Session(boost::asio::ip::tcp::socket socket, SessionHost& host)
+    : stream(std::move(socket)),
+      idleTimer(stream.get_executor()),
+      headerTimer(stream.get_executor()),
+      host(host),
+      settings(host.settings) {
+    ++host.open;
     // Room for a whole state message, so one read takes in a request.
     buffer.reserve(16 * 1024);
+}
+
+Session::~Session() {
+    --host.open;
 }
 
 void Session::run() {
@@ -60,9 +70,29 @@ void Session::drain(std::shared_ptr<std::array<char, 4096>> scratch) {
                            });
 }
 
+// Armed only while a head is incomplete at the end of a read: a relay's request arrives whole,
+// and costs no timer.
+void Session::watchHeader() {
+    headerWatched = true;
+    unsigned round = ++headerRound;
+    headerTimer.expires_after(std::chrono::seconds(settings.headerTimeoutSeconds));
+    headerTimer.async_wait([self = shared_from_this(), round](beast::error_code ec) {
+        if (ec || !self->headerWatched || round != self->headerRound) return;
+        self->close();
+    });
+}
+
+void Session::stopWatchingHeader() {
+    if (!headerWatched) return;
+    headerWatched = false;
+    headerTimer.cancel();
+}
+
 void Session::close() {
     beast::error_code ignored;
     idleTimer.cancel();
+    headerWatched = false;
+    headerTimer.cancel();
     stream.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
     stream.close(ignored);
 }
@@ -71,6 +101,9 @@ void Session::readHeader() {
     parser.emplace();
     parser->header_limit(kHeaderLimitBytes);
     parser->body_limit(boost::none);  // the path decides the limit once the head is read
+    requestBytes = 0;
+    bodyLimit = 0;
+    headOnly = false;
     parse();
 }
 
@@ -85,16 +118,33 @@ void Session::parse() {
         if (buffer.size() > 0) {
             used = parser->put(buffer.data(), ec);
             buffer.consume(used);
+            requestBytes += used;
         }
         if (ec == http::error::body_limit) return fail(http::status::payload_too_large);
         if (ec && ec != http::error::need_more) return fail(http::status::bad_request);
         if (!headerWasDone && parser->is_header_done()) {
+            stopWatchingHeader();
+            firstRequest = false;
             if (!onHeader()) return;
             continue;
         }
         if (parser->is_done()) return onBody();
         if (used == 0 || buffer.size() == 0) break;
     }
+    readMore();
+}
+
+void Session::readMore() {
+    // What is buffered now is all of this request that the parser could not take yet. A request
+    // holds at most its head and its body: chunk-size lines, extensions and trailers are not
+    // body and count against the same allowance, else they would be buffered without end.
+    bool headerDone = parser->is_header_done();
+    if (requestBytes + buffer.size() > kHeaderLimitBytes + bodyLimit)
+        return fail(headerDone ? http::status::payload_too_large : http::status::bad_request);
+    // The head's clock starts with the connection or with the first bytes of a kept-alive
+    // request; between requests only the idle timer runs.
+    if (!headerDone && !headerWatched && (firstRequest || parser->got_some() || buffer.size() > 0))
+        watchHeader();
     size_t room = std::max<size_t>(512, buffer.capacity() - buffer.size());
     stream.async_read_some(buffer.prepare(std::min<size_t>(room, 64 * 1024)),
                            [self = shared_from_this()](beast::error_code ec, size_t n) {
@@ -113,15 +163,17 @@ void Session::parse() {
 bool Session::onHeader() {
     active = true;
     auto& head = parser->get();
+    headOnly = head.method() == http::verb::head;
     std::string_view target(head.target().data(), head.target().size());
     std::string_view path = target.substr(0, target.find('?'));
     if (!Api::knownPath(path)) return fail(http::status::not_found), false;
     if (head.method() != http::verb::post) return fail(http::status::method_not_allowed), false;
 
-    size_t limit = api.bodyLimit(path);
+    size_t limit = host.api.bodyLimit(path);
     auto length = parser->content_length();
     if (length && *length > limit) return fail(http::status::payload_too_large), false;
     parser->body_limit(limit);
+    bodyLimit = limit;
     parser->eager(true);  // the body in the same put as what follows the head
 
     auto expect = head[http::field::expect];
@@ -140,32 +192,39 @@ void Session::onBody() {
     std::string_view target(request.target().data(), request.target().size());
     std::string_view path = target.substr(0, target.find('?'));
     auto contentType = request[http::field::content_type];
-    auto body = std::make_shared<const std::string>(std::move(request.body()));
-    Reply reply = api.handle(path, std::string_view(contentType.data(), contentType.size()), std::move(body));
     auto accept = request[http::field::accept_encoding];
-    send(std::move(reply), request.version(), request.keep_alive(),
-         std::string_view(accept.data(), accept.size()));
+    unsigned version = request.version();
+    bool keepAlive = request.keep_alive();
+    auto body = std::make_shared<const std::string>(std::move(request.body()));
+    if (auto quick = host.api.handleQuick(path, body)) {
+        gzipWhenAsked(*quick, std::string_view(accept.data(), accept.size()), settings.gzipMinBytes);
+        return send(std::move(*quick), version, keepAlive);
+    }
+    // Storage waits on its lock and the disk, archives and gzip take long: a worker answers,
+    // and this connection reads nothing more until its reply is sent.
+    boost::asio::post(host.workers, [self = shared_from_this(), path = std::string(path),
+                                     contentType = std::string(contentType), accept = std::string(accept),
+                                     body = std::move(body), version, keepAlive]() mutable {
+        Reply reply = self->host.api.handle(path, contentType, std::move(body));
+        gzipWhenAsked(reply, accept, self->settings.gzipMinBytes);
+        boost::asio::post(self->stream.get_executor(),
+                          [self, reply = std::move(reply), version, keepAlive]() mutable {
+                              self->send(std::move(reply), version, keepAlive);
+                          });
+    });
 }
 
 void Session::fail(http::status status) {
     unsigned version = parser && parser->is_header_done() ? parser->get().version() : 11;
-    send(Reply::none(int(status)), version, false, {});  // the rest of a refused body is not read
+    send(Reply::none(int(status)), version, false);  // the rest of a refused body is not read
 }
 
 // The head is written here rather than by Beast's serializer: a relay is a few fixed fields
 // and a gathered body, and the generic serializer cost more than the rest of the request.
-void Session::send(Reply reply, unsigned version, bool keepAlive, std::string_view acceptEncoding) {
+void Session::send(Reply reply, unsigned version, bool keepAlive) {
+    active = true;
     pending = std::move(reply);
     this->keepAlive = keepAlive;
-    bool gzipped = false, vary = false;
-    if (pending.pieces.empty() && pending.body.size() >= settings.gzipMinBytes &&
-        acceptsGzip(acceptEncoding)) {
-        vary = true;
-        if (auto packed = gzipCompress(pending.body)) {
-            pending.body = std::move(*packed);
-            gzipped = true;
-        }
-    }
     size_t length = pending.body.size();
     for (const auto& piece : pending.pieces) length += piece.text.size();
 
@@ -179,14 +238,20 @@ void Session::send(Reply reply, unsigned version, bool keepAlive, std::string_vi
     replyHead += std::to_string(pending.status);
     replyHead += ' ';
     replyHead.append(http::obsolete_reason(status).data(), http::obsolete_reason(status).size());
+    replyHead += "\r\nDate: ";
+    replyHead += httpDateNow();
     replyHead += "\r\nServer: snake-service\r\nContent-Type: ";
     replyHead += pending.contentType;
     if (!pending.disposition.empty()) {
         replyHead += "\r\nContent-Disposition: ";
         replyHead += pending.disposition;
     }
-    if (gzipped) replyHead += "\r\nContent-Encoding: gzip";
-    if (vary) replyHead += "\r\nVary: Accept-Encoding";
+    if (pending.status == int(http::status::method_not_allowed)) replyHead += "\r\nAllow: POST";
+    if (!pending.contentEncoding.empty()) {
+        replyHead += "\r\nContent-Encoding: ";
+        replyHead += pending.contentEncoding;
+    }
+    if (pending.variesByEncoding) replyHead += "\r\nVary: Accept-Encoding";
     replyHead += "\r\nContent-Length: ";
     replyHead += std::to_string(length);
     if (!keepAlive && version >= 11) replyHead += "\r\nConnection: close";
@@ -195,8 +260,10 @@ void Session::send(Reply reply, unsigned version, bool keepAlive, std::string_vi
 
     out.clear();
     out.emplace_back(replyHead.data(), replyHead.size());
-    if (!pending.body.empty()) out.emplace_back(pending.body.data(), pending.body.size());
-    for (const auto& piece : pending.pieces) out.emplace_back(piece.text.data(), piece.text.size());
+    // A reply to HEAD tells the length of the body it leaves out.
+    if (!headOnly && !pending.body.empty()) out.emplace_back(pending.body.data(), pending.body.size());
+    if (!headOnly)
+        for (const auto& piece : pending.pieces) out.emplace_back(piece.text.data(), piece.text.size());
     flush();
 }
 

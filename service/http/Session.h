@@ -1,8 +1,12 @@
 #pragma once
 // One client connection: reads a request head, answers "Expect: 100-continue", reads the body
 // within the path's limit, hands it to the Api and writes the reply; repeats while kept alive.
+// Requests for storage, uploads and archives are answered on a storage worker, never on the
+// I/O threads that relay PK states.
 
 #include <array>
+#include <atomic>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -20,9 +24,18 @@
 
 namespace svc {
 
+// What the sessions of one server share.
+struct SessionHost {
+    const Settings& settings;
+    Api& api;
+    boost::asio::thread_pool& workers;  // storage, uploads, archives
+    std::atomic<int> open{0};           // sessions alive
+};
+
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(boost::asio::ip::tcp::socket socket, const Settings& settings, Api& api);
+    Session(boost::asio::ip::tcp::socket socket, SessionHost& host);
+    ~Session();
     void run();
 
 private:
@@ -31,31 +44,43 @@ private:
     // Checks path, method and size once the head is in; false when it answered or waits.
     bool onHeader();
     void onBody();
+    // Reads more of the request, within its limits and its head's time-out.
+    void readMore();
     // Refuses the request and closes the connection after the reply.
     void fail(boost::beast::http::status status);
-    // Writes reply (head and body in one gathered write, gzipped when it is worth it and the
-    // client takes it); then reads the next request, or closes when not kept alive.
-    void send(Reply reply, unsigned version, bool keepAlive, std::string_view acceptEncoding);
+    // Writes reply (head and body in one gathered write); then reads the next request, or closes
+    // when not kept alive.
+    void send(Reply reply, unsigned version, bool keepAlive);
     void flush();
     void consume(size_t sent);
     // A connection that began no request for a whole idle period is closed.
     void watchIdle();
+    // A request head that began must be complete within the header time-out.
+    void watchHeader();
+    void stopWatchingHeader();
     void close();
     void drainAndClose();
     void drain(std::shared_ptr<std::array<char, 4096>> scratch);
 
     boost::asio::ip::tcp::socket stream;
     boost::asio::steady_timer idleTimer;
+    boost::asio::steady_timer headerTimer;
+    bool headerWatched = false;
+    unsigned headerRound = 0;  // tells a stale expiry from the current one
+    bool firstRequest = true;
     bool active = true;
     boost::beast::flat_buffer buffer;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser;
+    size_t requestBytes = 0;  // of the request being read, taken by the parser so far
+    size_t bodyLimit = 0;     // of the request being read, once its head is in
+    bool headOnly = false;    // a HEAD request: the reply goes without its body
     // The reply being written: its head text, the reply that owns the body, what is left to send.
     std::string replyHead;
     Reply pending;
     bool keepAlive = true;
     std::vector<boost::asio::const_buffer> out;
+    SessionHost& host;
     const Settings& settings;
-    Api& api;
 };
 
 }  // namespace svc

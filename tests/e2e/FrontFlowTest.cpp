@@ -3,7 +3,6 @@
 // records saved and mirrored, play again; and the same with the service gone.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +13,7 @@
 #include "e2e/support/GameRun.h"
 #include "e2e/support/LocalDatabase.h"
 #include "e2e/support/ServiceProcess.h"
-#include "wire/Scramble.h"
+#include "e2e/support/TextFile.h"
 
 namespace {
 
@@ -33,51 +32,6 @@ constexpr float kAgainX = 1070, kAgainY = 296;      // result panel: play again
 constexpr long kLoginFrom = 200;  // boot is over by then
 constexpr long kLastFrame = 4200;
 constexpr long kStep = 10;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The visitor row of the local database, counters unscrambled.
-struct VisitorRow {
-    bool found = false;
-    std::string uid, name, bestBreakTime;
-    int len = 0, breakNum = 0, bestBreakNum = 0;
-};
-
-VisitorRow readVisitor(const fs::path& writable) {
-    VisitorRow row;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((writable / "snake.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        return row;
-    }
-    sqlite3_stmt* statement = nullptr;
-    const char* sql = "SELECT uid, name, len, breakNum, bestBreakNum, bestBreakTime FROM t_user WHERE id = 1";
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        auto text = [statement](int column) {
-            const unsigned char* value = sqlite3_column_text(statement, column);
-            return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-        };
-        const std::string key = LocalDatabase::scrambleKey();
-        auto counter = [&](int column) { return std::atoi(wire::scramble(text(column), key).c_str()); };
-        row.found = true;
-        row.uid = text(0);
-        row.name = text(1);
-        row.len = counter(2);
-        row.breakNum = counter(3);
-        row.bestBreakNum = counter(4);
-        row.bestBreakTime = text(5);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return row;
-}
 
 class FrontFlowTest : public ::testing::Test {
 protected:
@@ -138,7 +92,7 @@ TEST_F(FrontFlowTest, VisitorPlaysAndTheRecordsReachTheService) {
     checkFlow(game);
 
     // The first visitor login made the row; the battle's records are in it.
-    const VisitorRow row = readVisitor(writable);
+    const LocalDatabase::VisitorRow row = LocalDatabase::readVisitor(writable.string());
     ASSERT_TRUE(row.found);
     EXPECT_EQ(row.uid.size(), 31u);
     EXPECT_TRUE(std::regex_search(row.name, std::regex("[0-9]{8}$"))) << row.name;
@@ -191,7 +145,7 @@ TEST_F(FrontFlowTest, WithoutTheServiceTheGameStillPlays) {
     EXPECT_TRUE(tipShown);
     EXPECT_FALSE(game.hasNode(kTipUntil + 10, "TipLayer")) << "the tip's button closes it";
     const long result = checkFlow(game);
-    const VisitorRow row = readVisitor(writable);
+    const LocalDatabase::VisitorRow row = LocalDatabase::readVisitor(writable.string());
     ASSERT_TRUE(row.found);
     EXPECT_GE(row.len, 40);
     EXPECT_GT(result, 0);

@@ -137,3 +137,21 @@ TEST(LabelLayout, OneLineTextsCutToACharacterCountWithAnEllipsis) {
     };
     for (const Case& c : cases) EXPECT_EQ(TextLayout::cutToCharacters(c.text, 4), c.shown) << c.text.size();
 }
+
+TEST(LabelLayout, SetStringWithinEndsInAnEllipsisWhereTheTextIsTooWide) {
+    auto label = Label::createWithTTF("", kFont, kSize);
+    const float room = static_cast<float>(widthOf("贪吃蛇大作"));
+    for (const std::string& text :
+         {std::string("贪吃蛇"), std::string("贪吃蛇大作战开始了"), std::string(1 << 20, 'W')}) {
+        label->setStringWithin(text, room);
+        const std::string& shown = label->getString();
+        EXPECT_LE(label->getContentSize().width, room) << shown;
+        if (widthOf(text.substr(0, 100)) <= room) {
+            EXPECT_EQ(shown, text);
+        } else {
+            ASSERT_GE(shown.size(), 3u);
+            EXPECT_EQ(shown.substr(shown.size() - 3), "…") << shown;
+            EXPECT_EQ(text.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0) << shown;
+        }
+    }
+}

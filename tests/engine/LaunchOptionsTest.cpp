@@ -20,7 +20,7 @@ TEST(LaunchOptionsParse, EngineOptionsAndGameOptions) {
                         "--capture",      "60:/tmp/a.png", "--capture", "90:/tmp/b.png", "--dump",
                         "60:/tmp/a.json", "--writable",    "/tmp/w",    "--assets",      "/tmp/as",
                         "--settings",     "/tmp/s.json",   "--script",  "in.txt",        "--start",
-                        "menu",           "--quick"});
+                        "menu",           "--quick",       "--fps",     "60"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 120);
@@ -36,6 +36,7 @@ TEST(LaunchOptionsParse, EngineOptionsAndGameOptions) {
     EXPECT_EQ(o->scriptPath, "in.txt");
     EXPECT_EQ(o->gameOptions.at("--start"), "menu");
     EXPECT_EQ(o->gameOptions.at("--quick"), "");
+    EXPECT_DOUBLE_EQ(o->fps, 60.0);
 
     auto plain = parseArgs({});
     ASSERT_TRUE(plain);
@@ -53,6 +54,8 @@ TEST(LaunchOptionsParse, MalformedEngineOptionsAreRefused) {
         {"--capture", "x:/a.png"},
         {"--dump", "5:"},
         {"--clock", "soon"},
+        {"--fps", "0"},
+        {"--fps", "fast"},
         {"--assets"},
         {"stray"},
     };

@@ -99,6 +99,8 @@ TEST_F(WidgetTest, DisabledButtonIsGreyIgnoresPressesAndGetsItsOwnColourBack) {
     button->setColor(own);
     button->setEnabled(false);
     EXPECT_EQ(button->getColor(), eng::Color3B(126, 126, 126));
+    // The picture itself shows the grey (through the content node).
+    EXPECT_EQ(button->getContent()->getChildren().at(0)->getDisplayedColor(), eng::Color3B(126, 126, 126));
     button->setEnabled(false);  // already disabled: the remembered colour stays
     button->selected();
     EXPECT_EQ(button->getActionByTag(MyButton::kPressActionTag), nullptr);

@@ -226,12 +226,14 @@ TEST_F(NetworkUtilDispatchTest, OneFailureTipAwayFromLoginAndAReplacedOneOnIt) {
 }
 
 TEST_F(NetworkUtilDispatchTest, AnUnansweredWeChatLoginCanBeRetried) {
-    // No platform half signs in: the tip explains, and its button enables the menu again.
+    // No platform half signs in: the tip says so (not a network failure), and its button
+    // enables the menu again.
     LoginScene* login = show(LoginScene::create());
+    Global::getTip(7);  // the connectivity check's waiting tip gives way to it
     login->weixinLogin();
     frames(2);
     EXPECT_FALSE(login->isLoginMenuEnabled());
-    ASSERT_EQ(tipType(login), 2);
+    ASSERT_EQ(tipType(login), TipLayer::kSignInUnavailable);
     dynamic_cast<TipLayer*>(tips(login)[0])->sureCallback(nullptr);
     EXPECT_TRUE(login->isLoginMenuEnabled());
 
@@ -333,20 +335,22 @@ TEST_F(NetworkUtilDispatchTest, BestPlayerLineFromTheReplyOrMadeUp) {
     EXPECT_EQ(hud->bestValue, 520);
 
     // Lengths near INT_MAX saturate instead of overflowing; the digits never show a minus sign;
-    // a name of a megabyte shows its start and "…".
+    // a name too long for the box (a megabyte, or just a long nickname) shows its start and "…",
+    // and never runs into the digits.
     std::string longName;
     for (int i = 0; i < 350000; ++i) longName += "蛇";
     struct Case {
         std::string reply;
         int value;
         const char* digits;
-        std::string name;
+        bool cut;  // the name shows as its start and "…"
     };
     const Case cases[] = {
-        {"Bob;;;2147483247", INT_MAX, "2147483647", "Bob"},
-        {"Bob;;;2147483647", INT_MAX, "2147483647", "Bob"},
-        {"Bob;;;-2147483648", -2147483248, "0", "Bob"},
-        {longName + ";;;1", 401, "401", "蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇蛇…"},
+        {"Bob;;;2147483247", INT_MAX, "2147483647", false},
+        {"Bob;;;2147483647", INT_MAX, "2147483647", false},
+        {"Bob;;;-2147483648", -2147483248, "0", false},
+        {longName + ";;;1", 401, "401", true},
+        {"夜空中最亮的星星星星星;;;1", 401, "401", true},
     };
     for (const Case& c : cases) {
         answer("topBest", c.reply);
@@ -356,7 +360,23 @@ TEST_F(NetworkUtilDispatchTest, BestPlayerLineFromTheReplyOrMadeUp) {
         ASSERT_NE(hud->bestValueLabel, nullptr);
         EXPECT_EQ(hud->bestValueLabel->getString(), c.digits);
         ASSERT_NE(hud->bestNameLabel, nullptr);
-        EXPECT_EQ(hud->bestNameLabel->getString().substr(0, 100), c.name) << c.digits;  // short failure text
+        const std::string shown = hud->bestNameLabel->getString();
+        const std::string name = c.reply.substr(0, c.reply.find(";;;"));
+        const std::string ellipsis = "…";
+        if (c.cut) {
+            ASSERT_GT(shown.size(), ellipsis.size()) << c.digits;
+            ASSERT_LT(shown.size(), 100u) << c.digits;
+            EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis);
+            EXPECT_EQ(name.substr(0, shown.size() - ellipsis.size()),
+                      shown.substr(0, shown.size() - ellipsis.size()));
+        } else {
+            EXPECT_EQ(shown, name);
+        }
+        const float nameRight =
+            hud->bestNameLabel->getPositionX() + hud->bestNameLabel->getContentSize().width;
+        const float digitsLeft =
+            hud->bestValueLabel->getPositionX() - hud->bestValueLabel->getContentSize().width / 2;
+        EXPECT_LT(nameRight, digitsLeft) << shown;
     }
 
     // A failed request, "-1" and a reply without its parts all give a made-up line.

@@ -16,9 +16,12 @@ std::string ServiceProcess::program() {
     return std::string(build ? build : ".") + "/snake-service";
 }
 
-ServiceProcess::ServiceProcess(std::vector<std::string> args, const std::filesystem::path& log) {
+ServiceProcess::ServiceProcess(std::vector<std::string> args, const std::filesystem::path& log,
+                               std::vector<std::string> launcher) {
     std::string path = program();
     args.insert(args.begin(), path);
+    args.insert(args.begin(), launcher.begin(), launcher.end());
+    if (!launcher.empty()) path = launcher.front();
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -26,7 +29,7 @@ ServiceProcess::ServiceProcess(std::vector<std::string> args, const std::filesys
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = -1;
-    if (posix_spawn(&child, path.c_str(), &files, nullptr, argv.data(), environ) == 0) pid = child;
+    if (posix_spawnp(&child, path.c_str(), &files, nullptr, argv.data(), environ) == 0) pid = child;
     posix_spawn_file_actions_destroy(&files);
     if (pid > 0) port = svc::waitForBoundPort(log.string()).value_or(0);
 }
@@ -70,8 +73,8 @@ void ServiceTest::storeAlice() {
     alice.propList = {1, 2, 3};
     ASSERT_EQ(uploadAccount(alice), "1");
     ASSERT_EQ(uploadHead("alice.png", "PNGDATA"), "1");
+    service->store().addActivity({4, 3, "gold", "2026-01-01 00:00:00", "2027-01-01 00:00:00", 1, 1, 10});
     ASSERT_EQ(form("method=saveUserPrize&uid=alice&prizeId=4"), "1");
-    service->store().addActivity({0, 3, "gold", "2026-01-01 00:00:00", "2027-01-01 00:00:00", 1, 1, 10});
 }
 
 std::string ServiceTest::uploadHead(const std::string& fileName, const std::string& bytes) {

@@ -89,10 +89,11 @@ private:
 
 // build/snake-service as a child process (SNAKE_BUILD names the build directory) with the given
 // arguments after the program name, stderr to log; for serve, the port is read back from its
-// start-up line ("bound port N").
+// start-up line ("bound port N"). A launcher (e.g. prlimit and its options) runs the program.
 class ServiceProcess {
 public:
-    ServiceProcess(std::vector<std::string> args, const std::filesystem::path& log);
+    ServiceProcess(std::vector<std::string> args, const std::filesystem::path& log,
+                   std::vector<std::string> launcher = {});
     // serve --listen 127.0.0.1:0 --data data
     ServiceProcess(const std::filesystem::path& data, const std::filesystem::path& log)
         : ServiceProcess({"serve", "--listen", "127.0.0.1:0", "--data", data.string()}, log) {}
@@ -141,12 +142,16 @@ protected:
         s.pageSize = 20;
         s.formLimitBytes = 64 * 1024;
         s.uploadLimitBytes = uploadLimit;
+        adjust(s);
         settings = s;
         service = std::make_unique<svc::Service>(s, [this] { return now(); });
         std::string error;
         ASSERT_TRUE(service->start(error)) << error;
         client = std::make_unique<Client>(service->port());
     }
+
+    // A fixture's own settings, applied last.
+    virtual void adjust(svc::Settings&) {}
 
     void restartService() {
         client.reset();

@@ -75,3 +75,35 @@ bool LocalDatabase::setVisitorGold(const std::string& writableDir, int gold) {
     sqlite3_close(db);
     return stored;
 }
+
+LocalDatabase::VisitorRow LocalDatabase::readVisitor(const std::string& writableDir) {
+    VisitorRow row;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(databasePath(writableDir).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return row;
+    }
+    sqlite3_stmt* statement = nullptr;
+    const char* sql = "SELECT uid, name, len, breakNum, bestBreakNum, bestBreakTime FROM t_user WHERE id = 1";
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        auto text = [statement](int column) {
+            const unsigned char* value = sqlite3_column_text(statement, column);
+            return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+        };
+        const std::string key = scrambleKey();
+        auto counter = [&](int column) { return std::atoi(wire::scramble(text(column), key).c_str()); };
+        row.found = true;
+        row.uid = text(0);
+        row.name = text(1);
+        row.len = counter(2);
+        row.breakNum = counter(3);
+        row.bestBreakNum = counter(4);
+        row.bestBreakTime = text(5);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return row;
+}
+

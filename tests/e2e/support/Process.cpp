@@ -43,7 +43,12 @@ int Process::wait() {
 }
 
 int Process::stop() {
-    if (started() && !finished_) kill(pid_, SIGTERM);
+    if (started() && !finished_) ::kill(pid_, SIGTERM);
+    return wait();
+}
+
+int Process::kill() {
+    if (started() && !finished_) ::kill(pid_, SIGKILL);
     return wait();
 }
 

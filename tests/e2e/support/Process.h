@@ -16,6 +16,8 @@ public:
     int wait();
     // SIGTERM, then waits.
     int stop();
+    // SIGKILL, then waits (for a program that may not act on SIGTERM).
+    int kill();
     std::string log() const;
 
     // Runs to the end and returns the exit code; output in logPath.

@@ -37,8 +37,14 @@ void ServiceProcess::stop() {
 }
 
 std::string ServiceProcess::accountList() const {
-    const std::string logPath = workDir_ + "/accounts.txt";
-    Process::run(program("snake-service"), {"account-list", "--data", dataDir_}, logPath);
+    return command({"account-list"});
+}
+
+std::string ServiceProcess::command(std::vector<std::string> args) const {
+    const std::string logPath = workDir_ + "/command.txt";
+    args.push_back("--data");
+    args.push_back(dataDir_);
+    Process::run(program("snake-service"), args, logPath);
     std::ifstream in(logPath);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

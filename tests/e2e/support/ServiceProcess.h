@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "e2e/support/Process.h"
 
@@ -18,6 +19,8 @@ public:
     void stop();
     // The operator's account list ("id uid name len breakNum goldNum" rows).
     std::string accountList() const;
+    // An operator command on the service's data ("account-add", "--uid", ...): its output.
+    std::string command(std::vector<std::string> args) const;
 
     static std::string program(const char* name);  // SNAKE_BUILD + "/" + name
 

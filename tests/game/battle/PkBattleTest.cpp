@@ -6,6 +6,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -430,8 +431,10 @@ TEST_F(PkBattle, BackgroundTakesTheLivingPlayerOutOnceWithOneNotice) {
     frames(10);
     EXPECT_EQ(remote("p1")->getHeadPos(), frozen);  // the world stopped
     ASSERT_TRUE(runUntil([this] {
+        // Posts travel side by side: the final one need not arrive last.
         auto p = postedStates();
-        return !p.empty() && p.back().find("\"status\":1") != std::string::npos;
+        return std::any_of(p.begin(), p.end(),
+                           [](const std::string& state) { return state.find("\"status\":1") != std::string::npos; });
     }));
 }
 
