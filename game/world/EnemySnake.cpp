@@ -209,6 +209,6 @@ void EnemySnake::removeSelf(float /*dt*/) {
     eng::RefPtr<EnemySnake> keep(this);
     UserInfo::getInstance()->removeNameFromNameUsedList(name);
     if (auto* manager = dynamic_cast<AI*>(getParent()))
-        manager->addNewEnemy(randomPosition(manager->tiledMap));
+        manager->addNewEnemy(manager->replacementPosition());
     removeFromParent();
 }
