@@ -1,6 +1,6 @@
 // Load generator for snake-service: N simulated PK players, each on its own keep-alive
-// connection, join a room and post a realistic state RATE times a second. Reports throughput and
-// latency percentiles. Latency is measured from when a post was due, not when it went out, so a
+// connection, join a room and post a state RATE times a second, written by the game's own
+// state writer. Reports throughput and latency percentiles. Latency is measured from when a post was due, not when it went out, so a
 // slow server cannot hide its backlog. By default it starts build/snake-service itself, pinned
 // to one core with taskset, and keeps its own threads off that core.
 //
@@ -31,6 +31,8 @@
 #include <thread>
 #include <vector>
 
+#include "game/online/NetworkUtil.h"
+#include "game/profile/UserInfo.h"
 #include "service/BoundPort.h"
 
 extern char** environ;
@@ -140,25 +142,29 @@ private:
         });
     }
 
-    // The state JSON the game writes: the trail of every segment, six points each.
+    // The state the game samples and writes (its own writer): a head moving 8 px a frame on a
+    // slow circle, every segment's six trail points behind it, truncated toward zero.
     std::string state() {
         angle += 0.05;
         x += 8 * std::cos(angle);
         y += 8 * std::sin(angle);
-        std::string xs, ys;
+        UserInfo::InitRealSnakeInfo& s = sample;
+        s.uid = uid;
+        s.name = "Player " + uid;
+        s.roomId = room;
+        s.playerId = 7;
+        s.breakNum = 2;
+        s.len = options.len;
+        s.dirX = static_cast<float>(std::cos(angle));  // the game's heading is a float vector
+        s.dirY = static_cast<float>(std::sin(angle));
+        s.posXList.clear();
+        s.posYList.clear();
         for (int i = 0; i < options.len * 6; ++i) {
-            xs += (i ? "," : "") + std::to_string(int(x - i * 8 * std::cos(angle)));
-            ys += (i ? "," : "") + std::to_string(int(y - i * 8 * std::sin(angle)));
+            s.posXList.push_back(static_cast<int>(static_cast<float>(x - i * 8 * s.dirX)));
+            s.posYList.push_back(static_cast<int>(static_cast<float>(y - i * 8 * s.dirY)));
         }
-        char head[256];
-        std::snprintf(
-            head, sizeof head,
-            "{\"uid\":\"%s\",\"name\":\"Player %s\",\"roomId\":\"%s\",\"playerId\":7,\"curSpeedScale\":1,"
-            "\"len\":%d,\"breakNum\":2,\"snakeScale\":0.7,\"isInvincible\":0,\"status\":0,\"dirX\":%.6f,"
-            "\"dirY\":%.6f,",
-            uid.c_str(), uid.c_str(), room.c_str(), options.len, std::cos(angle), std::sin(angle));
-        return std::string(head) + "\"posXList\":[" + xs + "],\"posYList\":[" + ys +
-               "],\"updateTime\":" + std::to_string(std::time(nullptr)) + "}";
+        s.updateTime = static_cast<unsigned>(std::time(nullptr));
+        return NetworkUtil::stateJson(s);
     }
 
     void fail() {
@@ -176,6 +182,7 @@ private:
     Tally& tally;
     std::string uid, room;
     double x = 0, y = 0, angle = 0;
+    UserInfo::InitRealSnakeInfo sample;
     beast::flat_buffer buffer;
     http::request<http::string_body> request;
     http::response<http::string_body> response;

@@ -3,13 +3,17 @@
 // JNI glue converts its Java strings and calls these; any thread may call them: each copies its
 // arguments and posts the work to the engine's main thread.
 
+// Exported from the program and from libsnake.so whatever the build's default visibility.
+#define SNAKE_NATIVE_ENTRY __attribute__((visibility("default")))
+
 extern "C" {
 // WeChat sign-in done: account id, nickname, head picture address.
-void Java_com_tarven_utils_JNIObject_wxCallBack(const char* uid, const char* name, const char* headUrl);
+SNAKE_NATIVE_ENTRY void Java_com_tarven_utils_JNIObject_wxCallBack(const char* uid, const char* name,
+                                                                   const char* headUrl);
 // A share was sent: pay the share reward.
-void Java_com_tarven_utils_JNIObject_shareReward();
+SNAKE_NATIVE_ENTRY void Java_com_tarven_utils_JNIObject_shareReward();
 // A gold payment went through: the gold to add and the waiting overlay's token.
-void Java_com_tarven_utils_JNIObject_modDiamod(int gold, int token);
+SNAKE_NATIVE_ENTRY void Java_com_tarven_utils_JNIObject_modDiamod(int gold, int token);
 // A picked or taken picture was saved at path.
-void Java_com_tarven_snake_ImagePicker_onImageSaved(const char* path);
+SNAKE_NATIVE_ENTRY void Java_com_tarven_snake_ImagePicker_onImageSaved(const char* path);
 }

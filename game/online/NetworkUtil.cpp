@@ -450,15 +450,8 @@ void NetworkUtil::connectFail() {
     eng::Scene* scene = runningScene();
     if (!scene) return;
     if (auto* login = dynamic_cast<LoginScene*>(scene)) {
-        // On the login scene this tip replaces the waiting tip or an older one. It is modal like every other
-        // tip: a WeChat button left live under it would stack a waiting tip that nothing removes, and the
-        // login menu would stay paused under it.
-        login->removeWaiting();
-        auto tip = TipLayer::create(2, nullptr, 0, 0, 0);
-        if (!tip) return;
-        scene->addChild(tip, kTipTag, kTipTag);
-        tip->pause();
-        tip->moveIn();
+        // On the login scene this tip replaces the waiting tip or an older one.
+        login->showTip(2);
         return;
     }
     if (scene->getChildByTag(kTipTag)) return;

@@ -26,7 +26,8 @@
 
 namespace {
 
-ImagePicker* instance = nullptr;
+// The singleton's one reference; the scene graph never holds the picker itself.
+eng::RefPtr<ImagePicker> instance;
 
 constexpr const char* kShowKey = "ImagePicker.show";
 constexpr float kPopScale = 0.1f;
@@ -41,15 +42,16 @@ eng::Director* director() {
 }  // namespace
 
 ImagePicker* ImagePicker::getInstance() {
-    if (instance == nullptr) instance = new ImagePicker();
-    return instance;
+    if (!instance) instance = new ImagePicker();
+    return instance.get();
 }
 
 void ImagePicker::destroyInstance() {
-    if (instance == nullptr) return;
-    director()->getScheduler()->unscheduleAllForTarget(instance);
-    instance->release();
-    instance = nullptr;
+    if (!instance) return;
+    director()->getScheduler()->unscheduleAllForTarget(instance.get());
+    // The picker may outlive this call until the frame ends; its saved-picture event must not.
+    instance->removeSavedListener();
+    instance.reset();
 }
 
 ImagePicker::ImagePicker() {
@@ -60,7 +62,12 @@ ImagePicker::ImagePicker() {
 }
 
 ImagePicker::~ImagePicker() {
+    removeSavedListener();
+}
+
+void ImagePicker::removeSavedListener() {
     if (savedListener != nullptr) director()->getEventDispatcher()->removeEventListener(savedListener);
+    savedListener = nullptr;
 }
 
 void ImagePicker::onImageSaved(const std::string* path) {

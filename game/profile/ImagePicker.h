@@ -51,6 +51,7 @@ private:
     void addMenu();
     void show(const eng::RefPtr<eng::Node>& shownRoot);
     void onImageSaved(const std::string* path);
+    void removeSavedListener();
 
     eng::RefPtr<eng::Node> root;  // held until it is put on screen
     MyDialogBox* dialog = nullptr;

@@ -45,6 +45,32 @@ std::string scrambledNumber(int n) {
     return MySqlite::encryData(std::to_string(n));
 }
 
+// True when the file opens as a database that passes SQLite's quick check and holds the shipped
+// tables; otherwise why says what is wrong.
+bool isHealthyDatabase(const std::string& path, std::string& why) {
+    sqlite3* raw = nullptr;
+    bool healthy = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    if (healthy) {
+        std::string check;
+        int tables = 0;
+        SqlStatement quick(raw, "pragma quick_check");
+        healthy = quick.run({}, [&](const SqlRow& row) { check += row.text(1); });
+        why = healthy ? check : quick.error();
+        healthy = healthy && check == "ok";
+        if (healthy) {
+            SqlStatement count(raw,
+                               "select count(*) from sqlite_master where type='table' and name in "
+                               "('t_user','t_user_props','t_user_prize','t_ai_name','t_props')");
+            healthy = count.run({}, [&](const SqlRow& row) { row.readInt(1, tables); }) && tables == 5;
+            why = healthy ? "" : "tables missing";
+        }
+    } else {
+        why = raw ? sqlite3_errmsg(raw) : "cannot open";
+    }
+    sqlite3_close_v2(raw);
+    return healthy;
+}
+
 }  // namespace
 
 MySqlite* MySqlite::getInstance() {
@@ -87,6 +113,25 @@ bool MySqlite::isFileExist(const char* name) const {
     if (file == nullptr) return false;
     std::fclose(file);
     return true;
+}
+
+void MySqlite::prepareDatabase() {
+    if (!isFileExist(kDatabaseName)) {
+        copyData(kDatabaseName);
+        return;
+    }
+    const std::string path = writablePath(kDatabaseName);
+    std::string why;
+    if (isHealthyDatabase(path, why)) return;
+    // Like the preferences file: the broken one is kept for inspection, the player goes on with a
+    // fresh copy (a nameless account that saves nothing would lose everything silently).
+    closeSqlite();
+    const std::string aside = path + ".corrupt";
+    std::remove(aside.c_str());
+    std::rename(path.c_str(), aside.c_str());
+    copyData(kDatabaseName);
+    eng::log("%s cannot be used (%s); kept as %s and copied a fresh one from the assets", kDatabaseName,
+             why.c_str(), aside.c_str());
 }
 
 void MySqlite::copyData(const char* name) {

@@ -52,6 +52,9 @@ public:
     bool isOpen() const { return db != nullptr; }
     bool isFileExist(const char* name) const;
     void copyData(const char* name);
+    // At start: copies the shipped database on first run; one that does not open or fails its
+    // check is kept as snake.sqlite.corrupt and replaced by a fresh copy (one log line).
+    void prepareDatabase();
 
     // ---- account rows
     bool isVisitorFirstLanding();

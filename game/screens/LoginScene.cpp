@@ -22,6 +22,7 @@
 #include "game/screens/LoadingScene.h"
 #include "game/screens/Modal.h"
 #include "game/screens/NoticeLayer.h"
+#include "game/screens/TipLayer.h"
 #include "game/screens/UiSound.h"
 
 namespace {
@@ -209,8 +210,9 @@ void LoginScene::weixinLogin() {
     } else if (PlatformBridge::wxLogin()) {
         signInPending = true;
     } else {
-        // No platform half to sign in with: say so, and the tip's button lets the player go on.
-        if (NetworkUtil* net = NetworkUtil::getInstance()) net->connectFail();
+        // No platform half answers the sign-in (a desktop): say that it is not available here,
+        // rather than blame the network; the tip's button gives the menu back.
+        showTip(TipLayer::kSignInUnavailable);
     }
 }
 
@@ -245,4 +247,15 @@ void LoginScene::onExit() {
 void LoginScene::removeWaiting() {
     // Every tip with the tag goes: a tip left behind would keep the menu paused.
     while (eng::Node* tip = getChildByTag(kTipTag)) tip->removeFromParentAndCleanup(true);
+}
+
+void LoginScene::showTip(int type) {
+    // Modal like every other tip: a WeChat button left live under it would stack a waiting tip
+    // that nothing removes, and the login menu would stay paused under it.
+    removeWaiting();
+    auto tip = TipLayer::create(type, nullptr, 0, 0, 0);
+    if (!tip) return;
+    addChild(tip, kTipTag, kTipTag);
+    tip->pause();
+    tip->moveIn();
 }

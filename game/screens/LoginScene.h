@@ -21,6 +21,8 @@ public:
     void loginMoveOut();
     // Removes the waiting tip (child tag 1000).
     void removeWaiting();
+    // Puts up the modal tip of this type (TipLayer) in place of the waiting tip or an older one.
+    void showTip(int type);
     static std::string createVisitorName();
 
     void setLoginMenuEnabled(bool enabled);

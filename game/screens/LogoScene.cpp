@@ -61,9 +61,7 @@ bool LogoScene::init() {
         tip->setPosition(win.width / 2, 35);
         addChild(tip);
     }
-    if (!MySqlite::getInstance()->isFileExist(MySqlite::kDatabaseName)) {
-        MySqlite::getInstance()->copyData(MySqlite::kDatabaseName);
-    }
+    MySqlite::getInstance()->prepareDatabase();
     scheduleUpdate();
 
     auto keys = eng::EventListenerKeyboard::create();
@@ -81,6 +79,7 @@ void LogoScene::update(float) {
         ++effectIndex;
     } else if (loadStep == 0) {
         eng::AudioEngine::getInstance().preloadBackgroundMusic("music/game.mp3");
+        eng::AudioEngine::getInstance().preloadEffect("music/eat.wav");
         loadStep = 1;
     } else if (loadStep == 1) {
         loadingRes();

@@ -43,6 +43,8 @@ int messageOf(int type) {
             return 83;
         case 8:
             return 82;
+        case TipLayer::kSignInUnavailable:
+            return 85;
         default:
             return 0;
     }
@@ -92,6 +94,7 @@ bool TipLayer::init(int type, eng::Node* node, int price, int itemId, int curren
             schedule([this](float dt) { pointUpdate(dt); }, 1.0f, "pointUpdate");
             break;
         case 8:
+        case kSignInUnavailable:
             addButtons({Button(26, sure)});
             break;
         default:
@@ -196,7 +199,7 @@ void TipLayer::sureCallback(eng::Ref*) {
     if (!answer()) return;
     UiSound::click();
     eng::Director* director = eng::Director::getInstance();
-    if (type == 2) {
+    if (type == 2 || type == kSignInUnavailable) {
         if (auto* login = dynamic_cast<LoginScene*>(director->getRunningScene())) {
             login->setLoginMenuEnabled(true);
             moveOut();

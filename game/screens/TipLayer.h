@@ -14,7 +14,9 @@
 class TipLayer : public eng::Layer {
 public:
     // Types: 1 confirm a skin purchase, 2 connection failed, 3 gold short, 4 name empty,
-    // 5 identity number empty, 7 waiting (animated dots, no button), 8 taken out of the PK room.
+    // 5 identity number empty, 7 waiting (animated dots, no button), 8 taken out of the PK room,
+    // 9 WeChat sign-in not available on this device.
+    static constexpr int kSignInUnavailable = 9;
     static eng::RefPtr<TipLayer> create(int type, eng::Node* node, int price, int itemId, int currency);
     static eng::RefPtr<TipLayer> createWithGold(int index);
 

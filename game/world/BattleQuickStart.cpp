@@ -35,7 +35,7 @@ eng::RefPtr<eng::Scene> BattleQuickStart::createBattle(int playMode) {
     frames.addSpriteFramesWithFile("game.plist");
 
     MySqlite* db = MySqlite::getInstance();
-    if (!db->isFileExist(MySqlite::kDatabaseName)) db->copyData(MySqlite::kDatabaseName);
+    db->prepareDatabase();
     UserInfo* profile = UserInfo::getInstance();
     profile->loginType = kVisitorLogin;
     if (db->openSqlite()) {

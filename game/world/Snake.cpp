@@ -16,6 +16,7 @@
 #include "game/online/NetworkUtil.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/AI.h"
+#include "game/world/BattleSound.h"
 #include "game/world/EnemySnake.h"
 #include "game/world/Food.h"
 #include "game/world/GameLayer.h"
@@ -330,6 +331,7 @@ void Snake::checkEatFood() {
         growthPoints += food->getEatNum();
         if (type == SnakeType::PLAYER) {
             if (UiLayer* hud = UiLayer::current()) hud->setLen(getScore());
+            BattleSound::eat();
         }
         layer->removeFood(food);
         if (growthPoints > 9) {
@@ -395,6 +397,7 @@ void Snake::collisiionWithRealPlayer() {
 void Snake::dead() {
     for (auto& child : getChildren()) child->setVisible(false);
     dropBody();
+    if (type == SnakeType::PLAYER) BattleSound::death();
     scheduleOnce([this](float t) { removeSelf(t); }, 0.0f, "removeSelf");
     if (resultOpener()) resultOpener()(breakNum, getScore());
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "e2e/support/TextFile.h"
+#include "tests/engine/TempDir.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ TEST(BattleEndToEnd, PlayerSteeredIntoTheBorderDiesAndLeavesFood) {
     ASSERT_TRUE(build && assets);
     if (!fs::exists(fs::path(assets) / "game.plist"))
         GTEST_SKIP() << "needs the generated assets in SNAKE_ASSETS";
-    fs::path dir = fs::temp_directory_path() / ("battle_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const TempDir temp("battle_e2e");  // removed however the test ends
+    const fs::path dir = temp.path();
     fs::create_directories(dir / "writable");
 
     // Hold the joystick straight up once the HUD has handed it the player (after 0.2 s).
@@ -69,7 +70,6 @@ TEST(BattleEndToEnd, PlayerSteeredIntoTheBorderDiesAndLeavesFood) {
     EXPECT_TRUE(sawGone);
     EXPECT_GE(beansAtStart, 370);  // 375 laid out at 0.02 s, a few eaten by the first dump
     EXPECT_LE(beansAtStart, 375);
-    fs::remove_all(dir);
 }
 
 }  // namespace

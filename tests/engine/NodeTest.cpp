@@ -242,6 +242,7 @@ TEST_F(NodeLife, RemovingNodesDuringUpdateIsSafeAndFreesAtFrameEnd) {
     frames(1);
     EXPECT_EQ(late->updates, 1);
     EXPECT_EQ(fourth->updates, 2);
+    scene->removeAllChildren();  // the nodes left count into freed, which ends with this test
 }
 
 TEST_F(NodeLife, ReparentingInOneFrameKeepsTheNode) {
@@ -267,4 +268,5 @@ TEST_F(NodeLife, ReparentingInOneFrameKeepsTheNode) {
     EXPECT_EQ(freed, 0);
     EXPECT_EQ(moving->getParent(), b.get());
     EXPECT_TRUE(moving->isRunning());
+    scene->removeAllChildren();  // the moved node counts into freed, which ends with this test
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh directory under /tmp for one test, removed with everything in it afterwards.
+// A fresh directory in the system's temporary directory ($TMPDIR, else /tmp) for one test (or one
+// test process), removed with everything in it when the object goes.
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,14 +9,15 @@
 
 class TempDir {
 public:
-    TempDir() {
-        char pattern[] = "/tmp/engtest-XXXXXX";
-        path_ = mkdtemp(pattern);
-        path_ += '/';
+    explicit TempDir(const std::string& prefix = "engtest") {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern + '/';
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     ~TempDir() {
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
     }
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + name; }

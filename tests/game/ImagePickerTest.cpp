@@ -114,6 +114,19 @@ TEST_F(ImagePickerTest, SavedPicturesReachTheLatestListener) {
     EXPECT_EQ(scene->getChildren().size(), 1u);
 }
 
+TEST_F(ImagePickerTest, ADestroyedPickerHearsNoMoreSavedPictures) {
+    int heard = 0;
+    picker->setListener([&heard](const std::string&) { ++heard; });
+    ImagePicker::destroyInstance();
+    std::string path = "/sdcard/pick.png";
+    saved(&path);
+    EXPECT_EQ(heard, 0);
+    // A new picker starts without the old listener and goes away as cleanly.
+    picker = ImagePicker::getInstance();
+    saved(&path);
+    EXPECT_EQ(heard, 0);
+}
+
 // The picker as the main menu uses it: opened from the head frame, closed again, or handing a
 // new picture to the database and leading through the loading screen.
 class HeadChangeTest : public ScreenFixture {

@@ -298,3 +298,47 @@ TEST_F(Database, AccountRowsWithoutUidAreNeverMadeOrLoaded) {
     EXPECT_EQ(user->name, "Nick");
     EXPECT_TRUE(user->ownedPlayers.empty());
 }
+
+TEST_F(Database, ABrokenDatabaseIsKeptAsideAndAFreshOneCopied) {
+    // The fixture's healthy database doubles as the shipped one.
+    const std::string assets = dir + "assets/";
+    std::filesystem::create_directories(assets);
+    const std::string live = dir + MySqlite::kDatabaseName;
+    std::filesystem::copy_file(live, assets + MySqlite::kDatabaseName);
+    eng::FileUtils::getInstance().addSearchPath(assets);
+    const std::string shipped = eng::FileUtils::getInstance().getStringFromFile(live);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"not a database", "these are not the bytes of a database"},
+        {"half a database", shipped.substr(0, shipped.size() / 2)},
+        {"a database without the tables", ""},
+    };
+    for (const Case& c : cases) {
+        { std::ofstream(live, std::ios::binary | std::ios::trunc) << c.bytes; }
+        logLines.clear();
+        db->prepareDatabase();
+        EXPECT_EQ(eng::FileUtils::getInstance().getStringFromFile(live + ".corrupt"), c.bytes) << c.what;
+        EXPECT_EQ(eng::FileUtils::getInstance().getStringFromFile(live), shipped) << c.what;
+        EXPECT_EQ(logLines.size(), 1u) << c.what;
+        EXPECT_TRUE(logged("kept as " + live + ".corrupt")) << c.what;
+        // The game goes on with a working account.
+        ASSERT_TRUE(db->openSqlite());
+        ASSERT_TRUE(db->initVisitorDB("v")) << c.what;
+        db->closeSqlite();
+        std::filesystem::copy_file(assets + MySqlite::kDatabaseName, live,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // A healthy database is left alone, a missing one copied without a word.
+    std::filesystem::remove(live + ".corrupt");
+    logLines.clear();
+    db->prepareDatabase();
+    EXPECT_FALSE(std::filesystem::exists(live + ".corrupt"));
+    std::filesystem::remove(live);
+    db->prepareDatabase();
+    EXPECT_EQ(eng::FileUtils::getInstance().getStringFromFile(live), shipped);
+    EXPECT_TRUE(logLines.empty());
+}

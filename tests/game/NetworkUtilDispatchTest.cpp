@@ -226,12 +226,14 @@ TEST_F(NetworkUtilDispatchTest, OneFailureTipAwayFromLoginAndAReplacedOneOnIt) {
 }
 
 TEST_F(NetworkUtilDispatchTest, AnUnansweredWeChatLoginCanBeRetried) {
-    // No platform half signs in: the tip explains, and its button enables the menu again.
+    // No platform half signs in: the tip says so (not a network failure), and its button
+    // enables the menu again.
     LoginScene* login = show(LoginScene::create());
+    Global::getTip(7);  // the connectivity check's waiting tip gives way to it
     login->weixinLogin();
     frames(2);
     EXPECT_FALSE(login->isLoginMenuEnabled());
-    ASSERT_EQ(tipType(login), 2);
+    ASSERT_EQ(tipType(login), TipLayer::kSignInUnavailable);
     dynamic_cast<TipLayer*>(tips(login)[0])->sureCallback(nullptr);
     EXPECT_TRUE(login->isLoginMenuEnabled());
 

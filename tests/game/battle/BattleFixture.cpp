@@ -1,6 +1,5 @@
 #include "BattleFixture.h"
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +13,7 @@ void BattleFixture::SetUp() {
     const char* assets = std::getenv("SNAKE_ASSETS");
     if (!assets || !std::filesystem::exists(std::filesystem::path(assets) / "game.plist"))
         GTEST_SKIP() << "needs the generated assets (game.plist, map/map.tmx) in SNAKE_ASSETS";
-    prepareBattleProcess("battle_tests_" + std::to_string(::getpid()));
+    prepareBattleProcess("battle_tests");
     UserInfo* profile = UserInfo::getInstance();
     profile->name = "Tester";
     profile->chosenSkin = 3;
