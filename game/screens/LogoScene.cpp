@@ -79,6 +79,7 @@ void LogoScene::update(float) {
         ++effectIndex;
     } else if (loadStep == 0) {
         eng::AudioEngine::getInstance().preloadBackgroundMusic("music/game.mp3");
+        eng::AudioEngine::getInstance().preloadEffect("music/eat.wav");
         loadStep = 1;
     } else if (loadStep == 1) {
         loadingRes();

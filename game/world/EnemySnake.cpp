@@ -7,6 +7,7 @@
 #include "game/common/Global.h"
 #include "game/hud/UiLayer.h"
 #include "game/profile/UserInfo.h"
+#include "game/world/BattleSound.h"
 #include "game/world/AI.h"
 #include "game/world/GameLayer.h"
 #include "game/world/NamePool.h"
@@ -193,6 +194,7 @@ void EnemySnake::collisionWithAI() {
     if (player && player->getStatus() != STATUS::DEAD && bodyTouches(*player, headPos, r)) {
         player->setBreakNum(player->getBreakNum() + 1);
         if (UiLayer* hud = UiLayer::current()) hud->setBreakNum(player->getBreakNum());
+        BattleSound::kill();
         setStatus(STATUS::DEAD);
     }
 }
@@ -209,6 +211,6 @@ void EnemySnake::removeSelf(float /*dt*/) {
     eng::RefPtr<EnemySnake> keep(this);
     UserInfo::getInstance()->removeNameFromNameUsedList(name);
     if (auto* manager = dynamic_cast<AI*>(getParent()))
-        manager->addNewEnemy(randomPosition(manager->tiledMap));
+        manager->addNewEnemy(manager->replacementPosition());
     removeFromParent();
 }

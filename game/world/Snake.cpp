@@ -16,6 +16,7 @@
 #include "game/online/NetworkUtil.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/AI.h"
+#include "game/world/BattleSound.h"
 #include "game/world/EnemySnake.h"
 #include "game/world/Food.h"
 #include "game/world/GameLayer.h"
@@ -250,6 +251,10 @@ void Snake::removeTail() {
     removeChild(tail);
     bodies.pop_back();
     --length;
+    // Skin 19 draws its tail on the last segment: the picture moves forward as addBody moved it back.
+    if (skinId == 19 && bodies.size() >= 3)
+        bodies.back()->setSpriteFrame(SnakeNode::getPath(skinId, length, length));
+    if (invincible) fitInvincibleSprite();  // the shield spans the shorter snake, as it does a longer one
 }
 
 float Snake::getSize(int len) {
@@ -326,6 +331,7 @@ void Snake::checkEatFood() {
         growthPoints += food->getEatNum();
         if (type == SnakeType::PLAYER) {
             if (UiLayer* hud = UiLayer::current()) hud->setLen(getScore());
+            BattleSound::eat();
         }
         layer->removeFood(food);
         if (growthPoints > 9) {
@@ -391,6 +397,7 @@ void Snake::collisiionWithRealPlayer() {
 void Snake::dead() {
     for (auto& child : getChildren()) child->setVisible(false);
     dropBody();
+    if (type == SnakeType::PLAYER) BattleSound::death();
     scheduleOnce([this](float t) { removeSelf(t); }, 0.0f, "removeSelf");
     if (resultOpener()) resultOpener()(breakNum, getScore());
 }

@@ -122,6 +122,7 @@ TEST_F(AiSnakes, NamesAreFreeAgainOnceTheirSnakeIsGone) {
     EXPECT_EQ(other->getName().size(), prefix.size() + 8);
 
     named->setStatus(Snake::STATUS::DEAD);
+    profile->aiNames.clear();  // the replacement cannot take the name straight back
     frames(1);
     EXPECT_TRUE(profile->usedAiNames.empty());
 }

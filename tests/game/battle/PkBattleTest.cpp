@@ -19,9 +19,11 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Label.h"
 #include "game/app/AppShell.h"
+#include "game/hud/ResultLayer.h"
 #include "game/online/LoadingPKLayer.h"
 #include "game/online/NetworkUtil.h"
 #include "game/profile/UserInfo.h"
+#include "game/screens/FrontHooks.h"
 #include "game/screens/TipLayer.h"
 #include "game/support/LoopbackServer.h"
 #include "game/common/Global.h"
@@ -477,6 +479,31 @@ TEST_F(PkBattle, SlowServiceKeepsAtMostFourStatesInFlightButTheFinalOneGoes) {
     app.applicationWillEnterForeground();
     hold(false);
     EXPECT_TRUE(runUntil([] { return NetworkUtil::getInstance()->getStatesInFlight() == 0; }));
+}
+
+TEST_F(PkBattle, AfterADeathTheFinalStateGoesAndPlayAgainEntersANewRoom) {
+    enterRoom();
+    FrontHooks::install();
+    world()->player->setStatus(Snake::STATUS::DEAD);
+    frames(1);  // the dead snake removes itself, posting its final state
+    EXPECT_EQ(world()->player, nullptr);
+    ASSERT_TRUE(runUntil([this] {
+        auto p = postedStates();
+        return std::any_of(p.begin(), p.end(),
+                           [](const std::string& state) { return state.find("\"status\":1") != std::string::npos; });
+    }));
+    ResultLayer* result = nullptr;
+    for (const auto& child : scene->getChildren())
+        if (auto* r = dynamic_cast<ResultLayer*>(child.get())) result = r;
+    ASSERT_NE(result, nullptr);
+    result->againCallback(nullptr);
+    scene = nullptr;
+    // Through the loading screen into a fresh PK battle under its matchmaking overlay.
+    ASSERT_TRUE(runUntil([] {
+        auto* next = dynamic_cast<GameScene*>(eng::Director::getInstance()->getRunningScene());
+        return next && next->getChildByTag(kOverlayTag);
+    }));
+    Snake::setResultOpener(nullptr);
 }
 
 }  // namespace
