@@ -299,7 +299,7 @@ Stored<long long> SqliteStore::headsRevision() {
 
 Stored<std::string> SqliteStore::head(const std::string& uid) {
     std::lock_guard<std::mutex> guard(lock);
-    Statement s(db, "SELECT data FROM t_head WHERE uid = ?");
+    Statement s(db, "SELECT h.data FROM t_head h JOIN t_account a ON a.uid = h.uid WHERE h.uid = ?");
     s.bind(uid);
     return oneOf(s, firstText);
 }

@@ -40,6 +40,7 @@ public:
     virtual Stored<int> place(Board board, const std::string& uid) = 0;
 
     virtual bool saveHead(const std::string& uid, const std::string& bytes) = 0;
+    // The head picture of an account (a picture without an account is missing).
     virtual Stored<std::string> head(const std::string& uid) = 0;
     // Changes whenever a head is stored, by this process or another (an operator command).
     virtual Stored<long long> headsRevision() = 0;
