@@ -59,13 +59,14 @@ std::optional<std::string> RoomManager::join(const std::string& uid) {
     if (!token) return std::nullopt;
     std::lock_guard<std::mutex> guard(lock);
     auto room = roomFor(uid, clock());
-    room->second.members.push_back(Member{uid, *token, clock(), {}, {}});
+    room->second.members.push_back(Member{uid, *token, clock(), {}, {}, nullptr});
     seats.emplace(*token, room->first);
     return token;
 }
 
 RoomManager::Relay RoomManager::post(std::string_view uid, std::string_view roomId, bool dead,
-                                     const SharedText& state, std::vector<Relayed>& others) {
+                                     const SharedText& state, std::shared_ptr<const PackedState> packed,
+                                     std::vector<Relayed>& others) {
     others.clear();
     std::lock_guard<std::mutex> guard(lock);
     auto seat = seats.find(roomId);  // the exact text: no other spelling names a seat
@@ -91,10 +92,11 @@ RoomManager::Relay RoomManager::post(std::string_view uid, std::string_view room
         self->lastSeen = now;
         self->head = SharedText::slice(state.owner, state.text.substr(0, at));
         self->tail = SharedText::slice(state.owner, state.text.substr(at + roomId.size()));
+        self->packed = std::move(packed);
     }
     others.reserve(members.size());
     for (auto it = members.begin(); it != members.end(); ++it)
-        if (it != self && it->head) others.push_back(Relayed{it->head, room->second.number, it->tail});
+        if (it != self && it->head) others.push_back(Relayed{it->head, room->second.number, it->tail, it->packed});
     eraseIfEmpty(room);
     return Relay::RELAYED;
 }
