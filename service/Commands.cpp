@@ -50,7 +50,9 @@ settings (file key / environment variable SNAKE_SERVICE_<KEY in capitals>):
   (seconds, 10), form_limit (bytes, 1048576), upload_limit (bytes, 4194304), page_size (20),
   threads (2, they serve the PK relay), storage_threads (2, storage, uploads and archives),
   idle_timeout (seconds, 60), header_timeout (seconds a request head may take, 15),
-  max_connections (0: as many as the open-file limit allows)
+  max_connections (0: as many as the open-file limit allows), relay_gzip (1: PK states are
+  packed once when posted and relayed gzipped to clients that take it, about half the bytes
+  for more CPU per state; 0: relays always plain)
 )";
 
 struct Options {

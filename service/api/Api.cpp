@@ -76,7 +76,7 @@ std::optional<Reply> Api::handleQuick(std::string_view path, const std::shared_p
     FormBody form = FormBody::parse(text, body);
     auto name = form.get("method");
     if (!name) return Reply::none(400);
-    if (auto handler = handlerOf(kQuickMethods, *name, acceptsGzip)) return handler(ctx, form);
+    if (auto handler = handlerOf(kQuickMethods, *name, acceptsGzip && ctx.settings.relayGzip)) return handler(ctx, form);
     return std::nullopt;
 }
 

@@ -31,11 +31,11 @@ bool appendPackedRelay(const std::vector<std::shared_ptr<const PackedState>>& st
     if (!marks.ready() || states.empty()) return false;
     if (std::any_of(states.begin(), states.end(), [](const auto& s) { return !s; })) return false;
 
-    uLong crc = crc32(0L, Z_NULL, 0);
+    uint32_t crc = 0;  // of no text
     uint64_t length = 0;
     auto add = [&](const std::shared_ptr<const PackedState>& piece) {
         out.push_back(PackedState::share(piece));
-        crc = crc32_combine(crc, piece->crc(), z_off_t(piece->length()));
+        crc = piece->crcAfter(crc);
         length += piece->length();
     };
     out.reserve(out.size() + 2 * states.size() + 3);

@@ -5,10 +5,10 @@
 namespace svc {
 namespace {
 
-// Level 6: a state is packed once and sent to every other member of its room, so packing it
-// harder pays for itself in bytes sent. Window and memory level sized for a long snake's state
-// (tens of KB): a smaller hash table is cleared faster between pieces.
-constexpr int kLevel = 6;
+// Level 1: packing is on the relay's path, once per posted state; harder levels save a few
+// per cent of the bytes for twice the time (measured with bench/service_load). A smaller
+// hash table is cleared faster between pieces and matches as well on a state.
+constexpr int kLevel = 1;
 constexpr int kMemLevel = 6;
 
 // One deflater per thread, reset between pieces: setting one up costs more than packing a state.
@@ -22,6 +22,13 @@ struct Deflater {
 };
 
 }  // namespace
+
+PackedState::PackedState(std::string deflated, uint32_t crc, size_t length)
+    : deflated_(std::move(deflated)), crc_(crc), length_(length), crcShift_(crc32_combine_gen(z_off_t(length))) {}
+
+uint32_t PackedState::crcAfter(uint32_t before) const {
+    return uint32_t(crc32_combine_op(before, crc_, crcShift_));
+}
 
 std::shared_ptr<const PackedState> PackedState::pack(std::initializer_list<std::string_view> parts, End end) {
     if (parts.size() == 0) return nullptr;

@@ -24,12 +24,14 @@ public:
                                                    End end = End::FLUSH);
 
     // A piece as stored elsewhere: its deflate bytes, and the CRC-32 and length of its text.
-    PackedState(std::string deflated, uint32_t crc, size_t length)
-        : deflated_(std::move(deflated)), crc_(crc), length_(length) {}
+    PackedState(std::string deflated, uint32_t crc, size_t length);
 
     const std::string& deflated() const { return deflated_; }
     uint32_t crc() const { return crc_; }
     size_t length() const { return length_; }  // of the text before compression
+    // The CRC-32 of some text followed by this piece's text, from that text's CRC-32: worked out
+    // once per piece, not once per reply.
+    uint32_t crcAfter(uint32_t before) const;
 
     // The deflate bytes as a reply piece that keeps the packed state alive.
     static SharedText share(const std::shared_ptr<const PackedState>& packed) {
@@ -41,6 +43,7 @@ private:
     std::string deflated_;
     uint32_t crc_;
     size_t length_;
+    unsigned long crcShift_;  // zlib's operator that moves a CRC past length_ bytes
 };
 
 }  // namespace svc

@@ -133,3 +133,19 @@ TEST(PackedRelay, JoinedPiecesAreOneGzipMember) {
     EXPECT_FALSE(svc::appendPackedRelay(states, pieces));
     EXPECT_TRUE(pieces.empty());
 }
+
+class UnpackedRelayTest : public PackedRelayTest {
+protected:
+    void adjust(svc::Settings& s) override {
+        PackedRelayTest::adjust(s);
+        s.relayGzip = false;
+    }
+};
+
+TEST_F(UnpackedRelayTest, RelaysGoOutPlainWhenPackingIsOff) {
+    std::string a = join("a"), b = join("b");
+    send(state("a", a, 5, 1), "gzip");
+    auto relay = send(state("b", b, 5, 2), "gzip");
+    EXPECT_EQ(relay.header(http::field::content_encoding), "");
+    EXPECT_EQ(relay.body.substr(0, 9), "[{\"uid\":\"");
+}
