@@ -110,7 +110,9 @@ void GameLayer::addPlayer() {
         skin = n >= 2 ? owned[Global::randInt(1, n)] : (n == 1 ? owned[0] : 1);
     }
     playerPos = randomPosition();
-    player = Snake::create(Snake::SnakeType::PLAYER, skin, kPlayerLength, eng::Vec2(0.0f, 1.0f), playerPos);
+    // Heading for the middle of the map, so that no start faces a near border.
+    eng::Vec2 heading = world::towardCentre(playerPos, getMapSize());
+    player = Snake::create(Snake::SnakeType::PLAYER, skin, kPlayerLength, heading, playerPos);
     if (!player) return;
     tiledMap->addChild(player, kSnakeZ);
     player->setPosition(0.0f, 0.0f);

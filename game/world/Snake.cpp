@@ -251,6 +251,10 @@ void Snake::removeTail() {
     removeChild(tail);
     bodies.pop_back();
     --length;
+    // Skin 19 draws its tail on the last segment: the picture moves forward as addBody moved it back.
+    if (skinId == 19 && bodies.size() >= 3)
+        bodies.back()->setSpriteFrame(SnakeNode::getPath(skinId, length, length));
+    if (invincible) fitInvincibleSprite();  // the shield spans the shorter snake, as it does a longer one
 }
 
 float Snake::getSize(int len) {
