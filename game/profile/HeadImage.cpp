@@ -100,7 +100,11 @@ HeadImage::Result HeadImage::prepareBytes(const std::vector<uint8_t>& bytes) {
         eng::log("head picture: does not decode (%s); nothing changed", decoded ? "size differs" : IMG_GetError());
         return refused(Refusal::NOT_A_PICTURE);
     }
-    Surface rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    // A picture of 8192 a side is 256 MB as RGBA: converted only when it comes in another format.
+    Surface rgba = decoded->format->format == SDL_PIXELFORMAT_RGBA32
+                       ? std::move(decoded)
+                       : Surface(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    decoded.reset();
     Surface head(SDL_CreateRGBSurfaceWithFormat(0, kHeadSide, kHeadSide, 32, SDL_PIXELFORMAT_RGBA32));
     if (!rgba || !head) {
         eng::log("head picture: no memory to convert it (%s); nothing changed", SDL_GetError());

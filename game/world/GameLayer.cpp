@@ -276,17 +276,12 @@ void GameLayer::updateRanklist() {
     for (auto& remote : realSnakes) put(remote->getDisplayName(), remote->getBreakNum(), false);
     rows.resize(n);
 
-    // Exchange sort that swaps only on strictly fewer kills: equal counts keep their order.
-    // A pass without a swap means the rows are in order (the usual case from frame to frame).
-    for (size_t pass = 0; pass + 1 < n; ++pass) {
-        bool swapped = false;
-        for (size_t k = 0; k + 1 < n - pass; ++k)
-            if (rows[k].breakNum < rows[k + 1].breakNum) {
-                std::swap(rows[k], rows[k + 1]);
-                swapped = true;
-            }
-        if (!swapped) break;
-    }
+    // Most kills first; equal counts keep their order. Frame to frame the rows are usually in
+    // order already, and a sort that changed many counts stays n log n in a crowded world.
+    auto moreKills = [](const UiLayer::UserBreakInfo& a, const UiLayer::UserBreakInfo& b) {
+        return a.breakNum > b.breakNum;
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), moreKills)) std::stable_sort(rows.begin(), rows.end(), moreKills);
     hud->reloadRanking();
 }
 

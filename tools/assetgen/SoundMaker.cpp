@@ -39,8 +39,8 @@ private:
     uint32_t s_;
 };
 
-// Scales to a peak of -1 dBFS and shapes the first and last milliseconds so that no file
-// starts or ends with a step.
+// Scales to a peak of -1 dBFS and shapes the first and last edgeSeconds so that no file starts
+// or ends with a step.
 void normalise(std::vector<float>& v, int channels, double edgeSeconds) {
     float peak = 0;
     for (float x : v) peak = std::max(peak, std::fabs(x));
@@ -308,7 +308,9 @@ std::vector<float> SoundMaker::music() {
         out[2 * i] = static_cast<float>(std::tanh(left[i] * 1.3));
         out[2 * i + 1] = static_cast<float>(std::tanh(right[i] * 1.3));
     }
-    normalise(out, 2, 0.003);
+    // No edge shaping: the folded tail already joins the end to the start, and a fade at both
+    // edges would dip the level at every pass of the loop.
+    normalise(out, 2, 0.0);
     return out;
 }
 
