@@ -313,6 +313,7 @@ TEST_F(PkBattle, MalformedStatesAreDroppedAndLongNamesCut) {
         {"no such skin", [](State& s) { s.playerId = 999; }},
         {"speed scale 50", [](State& s) { s.curSpeedScale = 50; }},
         {"huge scale", [](State& s) { s.snakeScale = 1e9; }},
+        {"kills that would overflow when counted up", [](State& s) { s.breakNum = 2147483647; }},
     };
     for (const Case& c : cases) {
         State s = straightState("bad", 4, {3000, 3000}, {0, 1});
