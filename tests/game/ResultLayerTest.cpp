@@ -115,4 +115,46 @@ TEST_F(ResultLayerTest, SwallowsTouchesAndPlaysAgain) {
     EXPECT_FALSE(eng::Director::getInstance()->getScheduler()->isUpdateScheduled(world.get()));
 }
 
+TEST_F(ResultLayerTest, OpensAfterTheDeathAndSaysWhatEndedTheBattle) {
+    eng::Scene* battle = show(eng::Scene::create());
+    loginVisitor();
+    // Killed by a snake in a record battle; then by the border in a battle below the records.
+    struct Case {
+        int kills, score;
+        std::string killer;
+        std::vector<std::string> texts;
+    } const cases[] = {
+        {9, 900, "Anna", {"被 Anna 击杀", "存活 83 秒", "新纪录！"}},
+        {0, 40, "", {"撞上了边界", "存活 83 秒"}},
+    };
+    start({100, 2, 1, Global::getCurrentTimeHorizontal()});
+    for (const Case& c : cases) {
+        auto layer = ResultLayer::create(c.kills, c.score);
+        ASSERT_TRUE(layer);
+        layer->showDeath(c.killer, 83.6f);
+        battle->addChild(layer);
+        layer->openAfter(ResultLayer::kDeathSeconds);
+        // The panel's texts below its two figures.
+        std::vector<std::string> texts;
+        eng::Node* panel = nullptr;
+        for (const auto& child : layer->getChildren())
+            if (child->getClassName() == "MyDialogBox") panel = child.get();
+        ASSERT_NE(panel, nullptr);
+        for (const auto& child : panel->getChildren())
+            if (child->getPositionY() < -90.0f && child->getPositionY() > -200.0f &&
+                !child->getDumpText().empty())
+                texts.push_back(child->getDumpText());
+        EXPECT_EQ(texts, c.texts);
+
+        frames(40);  // two thirds of a second: the death still plays, no panel
+        EXPECT_FALSE(panel->isVisible());
+        tap(eng::Vec2(1134, 296));  // play again does nothing yet
+        frames(2);
+        EXPECT_EQ(running(), battle);
+        frames(10);
+        EXPECT_TRUE(panel->isVisible());
+        layer->removeFromParent();
+    }
+}
+
 }  // namespace
