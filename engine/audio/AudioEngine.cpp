@@ -176,6 +176,7 @@ void AudioEngine::preloadEffect(const std::string& file) {
 }
 
 int AudioEngine::playEffect(const std::string& file, bool loop) {
+    ++effectPlays_[file];
     if (!openDevice()) return nextSilentId_++;
     Mix_Chunk* chunk = loadEffect(file);
     if (!chunk) return -1;
@@ -183,6 +184,11 @@ int AudioEngine::playEffect(const std::string& file, bool loop) {
     if (channel < 0) return -1;  // every channel busy: this one is simply not heard
     Mix_Volume(channel, mixerVolume(effectsVolume_));
     return channel;
+}
+
+int AudioEngine::getEffectPlayCount(const std::string& file) const {
+    auto it = effectPlays_.find(file);
+    return it == effectPlays_.end() ? 0 : it->second;
 }
 
 void AudioEngine::stopEffect(int id) {

@@ -34,6 +34,9 @@ public:
     void preloadEffect(const std::string& file);
     // An id for stopEffect, or -1 when the effect cannot be played.
     int playEffect(const std::string& file, bool loop = false);
+    // How often playEffect was asked for this file since start, heard or not (a silent device
+    // counts too), so tests and headless runs can tell which events sounded.
+    int getEffectPlayCount(const std::string& file) const;
     void stopEffect(int id);
     void stopAllEffects();
     void unloadEffect(const std::string& file);
@@ -77,6 +80,7 @@ private:
     std::string musicFile_;
     std::unique_ptr<_Mix_Music, MusicDeleter> musicData_;
     std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> effects_;
+    std::map<std::string, int> effectPlays_;
 };
 
 }  // namespace eng

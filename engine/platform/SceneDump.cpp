@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <cmath>
 
@@ -59,6 +60,28 @@ void writeNode(Writer& w, const Node* node) {
     w.EndObject();
 }
 
+// Rounds every fractional number of the game's object like the scene's, so the whole dump keeps
+// at most three decimals; keys, order and the compact layout stay as the game wrote them.
+void tidyNumbers(rapidjson::Value& v) {
+    if (v.IsObject()) {
+        for (auto& member : v.GetObject()) tidyNumbers(member.value);
+    } else if (v.IsArray()) {
+        for (auto& item : v.GetArray()) tidyNumbers(item);
+    } else if (v.IsDouble()) {
+        double r = std::round(v.GetDouble() * 1000.0) / 1000.0;
+        v.SetDouble(r == 0.0 ? 0.0 : r);
+    }
+}
+
+std::string tidyGameState(rapidjson::Document& game) {
+    tidyNumbers(game);
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.SetMaxDecimalPlaces(3);
+    game.Accept(w);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
 }  // namespace
 
 std::string SceneDump::toJson(long frame, const Node* scene, const std::function<std::string()>& gameState) {
@@ -80,7 +103,8 @@ std::string SceneDump::toJson(long frame, const Node* scene, const std::function
     std::string game = gameState ? gameState() : "";
     rapidjson::Document check;
     if (!game.empty() && !check.Parse(game.c_str(), game.size()).HasParseError() && check.IsObject()) {
-        w.RawValue(game.c_str(), game.size(), rapidjson::kObjectType);
+        const std::string tidy = tidyGameState(check);
+        w.RawValue(tidy.c_str(), tidy.size(), rapidjson::kObjectType);
     } else {
         if (!game.empty()) log("dump: the game state is not a JSON object; written as null");
         w.Null();

@@ -1,6 +1,8 @@
 #include "engine/render/TextLayout.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 namespace eng {
 namespace {
@@ -19,6 +21,19 @@ bool isCjk(uint32_t cp) {
     return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
            (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
            (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+// Marks that close what came before (full stops, commas, closing brackets and quotes): a line
+// never starts with one.
+bool isClosing(uint32_t cp) {
+    static const char32_t kMarks[] = U"，。！？、；：．）］｝」』】〕〉》〗〙〛〞〟”’…‥～％｡､｣,.!?;:)]}%";
+    return cp != 0 && std::char_traits<char32_t>::find(kMarks, std::size(kMarks) - 1, cp) != nullptr;
+}
+
+// Marks that open what follows: a line never ends with one.
+bool isOpening(uint32_t cp) {
+    static const char32_t kMarks[] = U"（［｛「『【〔〈《〖〘〚〝“‘｢([{";
+    return cp != 0 && std::char_traits<char32_t>::find(kMarks, std::size(kMarks) - 1, cp) != nullptr;
 }
 
 // Byte offsets where each character starts, plus the end.
@@ -43,11 +58,40 @@ size_t fittingCharacters(TTF_Font* font, const std::string& para, const std::vec
         const std::string piece = para.substr(starts[first], starts[last] - starts[first]);
         int extent = 0, fit = 0;
         if (TTF_MeasureUTF8(font, piece.c_str(), maxWidth, &extent, &fit) != 0) return chars - first;
-        const size_t fitting = static_cast<size_t>(std::max(fit, 1));
+        size_t fitting = static_cast<size_t>(std::max(fit, 1));
         // The window's last character is left out of the verdict: shaping may join it with the next.
-        if (last == chars || fitting + 1 < last - first) return std::min(fitting, chars - first);
+        if (last == chars || fitting + 1 < last - first) {
+            fitting = std::min(fitting, chars - first);
+            // Measuring sums advances; the line drawn alone may reach a pixel further (the last
+            // glyph's overhang): one character less then.
+            while (fitting > 1 && TextLayout::lineWidth(font, para.substr(starts[first], starts[first + fitting] -
+                                                                                          starts[first])) > maxWidth)
+                --fitting;
+            return fitting;
+        }
         *window *= 2;
     }
+}
+
+// Moves a break back while it would start the next line with a closing mark or end this one
+// with an opening mark, to the nearest place a line may end, else inside the word before the
+// mark (a line keeps one character at least; a run of marks too long for the line breaks where
+// it fell). Looks at most one line back, so breaking stays linear.
+size_t settleBreak(const std::string& para, const std::vector<size_t>& starts, size_t first, size_t end,
+                   bool breakAnywhere) {
+    auto markFree = [&](size_t b) {
+        return !isClosing(decodeAt(para, starts[b])) && !isOpening(decodeAt(para, starts[b - 1]));
+    };
+    for (size_t b = end; b > first; --b) {
+        const uint32_t before = decodeAt(para, starts[b - 1]), after = decodeAt(para, starts[b]);
+        const bool allowed =
+            breakAnywhere || after == ' ' || before == ' ' || isCjk(before) || isCjk(after);
+        if (allowed && markFree(b)) return b;
+    }
+    // A word that fills the line up to a mark ("score+10，"): better cut inside the word.
+    for (size_t b = end; b > first; --b)
+        if (markFree(b)) return b;
+    return end;
 }
 
 void breakParagraph(TTF_Font* font, const std::string& para, int maxWidth, bool breakAnywhere,
@@ -74,6 +118,7 @@ void breakParagraph(TTF_Font* font, const std::string& para, int maxWidth, bool 
                 }
             }
         }
+        end = settleBreak(para, starts, first, end, breakAnywhere);
         std::string line = para.substr(starts[first], starts[end] - starts[first]);
         while (!line.empty() && line.back() == ' ') line.pop_back();
         out->push_back(line);

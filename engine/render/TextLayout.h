@@ -1,6 +1,7 @@
 #pragma once
 // Breaks UTF-8 text into lines no wider than a limit: at spaces, between any two characters
-// next to a CJK character (Chinese has no spaces), or anywhere when asked to.
+// next to a CJK character (Chinese has no spaces), or anywhere when asked to; closing punctuation
+// ("，" "。" "）" ...) never starts a line and opening punctuation never ends one.
 
 #include <string>
 #include <vector>

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/render/ImageHeader.h"
 
 namespace eng {
 namespace {
@@ -25,10 +26,23 @@ SurfacePtr Texture2D::decodeImage(const std::vector<uint8_t>& bytes, const std::
         log("Texture: %s is missing or empty", source.c_str());
         return nullptr;
     }
+    // Checked before decoding: a small file can declare gigabytes of pixels.
+    int width = 0, height = 0;
+    const char* type = nullptr;
+    if (!ImageHeader::readDeclaredSize(bytes, width, height, type)) {
+        log("Texture: %s is not a PNG or JPEG picture", source.c_str());
+        return nullptr;
+    }
+    if (width > kMaxImageSide || height > kMaxImageSide) {
+        log("Texture: %s declares %d x %d pixels, more than %d a side; not decoded", source.c_str(), width,
+            height, kMaxImageSide);
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
-    if (!decoded) {
-        log("Texture: %s is not a readable picture (%s)", source.c_str(), IMG_GetError());
+    SurfacePtr decoded(rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr);
+    if (!decoded || decoded->w != width || decoded->h != height) {
+        log("Texture: %s is not a readable picture (%s)", source.c_str(),
+            decoded ? "its size differs from its header" : IMG_GetError());
         return nullptr;
     }
     if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) return decoded;

@@ -14,8 +14,11 @@ namespace eng {
 
 class Texture2D : public Ref {
 public:
+    // Largest picture side decoded (pixels); the game's largest sheet has 4096.
+    static constexpr int kMaxImageSide = 8192;
     // Decodes PNG/JPEG bytes with SDL_image; null (and one log line naming `source`) if they are
-    // not a picture. Safe on any thread: it touches no renderer.
+    // not a PNG or JPEG picture or declare more than kMaxImageSide pixels a side. Safe on any
+    // thread: it touches no renderer.
     static SurfacePtr decodeImage(const std::vector<uint8_t>& bytes, const std::string& source);
     // Takes the surface (any format; converted to RGBA). Null for a null surface.
     static RefPtr<Texture2D> createWithSurface(SurfacePtr surface);

@@ -31,7 +31,7 @@ void DesktopPhotoPicker::install(bool chooserAllowed) {
         return eng::PlatformCallHost::Value();
     });
     eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
-    if (dropListener) events->removeEventListener(dropListener);
+    if (dropListener) events->removeEventListener(dropListener.get());
     dropListener = events->addCustomEventListener(eng::EventDispatcher::kFileDroppedEvent, [this](eng::EventCustom* e) {
         if (const auto* path = static_cast<const std::string*>(e->getUserData())) onFileDropped(*path);
     });
@@ -42,7 +42,7 @@ void DesktopPhotoPicker::install(bool chooserAllowed) {
 void DesktopPhotoPicker::uninstall() {
     if (!installed) return;
     eng::PlatformCallHost::getInstance().unregisterHandler(PlatformBridge::kPickerClass, kOpenPhoto, kSignature);
-    if (dropListener) eng::Director::getInstance()->getEventDispatcher()->removeEventListener(dropListener);
+    if (dropListener) eng::Director::getInstance()->getEventDispatcher()->removeEventListener(dropListener.get());
     dropListener = nullptr;
     installed = false;
     waiting = false;

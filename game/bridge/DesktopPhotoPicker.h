@@ -8,9 +8,8 @@
 
 #include "game/bridge/FileChooser.h"
 
-namespace eng {
-class EventListenerCustom;
-}
+#include "engine/base/Ref.h"
+#include "engine/core/EventListenerCustom.h"
 
 class DesktopPhotoPicker {
 public:
@@ -39,5 +38,6 @@ private:
     bool useChooser = false;
     bool waiting = false;
     FileChooser chooser;
-    eng::EventListenerCustom* dropListener = nullptr;  // owned by the event dispatcher
+    // Held, so that it stays safe to remove also after the dispatcher dropped every listener.
+    eng::RefPtr<eng::EventListenerCustom> dropListener;
 };

@@ -275,7 +275,9 @@ std::string NetworkUtil::stateJson(const UserInfo::InitRealSnakeInfo& r) {
 
 void NetworkUtil::resetStateCounts() {
     statesSent = 0;
-    statesInFlight = 0;
+    // Posts of an earlier battle still count until they answer; with nothing pending there are
+    // none (a client that was shut down dropped its callbacks with its transfers).
+    if (eng::HttpClient::getInstance()->getPendingCount() == 0) statesInFlight = 0;
 }
 
 void NetworkUtil::uploadHead(std::string fileName, const char* bytes, size_t length) {

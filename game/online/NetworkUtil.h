@@ -76,7 +76,7 @@ public:
     bool canSendState() const { return statesInFlight < kMaxStatesInFlight; }
     int getStatesSent() const { return statesSent; }
     int getStatesInFlight() const { return statesInFlight; }
-    // A new battle counts afresh (posts of an older one may never answer).
+    // A new battle counts its posts afresh.
     void resetStateCounts();
 
     std::string pendingUid;

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kMaxKills = 1000000;
+constexpr double kMaxHeading = 1e6;   // a unit vector as sent; far below the float range
 constexpr float kMapMargin = 1000.0f;  // px outside the map still taken (a dying head pokes out)
 constexpr size_t kMaxPoints =
     static_cast<size_t>(PkStateReader::kMaxLength) * PkStateReader::kPointsPerSegment;
@@ -119,14 +121,16 @@ const char* PkStateReader::valueProblem(const UserInfo::InitRealSnakeInfo& r) {
     if (r.len < 1 || r.len > kMaxLength) return "len out of range";
     if (r.posXList.size() != r.posYList.size()) return "position lists differ in length";
     if (r.posXList.size() < static_cast<size_t>(r.len) * kPointsPerSegment) return "too few points for len";
-    if (!std::isfinite(r.dirX) || !std::isfinite(r.dirY)) return "heading not finite";
+    // The heading is turned into floats: it must fit them (NaN fails the comparison too).
+    if (!(std::fabs(r.dirX) <= kMaxHeading && std::fabs(r.dirY) <= kMaxHeading)) return "heading too long";
     const float dx = static_cast<float>(r.dirX), dy = static_cast<float>(r.dirY);
-    if (!std::isfinite(dx * dx + dy * dy) || dx * dx + dy * dy == 0.0f) return "heading zero or too long";
+    if (dx * dx + dy * dy == 0.0f) return "heading zero";
     if (r.isInvincible != 0 && r.isInvincible != 1) return "isInvincible not 0 or 1";
     if (r.status != 0 && r.status != 1) return "status not 0 or 1";
     if (r.curSpeedScale != 1 && r.curSpeedScale != 2) return "curSpeedScale not 1 or 2";
     if (!(r.snakeScale >= 0.1 && r.snakeScale <= 2.0)) return "snakeScale out of range";
-    if (r.breakNum < 0) return "breakNum negative";
+    // Kills are counted up here: far below the int range.
+    if (r.breakNum < 0 || r.breakNum > kMaxKills) return "breakNum out of range";
     return nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/platform/PngWriter.h"
 
 namespace {
@@ -20,54 +21,6 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-uint32_t bigEndian(const std::vector<uint8_t>& b, size_t at, int count) {
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) value = (value << 8) | b[at + static_cast<size_t>(i)];
-    return value;
-}
-
-bool pngSize(const std::vector<uint8_t>& b, int& width, int& height) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    // The signature, then the IHDR chunk first: length 13, type, width, height.
-    if (b.size() < 24 || !std::equal(kSignature, kSignature + 8, b.begin())) return false;
-    if (bigEndian(b, 8, 4) != 13 || bigEndian(b, 12, 4) != 0x49484452u) return false;
-    const uint32_t w = bigEndian(b, 16, 4), h = bigEndian(b, 20, 4);
-    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
-}
-
-// Walks the marker segments up to the first start-of-frame, which holds the size.
-bool jpegSize(const std::vector<uint8_t>& b, int& width, int& height) {
-    if (b.size() < 4 || b[0] != 0xff || b[1] != 0xd8) return false;
-    size_t at = 2;
-    while (at + 4 <= b.size()) {
-        if (b[at] != 0xff) return false;
-        const uint8_t marker = b[at + 1];
-        if (marker == 0xff) {  // fill byte
-            ++at;
-            continue;
-        }
-        if (marker == 0xd9 || marker == 0xda) return false;  // image end or scan before any frame
-        if ((marker >= 0xd0 && marker <= 0xd7) || marker == 0x01) {  // markers without a length
-            at += 2;
-            continue;
-        }
-        const size_t length = bigEndian(b, at + 2, 2);
-        if (length < 2) return false;
-        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-        if (frame) {
-            if (length < 7 || at + 9 > b.size()) return false;
-            height = static_cast<int>(bigEndian(b, at + 5, 2));
-            width = static_cast<int>(bigEndian(b, at + 7, 2));
-            return width > 0 && height > 0;  // a height of 0 (given later in the scan) is not taken
-        }
-        at += 2 + length;
-    }
-    return false;
-}
 
 // Each target pixel is the mean of the source pixels it covers (a box filter): a photo shrunk to a
 // head keeps its detail instead of sparkling. Both surfaces are RGBA32.
@@ -103,15 +56,7 @@ HeadImage::Result refused(HeadImage::Refusal why) {
 }  // namespace
 
 bool HeadImage::readDeclaredSize(const std::vector<uint8_t>& bytes, int& width, int& height, const char*& type) {
-    if (pngSize(bytes, width, height)) {
-        type = "PNG";
-        return true;
-    }
-    if (jpegSize(bytes, width, height)) {
-        type = "JPG";
-        return true;
-    }
-    return false;
+    return eng::ImageHeader::readDeclaredSize(bytes, width, height, type);
 }
 
 HeadImage::Result HeadImage::prepare(const std::string& path) {
@@ -155,7 +100,11 @@ HeadImage::Result HeadImage::prepareBytes(const std::vector<uint8_t>& bytes) {
         eng::log("head picture: does not decode (%s); nothing changed", decoded ? "size differs" : IMG_GetError());
         return refused(Refusal::NOT_A_PICTURE);
     }
-    Surface rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    // A picture of 8192 a side is 256 MB as RGBA: converted only when it comes in another format.
+    Surface rgba = decoded->format->format == SDL_PIXELFORMAT_RGBA32
+                       ? std::move(decoded)
+                       : Surface(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    decoded.reset();
     Surface head(SDL_CreateRGBSurfaceWithFormat(0, kHeadSide, kHeadSide, 32, SDL_PIXELFORMAT_RGBA32));
     if (!rgba || !head) {
         eng::log("head picture: no memory to convert it (%s); nothing changed", SDL_GetError());

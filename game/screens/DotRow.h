@@ -17,6 +17,10 @@ public:
     // Removes the dots shown (last first) and adds count new ones to parent.
     void show(eng::Node* parent, int count);
     void clear();
+    // Moves the row so that a text textWidth wide, ending one step before the first dot, and the
+    // row at its longest (maxCount dots) are centred as one group on centreX; returns the x of
+    // the text's centre.
+    float centreAfterText(float textWidth, float centreX, int maxCount);
     size_t size() const { return dots.size(); }
 
 private:

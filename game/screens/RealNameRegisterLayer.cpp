@@ -165,8 +165,10 @@ void RealNameRegisterLayer::sendCallback(eng::Ref*) {
 std::string RealNameRegisterLayer::maskCardId(const std::string& cardId) {
     constexpr size_t kShown = 4;
     const std::vector<std::string> chars = characters(cardId);
-    std::string masked;
-    for (size_t i = 0; i < chars.size(); ++i) masked += i + kShown < chars.size() ? "*" : chars[i];
+    // A fixed run of stars: the mask tells neither the number nor its length.
+    std::string masked = "******";
+    if (chars.size() <= kShown) return masked;
+    for (size_t i = chars.size() - kShown; i < chars.size(); ++i) masked += chars[i];
     return masked;
 }
 

@@ -27,7 +27,7 @@ public:
     eng::EditBox* getNameBox() const { return nameBox; }
     eng::EditBox* getCardBox() const { return cardBox; }
 
-    // All but the last four characters as '*' ("**************1234").
+    // Six stars and the last four characters ("******1234"); only the stars for four or fewer.
     static std::string maskCardId(const std::string& cardId);
     // The first character kept, the rest as '*'.
     static std::string maskName(const std::string& name);

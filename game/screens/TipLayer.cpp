@@ -128,8 +128,8 @@ void TipLayer::addPanel(int messageText, int messageSize) {
     if (auto message = eng::Label::createWithTTF(Global::readXml(messageText), kFont, messageSize)) {
         message->setColor(kMessageGrey);
         if (type == 7) {
-            // The text ends on the centre line and the dots follow it.
-            message->setPosition(win.width / 2 - message->getContentSize().width / 2, 510);
+            // The text and the dots after it are centred as one group.
+            message->setPosition(dots.centreAfterText(message->getContentSize().width, win.width / 2, 4), 510);
         } else {
             message->setPosition(win.width / 2, 575);
         }
@@ -222,6 +222,6 @@ void TipLayer::buyGoldCallback(int index) {
 }
 
 void TipLayer::pointUpdate(float) {
-    dots.show(this, dotCount % 5);
+    dots.show(container ? container : this, dotCount % 5);  // the dots ride with the panel
     ++dotCount;
 }

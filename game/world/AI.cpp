@@ -10,6 +10,7 @@
 #include "game/common/Global.h"
 #include "game/profile/MySqlite.h"
 #include "game/profile/UserInfo.h"
+#include "game/world/GameLayer.h"
 #include "game/world/MapTiles.h"
 #include "game/world/WorldMath.h"
 
@@ -21,6 +22,16 @@ constexpr float kWallClearance = 200.0f;  // px from any wall tile
 constexpr int kVeteranKills = 20;         // kills that make a snake a veteran
 constexpr int kVeteranLimit = 11;         // with this many veterans newcomers start fresh
 constexpr float kGridCell = 128.0f;       // px
+// A newcomer's chain reaches 8 segment spacings (48 px) behind its head, plus half a segment.
+constexpr float kReplacementClearance = 450.0f;  // px
+constexpr int kPlacementDraws = 200;
+
+// Distance from p to the box (0 inside it).
+float distanceToBox(eng::Vec2 p, const eng::Rect& box) {
+    float dx = std::max({box.getMinX() - p.x, 0.0f, p.x - box.getMaxX()});
+    float dy = std::max({box.getMinY() - p.y, 0.0f, p.y - box.getMaxY()});
+    return std::sqrt(dx * dx + dy * dy);
+}
 }  // namespace
 
 eng::RefPtr<AI> AI::create(eng::TiledMap* map) {
@@ -77,6 +88,12 @@ bool AI::nearWall(eng::TiledMap* map, eng::Vec2 centre, float radius) {
 
 void AI::addEnemySnake() {
     eng::Size size = tiledMap->getContentSize();
+    // The player's spawn is spaced like another starting snake: no AI starts on the player.
+    std::vector<eng::Vec2> taken;
+    for (const auto& child : tiledMap->getChildren())
+        if (auto* snake = dynamic_cast<Snake*>(child.get());
+            snake && snake->getType() == Snake::SnakeType::PLAYER)
+            taken.push_back(snake->getHeadPos());
     std::vector<eng::Vec2> accepted;
     while (static_cast<int>(accepted.size()) < kEnemyCount) {
         float x = Global::randFloat(kSpawnInset, size.width - kSpawnInset);
@@ -84,6 +101,8 @@ void AI::addEnemySnake() {
         eng::Rect probe(x, y, 1.0f, 1.0f);
         bool crowded = false;
         for (const eng::Vec2& p : accepted)
+            if (world::circleHitsRect(p, kStartSpacing, probe)) crowded = true;
+        for (const eng::Vec2& p : taken)
             if (world::circleHitsRect(p, kStartSpacing, probe)) crowded = true;
         if (crowded || nearWall(tiledMap, eng::Vec2(x, y), kWallClearance)) continue;
         accepted.emplace_back(x, y);
@@ -164,6 +183,35 @@ Snake* AI::firstBodyHit(const Snake* skip, eng::Vec2 centre, float radius, const
         if (world::circleHitsRect(centre, radius, node->getBoundingBox())) best = owner;
     });
     return best;
+}
+
+eng::Vec2 AI::replacementPosition() {
+    eng::Vec2 best = EnemySnake::randomPosition(tiledMap);
+    float bestClearance = clearance(best);
+    for (int draw = 1; draw < kPlacementDraws && bestClearance < kReplacementClearance; ++draw) {
+        eng::Vec2 p = EnemySnake::randomPosition(tiledMap);
+        float c = clearance(p);
+        if (c > bestClearance) {
+            best = p;
+            bestClearance = c;
+        }
+    }
+    return best;
+}
+
+float AI::clearance(eng::Vec2 p) const {
+    float nearest = INFINITY;
+    auto measure = [&](const Snake& snake) {
+        if (snake.getStatus() == Snake::STATUS::DEAD) return;
+        for (const auto& node : snake.getBodies())
+            nearest = std::min(nearest, distanceToBox(p, node->getBoundingBox()));
+    };
+    for (const auto& snake : enemies) measure(*snake);
+    if (GameLayer* layer = GameLayer::current()) {
+        if (layer->player) measure(*layer->player);
+        for (const auto& remote : layer->realSnakes) measure(*remote);
+    }
+    return nearest;
 }
 
 void AI::setUseIndex(bool on) {

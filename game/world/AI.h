@@ -31,6 +31,13 @@ public:
     // exactly there are passed over (no direction away from them).
     Snake* firstBodyHit(const Snake* skip, eng::Vec2 centre, float radius, const eng::Vec2* awayFrom);
 
+    // Where a replacement goes: a random spawn point away from wall tiles, also clear of every
+    // snake's segments by the reach of the longest newcomer's chain (the clearest of a bounded
+    // number of draws on a crowded map).
+    eng::Vec2 replacementPosition();
+    // Distance from p to the nearest segment box of any living snake (AI, player, remote).
+    float clearance(eng::Vec2 p) const;
+
     // True when a wall tile of the layer "road" touches the circle.
     static bool nearWall(eng::TiledMap* map, eng::Vec2 centre, float radius);
 

@@ -3,11 +3,14 @@
 
 #include "game/world/EnemySnake.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "game/common/Global.h"
 #include "game/hud/UiLayer.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/AI.h"
+#include "game/world/BattleSound.h"
 #include "game/world/GameLayer.h"
 #include "game/world/NamePool.h"
 #include "game/world/WorldMath.h"
@@ -21,6 +24,7 @@ constexpr int kChaseSpeedScore = 44;      // speeds up only above this score
 constexpr float kSpawnInset = 400.0f;     // px from the border
 constexpr float kWallClearance = 200.0f;  // px from any wall tile
 constexpr float kInvincibleSeconds = 3.0f;
+constexpr float kFramesPerSecond = 60.0f;  // movement is counted in path points a frame
 
 eng::Vec2 randomHeading() {
     int x = Global::randInt(-100, 100);
@@ -106,7 +110,12 @@ void EnemySnake::check(float dt) {
             if (target) {
                 eng::Vec2 d = target->getPosition() - headPos;
                 if (d.x != 0.0f || d.y != 0.0f) {
-                    if (getScore() > kChaseSpeedScore) curSpeedScale = 2;
+                    // Food that close to the border is approached at normal speed: at double
+                    // speed the turn after it would carry the head over the edge.
+                    if (nearBorderForTurn(target->getPosition()))
+                        curSpeedScale = 1;
+                    else if (getScore() > kChaseSpeedScore)
+                        curSpeedScale = 2;
                     nextDir = world::unit(d);
                     speedTimer = kSpeedUpSeconds;
                 }
@@ -122,9 +131,25 @@ void EnemySnake::check(float dt) {
 }
 
 bool EnemySnake::avoidEnemyAndBorder() {
+    // Between two looks a snake covers 104 px, at double speed 208 px: more than one probe's
+    // reach. So a faster snake looks farther, one probe point per 200 px, the nearest first.
+    for (int k = 1; k <= std::max(curSpeedScale, 1); ++k)
+        if (avoidAt(headPos + curDir * (kProbeDistance * static_cast<float>(k)))) return true;
+    return false;
+}
+
+bool EnemySnake::nearBorderForTurn(eng::Vec2 p) const {
     GameLayer* layer = GameLayer::current();
     if (!layer) return false;
-    eng::Vec2 p = headPos + curDir * kProbeDistance;
+    // The turning circle at double speed: radius = speed / turn rate.
+    const float fastSpeed = initSpeed * 2.0f * kFramesPerSecond;  // px per second
+    const float turnDiameter = 2.0f * fastSpeed / rotateSpeed;
+    return world::borderDistance(p, layer->getMapSize()) < turnDiameter;
+}
+
+bool EnemySnake::avoidAt(eng::Vec2 p) {
+    GameLayer* layer = GameLayer::current();
+    if (!layer) return false;
     float r = width / 2.0f;
     if (layer->ai) {
         if (Snake* other = layer->ai->firstBodyHit(this, p, r, &headPos)) {
@@ -192,7 +217,11 @@ void EnemySnake::collisionWithAI() {
     Snake* player = layer->player.get();
     if (player && player->getStatus() != STATUS::DEAD && bodyTouches(*player, headPos, r)) {
         player->setBreakNum(player->getBreakNum() + 1);
-        if (UiLayer* hud = UiLayer::current()) hud->setBreakNum(player->getBreakNum());
+        if (UiLayer* hud = UiLayer::current()) {
+            hud->setBreakNum(player->getBreakNum());
+            hud->showKill(name);
+        }
+        BattleSound::kill();
         setStatus(STATUS::DEAD);
     }
 }
@@ -208,7 +237,6 @@ void EnemySnake::dead() {
 void EnemySnake::removeSelf(float /*dt*/) {
     eng::RefPtr<EnemySnake> keep(this);
     UserInfo::getInstance()->removeNameFromNameUsedList(name);
-    if (auto* manager = dynamic_cast<AI*>(getParent()))
-        manager->addNewEnemy(randomPosition(manager->tiledMap));
+    if (auto* manager = dynamic_cast<AI*>(getParent())) manager->addNewEnemy(manager->replacementPosition());
     removeFromParent();
 }

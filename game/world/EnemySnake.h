@@ -1,6 +1,6 @@
 #pragma once
-// An AI snake: a Snake with a name and a simple steering rule (look 200 px ahead and swerve,
-// chase the nearest dead-body food, now and then a random heading).
+// An AI snake: a Snake with a name and a simple steering rule (look 200 px ahead, 400 px while
+// speeding, and swerve; chase the nearest dead-body food; now and then a random heading).
 
 #include <string>
 
@@ -35,6 +35,10 @@ public:
 
 private:
     bool finishInit();
+    // One probe point of the look-ahead: bodies of AI snakes and the player, then the border.
+    bool avoidAt(eng::Vec2 p);
+    // True when p lies closer to the border than the snake's turning circle at double speed.
+    bool nearBorderForTurn(eng::Vec2 p) const;
 
     std::string name;
     eng::RefPtr<Food> target;

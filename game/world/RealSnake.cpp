@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "game/hud/UiLayer.h"
+#include "game/world/BattleSound.h"
 #include "game/world/GameLayer.h"
 #include "game/world/WorldMath.h"
 
@@ -100,7 +101,11 @@ void RealSnake::collisiionWithRealPlayer() {
     Snake* player = layer->player.get();
     if (!player || player->getStatus() == STATUS::DEAD || !bodyTouches(*player, headPos, radius)) return;
     player->setBreakNum(player->getBreakNum() + 1);
-    if (UiLayer* hud = UiLayer::current()) hud->setBreakNum(player->getBreakNum());
+    if (UiLayer* hud = UiLayer::current()) {
+        hud->setBreakNum(player->getBreakNum());
+        hud->showKill(name);
+    }
+    BattleSound::kill();
     setStatus(STATUS::DEAD);
 }
 

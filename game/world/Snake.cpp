@@ -16,6 +16,8 @@
 #include "game/online/NetworkUtil.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/AI.h"
+#include "game/world/BattleSound.h"
+#include "game/world/DeathBurst.h"
 #include "game/world/EnemySnake.h"
 #include "game/world/Food.h"
 #include "game/world/GameLayer.h"
@@ -29,6 +31,8 @@ constexpr float kNameOffsetY = 100.0f;       // px above the head
 constexpr float kDeadBodySpread = 30.0f;     // px around the segment
 constexpr float kDeadBodyMargin = 50.0f;     // px kept from the border
 constexpr float kDeadBodyScale = 0.8f;       // of the dead snake's scale
+constexpr float kFramesPerSecond = 60.0f;    // movement is counted in path points a frame
+constexpr int kBurstZ = 4;                   // on the map, above food and snakes
 
 Snake::ResultOpener& resultOpener() {
     static Snake::ResultOpener opener;
@@ -250,6 +254,10 @@ void Snake::removeTail() {
     removeChild(tail);
     bodies.pop_back();
     --length;
+    // Skin 19 draws its tail on the last segment: the picture moves forward as addBody moved it back.
+    if (skinId == 19 && bodies.size() >= 3)
+        bodies.back()->setSpriteFrame(SnakeNode::getPath(skinId, length, length));
+    if (invincible) fitInvincibleSprite();  // the shield spans the shorter snake, as it does a longer one
 }
 
 float Snake::getSize(int len) {
@@ -326,8 +334,12 @@ void Snake::checkEatFood() {
         growthPoints += food->getEatNum();
         if (type == SnakeType::PLAYER) {
             if (UiLayer* hud = UiLayer::current()) hud->setLen(getScore());
+            BattleSound::eat();
         }
-        layer->removeFood(food);
+        // Out of the lists at once; the picture is pulled to where the head will be.
+        layer->removeFood(food, true);
+        const float pullFrames = Food::kPullSeconds * kFramesPerSecond;
+        food->pullInto(headPos + curDir * (initSpeed * static_cast<float>(curSpeedScale) * pullFrames));
         if (growthPoints > 9) {
             growthPoints -= 10;
             addBody();
@@ -368,6 +380,7 @@ void Snake::collisionWithAI() {
     Snake* killer = layer->ai->firstBodyHit(this, headPos, width / 2.0f, nullptr);
     if (!killer) return;
     killer->setBreakNum(killer->getBreakNum() + 1);
+    killedBy = killer->getDisplayName();
     setStatus(STATUS::DEAD);
 }
 
@@ -380,6 +393,7 @@ void Snake::collisiionWithRealPlayer() {
         if (other == this || other->getStatus() == STATUS::DEAD) continue;
         if (bodyTouches(*other, headPos, width / 2.0f)) {
             other->setBreakNum(other->getBreakNum() + 1);
+            killedBy = other->getDisplayName();
             setStatus(STATUS::DEAD);
             return;
         }
@@ -391,6 +405,7 @@ void Snake::collisiionWithRealPlayer() {
 void Snake::dead() {
     for (auto& child : getChildren()) child->setVisible(false);
     dropBody();
+    if (type == SnakeType::PLAYER) BattleSound::death();
     scheduleOnce([this](float t) { removeSelf(t); }, 0.0f, "removeSelf");
     if (resultOpener()) resultOpener()(breakNum, getScore());
 }
@@ -416,7 +431,12 @@ void Snake::dropBody() {
         float x = Global::randFloat(lowX, highX);
         float y = Global::randFloat(lowY, highY);
         food->setPosition(x, y);
+        if (!node->trail.empty()) food->scatterFrom(p);  // a segment not yet placed has no spot
         layer->appendFood(food);
+    }
+    if (!bodies.empty()) {
+        if (auto burst = DeathBurst::create(bodies[0]->getPosition()))
+            layer->tiledMap->addChild(burst, kBurstZ);
     }
 }
 

@@ -40,4 +40,26 @@ inline bool circleHitsRect(eng::Vec2 centre, float radius, const eng::Rect& box)
     return dx * dx + dy * dy <= radius * radius;
 }
 
+// Distance from the nearest edge of the map rectangle (0, 0) to `map` (negative outside).
+inline float borderDistance(eng::Vec2 p, eng::Size map) {
+    return std::fmin(std::fmin(p.x, map.width - p.x), std::fmin(p.y, map.height - p.y));
+}
+
+// How far a point inside the map travels along the unit heading `dir` before it reaches the
+// border; infinity for a zero heading.
+inline float distanceToBorder(eng::Vec2 p, eng::Vec2 dir, eng::Size map) {
+    float t = INFINITY;
+    if (dir.x > 0.0f) t = std::fmin(t, (map.width - p.x) / dir.x);
+    if (dir.x < 0.0f) t = std::fmin(t, -p.x / dir.x);
+    if (dir.y > 0.0f) t = std::fmin(t, (map.height - p.y) / dir.y);
+    if (dir.y < 0.0f) t = std::fmin(t, -p.y / dir.y);
+    return t;
+}
+
+// The heading from p toward the middle of the map (up when p is the middle).
+inline eng::Vec2 towardCentre(eng::Vec2 p, eng::Size map) {
+    eng::Vec2 d = unit(eng::Vec2(map.width / 2.0f - p.x, map.height / 2.0f - p.y));
+    return d.x == 0.0f && d.y == 0.0f ? eng::Vec2(0.0f, 1.0f) : d;
+}
+
 }  // namespace world

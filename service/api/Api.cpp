@@ -1,8 +1,8 @@
 #include "service/api/Api.h"
 
 #include "service/Log.h"
-#include "service/api/HeadArchive.h"
 #include "service/api/Handlers.h"
+#include "service/api/HeadArchive.h"
 
 namespace svc {
 namespace {

@@ -3,6 +3,7 @@
 #include <rapidjson/writer.h>
 
 #include "service/api/Handlers.h"
+#include "service/api/PublicAccount.h"
 #include "service/api/SafeName.h"
 
 namespace svc {
@@ -27,7 +28,7 @@ Reply userTop(Context& ctx, const FormBody& form) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartArray();
-    for (const auto& row : *rows) row.write(writer, wire::AccountRecord::Form::BOARD_ROW);
+    for (const auto& row : *rows) publicAccount(row).write(writer, wire::AccountRecord::Form::BOARD_ROW);
     writer.EndArray();
     return Reply::json(std::string(buffer.GetString(), buffer.GetSize()));
 }

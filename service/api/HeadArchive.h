@@ -3,9 +3,9 @@
 // shared, uncopied, by every reply that carries it: building it per request held a copy of all
 // heads per request.
 
-#include <optional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "service/store/Store.h"
@@ -23,7 +23,7 @@ public:
 private:
     Store& store;
     std::mutex building;
-    std::optional<long long> builtRevision;  // none: nothing built yet
+    std::optional<long long> builtRevision;      // none: nothing built yet
     std::shared_ptr<const std::string> archive;  // null when there were no heads
 };
 

@@ -53,7 +53,16 @@ Reply saveUserPrize(Context& ctx, const FormBody& form) {
     auto uid = form.get("uid");
     auto prizeId = form.getInt("prizeId");
     if (!uid || !isSafeUid(*uid) || !prizeId) return Reply::none();
-    return ctx.store.addPrize(std::string(*uid), *prizeId) ? Reply::text("1") : storageFailed("saveUserPrize");
+    // A prize is taken once, by an account, from an activity that exists; the game ignores the reply.
+    switch (ctx.store.addPrize(std::string(*uid), *prizeId)) {
+        case Store::Take::TAKEN:
+            return Reply::text("1");
+        case Store::Take::REFUSED:
+            return Reply::none();
+        case Store::Take::FAILED:
+            break;
+    }
+    return storageFailed("saveUserPrize");
 }
 
 Reply getPrizeHistory(Context& ctx, const FormBody& form) {

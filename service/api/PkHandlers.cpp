@@ -22,8 +22,10 @@ Reply sendInfo(Context& ctx, const FormBody& form) {
     // The state is kept as slices of the request body it came in: relays share them, uncopied.
     thread_local std::vector<RoomManager::Relayed> others;
     // Only the holder of a seat speaks in its room: a state without that seat's token is dropped.
-    if (ctx.rooms.post(state->uid, state->roomId, state->dead, form.share(*text), others) ==
-            RoomManager::Relay::REFUSED ||
+    const SharedText kept = form.share(*text);
+    const std::string_view roomId =
+        kept.text.substr(size_t(state->roomId.data() - text->data()), state->roomId.size());
+    if (ctx.rooms.post(state->uid, roomId, state->dead, kept, others) == RoomManager::Relay::REFUSED ||
         others.empty())
         return Reply::none();
 

@@ -65,6 +65,8 @@ std::optional<Multipart> Multipart::parse(std::string_view contentType, std::str
         while (!headers.empty()) {
             size_t eol = headers.find("\r\n");
             std::string_view line = headers.substr(0, eol);
+            // A line break inside a header line is no header (it would end up in a name).
+            if (line.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
             if (startsWithNoCase(line, "content-disposition:")) {
                 auto name = parameter(line, "name");
                 if (!name) return std::nullopt;

@@ -220,16 +220,21 @@ bool SqliteStore::saveAccount(const wire::AccountRecord& r) {
     Statement upsert(
         db,
         "INSERT INTO t_account (uid, name, cardId, cardName, isCheck, goldNum, len, breakNum, "
-        "bestBreakNum, bestBreakTime, onLine, haveAD) VALUES (?,?,?,?,?,?,?,?,?,?,?,?) "
-        "ON CONFLICT (uid) DO UPDATE SET name = excluded.name, cardId = excluded.cardId, "
-        "cardName = excluded.cardName, isCheck = excluded.isCheck, goldNum = excluded.goldNum, "
+        "bestBreakNum, bestBreakTime, onLine, haveAD) VALUES (?1,?2,?3,?4,0,?5,?6,?7,?8,?9,?10,?11) "
+        // The SET expressions see the stored row: the card data stay unless real ones come, and
+        // the verdict stays unless they change.
+        "ON CONFLICT (uid) DO UPDATE SET name = excluded.name, "
+        "cardId = CASE WHEN excluded.cardId = ?12 THEN cardId ELSE excluded.cardId END, "
+        "cardName = CASE WHEN excluded.cardName = ?12 THEN cardName ELSE excluded.cardName END, "
+        "isCheck = CASE WHEN (excluded.cardId <> ?12 AND excluded.cardId <> cardId) OR "
+        "(excluded.cardName <> ?12 AND excluded.cardName <> cardName) THEN 0 ELSE isCheck END, "
+        "goldNum = excluded.goldNum, "
         "len = excluded.len, breakNum = excluded.breakNum, bestBreakNum = excluded.bestBreakNum, "
         "bestBreakTime = excluded.bestBreakTime, onLine = excluded.onLine, haveAD = excluded.haveAD");
     bool ok = upsert.bind(r.uid)
                   .bind(r.name)
                   .bind(r.cardId)
                   .bind(r.cardName)
-                  .bind(r.isCheck)
                   .bind(r.goldNum)
                   .bind(r.len)
                   .bind(r.breakNum)
@@ -237,6 +242,7 @@ bool SqliteStore::saveAccount(const wire::AccountRecord& r) {
                   .bind(r.bestBreakTime)
                   .bind(r.onLine)
                   .bind(r.haveAd)
+                  .bind(kNoCard)
                   .run();
     Statement clear(db, "DELETE FROM t_account_props WHERE uid = ?");
     ok = ok && clear.bind(r.uid).run();
@@ -249,6 +255,13 @@ bool SqliteStore::saveAccount(const wire::AccountRecord& r) {
         return false;
     }
     return exec("COMMIT");
+}
+
+Stored<int> SqliteStore::setCheck(const std::string& uid, bool checked) {
+    std::lock_guard<std::mutex> guard(lock);
+    Statement s(db, "UPDATE t_account SET isCheck = ? WHERE uid = ?");
+    if (!s.bind(checked ? 1 : 0).bind(uid).run()) return Stored<int>::failure();
+    return sqlite3_changes(db) > 0 ? Stored<int>::found(checked ? 1 : 0) : Stored<int>::missing();
 }
 
 Stored<std::vector<wire::AccountRecord>> SqliteStore::board(Board board, int skip, int count) {
@@ -293,7 +306,7 @@ Stored<long long> SqliteStore::headsRevision() {
 
 Stored<std::string> SqliteStore::head(const std::string& uid) {
     std::lock_guard<std::mutex> guard(lock);
-    Statement s(db, "SELECT data FROM t_head WHERE uid = ?");
+    Statement s(db, "SELECT h.data FROM t_head h JOIN t_account a ON a.uid = h.uid WHERE h.uid = ?");
     s.bind(uid);
     return oneOf(s, firstText);
 }
@@ -308,10 +321,14 @@ Stored<std::vector<std::pair<std::string, std::string>>> SqliteStore::heads() {
 
 // ---- prizes, activities, version
 
-bool SqliteStore::addPrize(const std::string& uid, int prizeId) {
+Store::Take SqliteStore::addPrize(const std::string& uid, int prizeId) {
     std::lock_guard<std::mutex> guard(lock);
-    Statement s(db, "INSERT OR IGNORE INTO t_prize (uid, prizeId) VALUES (?, ?)");
-    return s.bind(uid).bind(prizeId).run();
+    Statement s(
+        db,
+        "INSERT OR IGNORE INTO t_prize (uid, prizeId) SELECT ?1, ?2 WHERE EXISTS "
+        "(SELECT 1 FROM t_account WHERE uid = ?1) AND EXISTS (SELECT 1 FROM t_activity WHERE id = ?2)");
+    if (!s.bind(uid).bind(prizeId).run()) return Take::FAILED;
+    return sqlite3_changes(db) > 0 ? Take::TAKEN : Take::REFUSED;
 }
 
 Stored<std::vector<int>> SqliteStore::prizes(const std::string& uid) {

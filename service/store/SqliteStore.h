@@ -19,6 +19,7 @@ public:
 
     Stored<wire::AccountRecord> account(const std::string& uid) override;
     bool saveAccount(const wire::AccountRecord& record) override;
+    Stored<int> setCheck(const std::string& uid, bool checked) override;
     Stored<std::vector<wire::AccountRecord>> accounts() override;
     Stored<std::vector<wire::AccountRecord>> board(Board board, int skip, int count) override;
     Stored<int> place(Board board, const std::string& uid) override;
@@ -26,7 +27,7 @@ public:
     Stored<std::string> head(const std::string& uid) override;
     Stored<long long> headsRevision() override;
     Stored<std::vector<std::pair<std::string, std::string>>> heads() override;
-    bool addPrize(const std::string& uid, int prizeId) override;
+    Take addPrize(const std::string& uid, int prizeId) override;
     Stored<std::vector<int>> prizes(const std::string& uid) override;
     std::optional<int> addActivity(const Activity& activity) override;
     Stored<std::vector<Activity>> activities() override;
@@ -36,7 +37,8 @@ public:
 private:
     explicit SqliteStore(sqlite3* db) : db(db) {}
     bool exec(const char* sql);
-    Stored<std::vector<wire::AccountRecord>> selectAccounts(const char* sql, int a, int b, const std::string* uid);
+    Stored<std::vector<wire::AccountRecord>> selectAccounts(const char* sql, int a, int b,
+                                                            const std::string* uid);
     bool loadProps(wire::AccountRecord& record);
 
     std::mutex lock;

@@ -18,14 +18,24 @@ namespace svc {
 class Store {
 public:
     enum class Board { LEN, BREAK_NUM };
+    enum class Take { TAKEN, REFUSED, FAILED };
+
+    // What the game keeps in cardId and cardName until the player registers a real name. An
+    // upload of it leaves the stored values as they are.
+    static constexpr const char* kNoCard = "11";
 
     virtual ~Store() = default;
 
     virtual Stored<wire::AccountRecord> account(const std::string& uid) = 0;
     // Inserts or replaces the account and its prop list in one transaction; the id of an existing
-    // account is kept, a new one gets the next id.
+    // account is kept, a new one gets the next id. isCheck is the service's verdict on the stored
+    // identity card and is never taken from record: a new account starts unchecked, and new card
+    // data reset the verdict; a cardId or cardName of kNoCard keeps the stored one.
     virtual bool saveAccount(const wire::AccountRecord& record) = 0;
     virtual Stored<std::vector<wire::AccountRecord>> accounts() = 0;
+    // Records the verdict on the account's identity card (isCheck 0 or 1); missing when there is
+    // no such account.
+    virtual Stored<int> setCheck(const std::string& uid, bool checked) = 0;
 
     // Rows of a board in ranking order (value descending, then oldest account first).
     virtual Stored<std::vector<wire::AccountRecord>> board(Board board, int skip, int count) = 0;
@@ -33,6 +43,7 @@ public:
     virtual Stored<int> place(Board board, const std::string& uid) = 0;
 
     virtual bool saveHead(const std::string& uid, const std::string& bytes) = 0;
+    // The head picture of an account (a picture without an account is missing).
     virtual Stored<std::string> head(const std::string& uid) = 0;
     // Changes whenever a head is stored, by this process or another (an operator command).
     virtual Stored<long long> headsRevision() = 0;
@@ -40,8 +51,9 @@ public:
     // left out).
     virtual Stored<std::vector<std::pair<std::string, std::string>>> heads() = 0;
 
-    // Taking a prize twice records it once.
-    virtual bool addPrize(const std::string& uid, int prizeId) = 0;
+    // Records that uid took the prize of activity prizeId: REFUSED, storing nothing, unless the
+    // account and the activity exist and uid has not taken it before.
+    virtual Take addPrize(const std::string& uid, int prizeId) = 0;
     // Prize ids in the order they were taken.
     virtual Stored<std::vector<int>> prizes(const std::string& uid) = 0;
 

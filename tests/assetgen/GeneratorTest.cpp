@@ -122,7 +122,15 @@ TEST(AssetGenerator, BuildSettingsFileHasEveryKey) {
 }
 
 TEST(AssetGenerator, SoundsArePlayableAndNormalised) {
-    for (const char* name : {"button.wav", "gold.wav", "activity.wav"}) {
+    // The eat pop may sound several times a second: it stays about 10 dB under the others.
+    const struct {
+        const char* name;
+        int minPeak, maxPeak;
+    } effects[] = {{"button.wav", 24000, 32000},
+                   {"gold.wav", 24000, 32000},
+                   {"activity.wav", 24000, 32000},
+                   {"eat.wav", 6000, 12000}};
+    for (const auto& [name, minPeak, maxPeak] : effects) {
         const std::string b = readAll(assetsDir() + "/music/" + name);
         ASSERT_GT(b.size(), 44u) << name;
         EXPECT_EQ(b.substr(0, 4), "RIFF");
@@ -131,8 +139,8 @@ TEST(AssetGenerator, SoundsArePlayableAndNormalised) {
         for (size_t i = 44; i + 1 < b.size(); i += 2)
             peak = std::max(peak, std::abs(static_cast<int16_t>((static_cast<unsigned char>(b[i + 1]) << 8) |
                                                                 static_cast<unsigned char>(b[i]))));
-        EXPECT_GT(peak, 24000) << name << " is too quiet";
-        EXPECT_LT(peak, 32000) << name << " clips";
+        EXPECT_GT(peak, minPeak) << name << " is too quiet";
+        EXPECT_LT(peak, maxPeak) << name << (maxPeak == 32000 ? " clips" : " is too loud");
         EXPECT_LT(b.size(), 44100u * 2 * 2) << name << " is longer than an effect";
     }
     for (const char* name : {"beat.mp3", "dead.mp3", "game.mp3"}) {

@@ -70,6 +70,40 @@ TEST(LabelLayout, ChineseBreaksBetweenAnyCharacters) {
     }
 }
 
+TEST(LabelLayout, PunctuationNeverStartsOrEndsALineOnTheWrongSide) {
+    TTF_Font* font = FontCache::getInstance().getFont(kFont, static_cast<int>(kSize));
+    ASSERT_NE(font, nullptr);
+    const std::string text =
+        "恭喜你！获得了「金币」×100，（限时）活动：今天、明天都有。真的吗？是的……"
+        "你好，世界！《贪吃蛇》”好玩“。score+10，OK!";
+    const std::string closing = "，。！？、；：）」』》”…!,", opening = "（「『《“";
+    auto startsWithOneOf = [](const std::string& line, const std::string& marks, bool atEnd) {
+        for (size_t i = 0; i < marks.size(); i += TextLayout::sequenceLength(marks[i])) {
+            const std::string mark = marks.substr(i, TextLayout::sequenceLength(marks[i]));
+            if (line.size() < mark.size()) continue;
+            if (line.compare(atEnd ? line.size() - mark.size() : 0, mark.size(), mark) == 0) return true;
+        }
+        return false;
+    };
+    // Every width from four characters (room for a character and a run of three marks) to the
+    // whole text, breaking anywhere or by words.
+    for (bool breakAnywhere : {true, false}) {
+        for (int limit = widthOf("贪吃蛇大"); limit <= widthOf(text); limit += 3) {
+            const std::vector<std::string> lines = TextLayout::breakLines(font, text, limit, breakAnywhere);
+            std::string joined;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                EXPECT_LE(widthOf(lines[i]), limit) << "width " << limit << " line " << i << ": " << lines[i];
+                EXPECT_FALSE(i > 0 && startsWithOneOf(lines[i], closing, false))
+                    << "width " << limit << " line " << i << ": " << lines[i];
+                EXPECT_FALSE(i + 1 < lines.size() && startsWithOneOf(lines[i], opening, true))
+                    << "width " << limit << " line " << i << ": " << lines[i];
+                joined += lines[i];
+            }
+            EXPECT_EQ(joined, text) << "width " << limit;
+        }
+    }
+}
+
 TEST(LabelLayout, NewlinesDimensionsAndOverlongWords) {
     auto boxed = Label::createWithTTF("a\nb", kFont, kSize, Size(300, 200), TextHAlignment::CENTER,
                                       TextVAlignment::CENTER);

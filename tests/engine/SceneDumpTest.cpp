@@ -83,3 +83,12 @@ TEST(SceneDumpJson, NoSceneAndBadGameStateGiveNull) {
     doc.Parse(SceneDump::toJson(0, nullptr, {}).c_str());
     EXPECT_TRUE(doc["game"].IsNull());
 }
+
+TEST(SceneDumpJson, GameNumbersKeepAtMostThreeDecimals) {
+    const std::string game =
+        R"({"headPos":[7409.12451171875,-0.0001],"nested":{"list":[{"t":0.30000001192092896}]},"n":3,"s":"1.23456"})";
+    std::string text = SceneDump::toJson(1, nullptr, [&] { return game; });
+    EXPECT_NE(text.find(R"("headPos":[7409.125,0.0])"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("t":0.3})"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("n":3,"s":"1.23456")"), std::string::npos) << text;  // ints and strings as written
+}

@@ -23,7 +23,9 @@ void PrintTo(const Target& target, std::ostream* out) {
 }
 
 const Target kTargets[] = {
-    {"pk_state", fuzz::pkState},
+    {"pk_state", fuzz::pkState},    {"form_body", fuzz::formBody},
+    {"multipart", fuzz::multipart}, {"account_record", fuzz::accountRecord},
+    {"request", fuzz::request},
 };
 
 class CorpusReplay : public testing::TestWithParam<Target> {};

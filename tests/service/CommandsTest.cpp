@@ -83,15 +83,24 @@ TEST(Commands, HelpActivitiesVersionAndAccounts) {
 TEST(Commands, AccountsHeadsAndPrizesSeededForTheBoards) {
     TempDir dir;
     const std::string data = " --data " + dir.path.string();
-    EXPECT_EQ(runCommand("account-add --uid seeded_1 --name 'Long one' --len 480 --break-num 7 --gold 30" + data)
-                  .status,
-              0);
+    EXPECT_EQ(
+        runCommand("account-add --uid seeded_1 --name 'Long one' --len 480 --break-num 7 --gold 30" + data)
+            .status,
+        0);
     EXPECT_EQ(runCommand("account-add --uid seeded_2 --name Short --len 20" + data).status, 0);
     {
         std::ofstream png(dir.path / "head.png", std::ios::binary);
         png << "\x89PNG fake";
     }
-    EXPECT_EQ(runCommand("head-add --uid seeded_1 --file " + (dir.path / "head.png").string() + data).status, 0);
+    EXPECT_EQ(runCommand("head-add --uid seeded_1 --file " + (dir.path / "head.png").string() + data).status,
+              0);
+    for (const char* id : {"4", "9"})  // prizes are taken from existing activities only
+        ASSERT_EQ(
+            runCommand(std::string("activity-add --id ") + id +
+                       " --type 3 --desc Gold --start '2026-01-01 00:00:00' --end '2027-01-01 00:00:00'" +
+                       data)
+                .status,
+            0);
     struct Bad {
         const char* args;
         int status;
@@ -105,13 +114,15 @@ TEST(Commands, AccountsHeadsAndPrizesSeededForTheBoards) {
     };
     for (const auto& b : bad) EXPECT_EQ(runCommand(std::string(b.args) + data).status, b.status) << b.args;
     EXPECT_EQ(runCommand("account-list" + data).out,
-              "id\tuid\tname\tlen\tbreakNum\tgoldNum\n1\tseeded_1\tLong one\t480\t7\t30\n2\tseeded_2\tShort\t20\t0\t0\n");
+              "id\tuid\tname\tlen\tbreakNum\tgoldNum\n1\tseeded_1\tLong "
+              "one\t480\t7\t30\n2\tseeded_2\tShort\t20\t0\t0\n");
 
     ServiceProcess process(dir.path, dir.path / "serve.log");
     ASSERT_NE(process.port, 0);
     Client client(process.port);
     EXPECT_EQ(client.form("method=getHead&uid=seeded_1.png").body, "\x89PNG fake");
-    EXPECT_NE(client.form("method=userTop&type=len&startPos=0").body.find("\"uid\":\"seeded_1\""), std::string::npos);
+    EXPECT_NE(client.form("method=userTop&type=len&startPos=0").body.find("\"uid\":\"seeded_1\""),
+              std::string::npos);
     EXPECT_EQ(client.form("method=saveUserPrize&uid=seeded_2&prizeId=4").body.empty(), false);
     client.form("method=saveUserPrize&uid=seeded_2&prizeId=9");
     EXPECT_EQ(runCommand("prize-list --uid seeded_2" + data).out, "4\n9\n");

@@ -109,17 +109,19 @@ TEST_F(ServiceTest, BoardsPageInRankingOrderAndGiveOwnPlaces) {
 }
 
 TEST_F(ServiceTest, PrizesAndActivities) {
-    EXPECT_EQ(form("method=saveUserPrize&uid=bob&prizeId=12"), "1");
-    form("method=saveUserPrize&uid=bob&prizeId=3");
-    form("method=saveUserPrize&uid=bob&prizeId=12");  // taken twice, kept once
-    EXPECT_EQ(form("method=getPrizeHistory&uid=bob"), "12,3");
-    EXPECT_EQ(form("method=getPrizeHistory&uid=carol"), "-1");
-
     svc::Activity a{0, 3, "gold for all", "2026-12-01 00:00:00", "2027-01-01 00:00:00", 2, 1, 500};
     ASSERT_EQ(service->store().addActivity(a), 1);
     a.type = 5;
     a.prizeDesc = "notice \"quoted\"";
     ASSERT_EQ(service->store().addActivity(a), 2);
+
+    ASSERT_EQ(uploadAccount(account("bob", 10, 1)), "1");
+    EXPECT_EQ(form("method=saveUserPrize&uid=bob&prizeId=2"), "1");
+    form("method=saveUserPrize&uid=bob&prizeId=1");
+    form("method=saveUserPrize&uid=bob&prizeId=2");  // taken twice, kept once
+    EXPECT_EQ(form("method=getPrizeHistory&uid=bob"), "2,1");
+    EXPECT_EQ(form("method=getPrizeHistory&uid=carol"), "-1");
+
     EXPECT_EQ(
         form("method=activityInfo"),
         "[{\"id\":1,\"type\":3,\"prizeDesc\":\"gold for all\",\"startTime\":\"2026-12-01 00:00:00\","

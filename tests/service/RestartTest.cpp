@@ -17,8 +17,9 @@ TEST_F(ServiceTest, StoredDataSurvivesARestart) {
     r.propList = {9, 8};
     ASSERT_EQ(uploadAccount(r), "1");
     ASSERT_EQ(uploadHead("keeper.png", "PICTURE"), "1");
-    form("method=saveUserPrize&uid=keeper&prizeId=21");
     service->store().addActivity({5, 5, "notice", "2026-01-01 00:00:00", "2027-01-01 00:00:00", 0, 0, 0});
+    service->store().addActivity({21, 3, "gold", "2026-01-01 00:00:00", "2027-01-01 00:00:00", 1, 1, 10});
+    ASSERT_EQ(form("method=saveUserPrize&uid=keeper&prizeId=21"), "1");
     service->store().setVersion("v2.0");
 
     restartService();
@@ -41,11 +42,13 @@ TEST(ServiceProcessTest, KillDuringUploadsLosesNoAnsweredAccount) {
         r.uid = "k" + std::to_string(i);
         r.name = "player " + std::to_string(i);
         r.len = i;
-        for (int p = 0; p < i % 40 + 1; ++p) r.propList.push_back(i * 100 + p);
+        r.cardId = r.cardName = "11";  // not registered: what the game writes and the service shows
+        for (int p = 0; p < i % 40 + 1; ++p) r.propList.push_back(1 + (i + p) % wire::AccountRecord::kMaxPropId);
         return r;
     };
 
     std::atomic<int> answered{-1};
+    std::atomic<bool> stopped{false};  // the uploader ended (killed service, or a refused upload)
     {
         ServiceProcess process(dir.path / "data", dir.path / "first.log");
         ASSERT_NE(process.port, 0) << "snake-service did not start; is SNAKE_BUILD set?";
@@ -58,11 +61,12 @@ TEST(ServiceProcessTest, KillDuringUploadsLosesNoAnsweredAccount) {
                                          gameMultipart("B", "encData", "k" + std::to_string(i) + "_enc",
                                                        "application/octet-stream", cipher, false),
                                          boundaryType("B"));
-                if (reply.body != "1") return;
+                if (reply.body != "1") break;
                 answered = i;
             }
+            stopped = true;
         });
-        while (answered < 200) std::this_thread::yield();
+        while (answered < 200 && !stopped) std::this_thread::yield();
         process.kill(SIGKILL);
         uploader.join();
     }

@@ -73,8 +73,8 @@ void ServiceTest::storeAlice() {
     alice.propList = {1, 2, 3};
     ASSERT_EQ(uploadAccount(alice), "1");
     ASSERT_EQ(uploadHead("alice.png", "PNGDATA"), "1");
+    service->store().addActivity({4, 3, "gold", "2026-01-01 00:00:00", "2027-01-01 00:00:00", 1, 1, 10});
     ASSERT_EQ(form("method=saveUserPrize&uid=alice&prizeId=4"), "1");
-    service->store().addActivity({0, 3, "gold", "2026-01-01 00:00:00", "2027-01-01 00:00:00", 1, 1, 10});
 }
 
 std::string ServiceTest::uploadHead(const std::string& fileName, const std::string& bytes) {

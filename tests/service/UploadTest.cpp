@@ -31,6 +31,13 @@ std::map<std::string, std::string> unzipAll(const std::string& bytes, const std:
     return entries;
 }
 
+// Stores a head with the operator command, beside the running service; its exit status.
+int addHeadByCommand(const std::string& uid, const std::string& bytes, const std::filesystem::path& data) {
+    auto file = data / (uid + "-command.png");
+    std::ofstream(file, std::ios::binary) << bytes;
+    return runCommand("head-add --uid " + uid + " --file " + file.string() + " --data " + data.string()).status;
+}
+
 wire::AccountRecord accountOf(const std::string& uid) {
     wire::AccountRecord r;
     r.uid = uid;
@@ -83,8 +90,11 @@ TEST_F(ServiceTest, HeadsAreKeptOnlyForAccountsAndOnlyPictureSized) {
                                   boundaryType(rand));
         EXPECT_EQ(reply.status, c.status) << c.what;
     }
+    // A picture stored for nobody by other means (an operator, an older service) is not served.
+    ASSERT_EQ(addHeadByCommand("ghost", "GHOST", dir.path), 0);
     EXPECT_EQ(client->form("method=getHead&uid=alice.png").body, biggest);
     EXPECT_EQ(form("method=getHead&uid=nobody.png"), "-1");
+    EXPECT_EQ(form("method=getHead&uid=ghost.png"), "-1");
     EXPECT_EQ(unzipAll(form("method=getHeadZip"), dir.path),
               (std::map<std::string, std::string>{{"alice.png", biggest}}));
 }
@@ -95,11 +105,7 @@ TEST_F(ServiceTest, ArchiveFollowsAHeadStoredByAnOperatorCommand) {
     ASSERT_EQ(uploadHead("alice.png", "FIRST"), "1");
     EXPECT_EQ(unzipAll(form("method=getHeadZip"), dir.path),
               (std::map<std::string, std::string>{{"alice.png", "FIRST"}}));
-    std::ofstream(dir.path / "new.png", std::ios::binary) << "SECOND";
-    ASSERT_EQ(runCommand("head-add --uid alice --file " + (dir.path / "new.png").string() + " --data " +
-                         dir.path.string())
-                  .status,
-              0);
+    ASSERT_EQ(addHeadByCommand("alice", "SECOND", dir.path), 0);
     EXPECT_EQ(unzipAll(form("method=getHeadZip"), dir.path),
               (std::map<std::string, std::string>{{"alice.png", "SECOND"}}));
 }

@@ -21,6 +21,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kHz = SoundMaker::kRate;  // as double, so that times divide exactly
+constexpr float kEatLevel = 0.3f;          // about 10 dB under the other effects' peak
 
 double midiHz(double note) {
     return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
@@ -38,8 +39,8 @@ private:
     uint32_t s_;
 };
 
-// Scales to a peak of -1 dBFS and shapes the first and last milliseconds so that no file
-// starts or ends with a step.
+// Scales to a peak of -1 dBFS and shapes the first and last edgeSeconds so that no file starts
+// or ends with a step.
 void normalise(std::vector<float>& v, int channels, double edgeSeconds) {
     float peak = 0;
     for (float x : v) peak = std::max(peak, std::fabs(x));
@@ -143,6 +144,20 @@ std::vector<float> SoundMaker::dead() {
         v[i] = static_cast<float>(env * (0.5 * saw * tremolo + 0.6 * lp * std::exp(-t * 4)));
     }
     normalise(v, 1, 0.004);
+    return v;
+}
+
+std::vector<float> SoundMaker::eat() {
+    std::vector<float> v = silence(0.09);
+    double phase = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        double t = i / kHz, hz = 540 + 380 * (1 - std::exp(-t * 45));  // a short upward glide
+        phase += 2 * kPi * hz / kHz;
+        double env = std::min(1.0, t * 400) * std::exp(-t * 38);
+        v[i] = static_cast<float>(env * (std::sin(phase) + 0.15 * std::sin(2 * phase)));
+    }
+    normalise(v, 1, 0.002);
+    for (float& x : v) x *= kEatLevel;
     return v;
 }
 
@@ -293,7 +308,9 @@ std::vector<float> SoundMaker::music() {
         out[2 * i] = static_cast<float>(std::tanh(left[i] * 1.3));
         out[2 * i + 1] = static_cast<float>(std::tanh(right[i] * 1.3));
     }
-    normalise(out, 2, 0.003);
+    // No edge shaping: the folded tail already joins the end to the start, and a fade at both
+    // edges would dip the level at every pass of the loop.
+    normalise(out, 2, 0.0);
     return out;
 }
 
@@ -363,7 +380,8 @@ bool SoundMaker::writeAll(const std::string& dir, std::string* error) {
         bool mp3;
     };
     const std::vector<Job> jobs = {{"button", button, 1, false},     {"gold", gold, 1, false},
-                                   {"activity", activity, 1, false}, {"beat", beat, 1, true},
+                                   {"activity", activity, 1, false}, {"eat", eat, 1, false},
+                                   {"beat", beat, 1, true},
                                    {"dead", dead, 1, true},          {"game", music, 2, true}};
     std::vector<std::future<std::string>> running;
     for (const Job& job : jobs) {

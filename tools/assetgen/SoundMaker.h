@@ -11,7 +11,7 @@ class SoundMaker {
 public:
     static constexpr int kRate = 44100;  // samples per second
 
-    // Writes dir/button.wav, gold.wav, activity.wav, beat.mp3, dead.mp3 and game.mp3.
+    // Writes dir/button.wav, gold.wav, activity.wav, eat.wav, beat.mp3, dead.mp3 and game.mp3.
     static bool writeAll(const std::string& dir, std::string* error);
 
     // Interleaved samples in [-1, 1]; channels 1 or 2.
@@ -20,6 +20,8 @@ public:
     static std::vector<float> activity();
     static std::vector<float> beat();
     static std::vector<float> dead();
+    // A soft pop, well under the other effects: it may sound several times a second.
+    static std::vector<float> eat();
     static std::vector<float> music();  // stereo, a whole number of bars, loops seamlessly
 
     static bool writeWav(const std::string& path, const std::vector<float>& samples, int channels,

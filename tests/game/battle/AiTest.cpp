@@ -72,6 +72,37 @@ TEST_F(AiSnakes, TurnAwayWhenTheProbeLeavesTheMap) {
     EXPECT_FALSE(snake->avoidEnemyAndBorder());
 }
 
+TEST_F(AiSnakes, ASpeedingSnakeLooksTwiceAsFarAhead) {
+    // The border 350 px ahead: beyond the 200 px probe, within the 400 px one.
+    eng::Size map = world()->getMapSize();
+    for (int speed : {1, 2}) {
+        clearWorld();
+        EnemySnake* snake = placeEnemy({map.width - 350, map.height / 2});
+        snake->setCurDir({1, 0});
+        snake->setNextDir({1, 0});
+        snake->setCurSpeedScale(speed);
+        EXPECT_EQ(snake->avoidEnemyAndBorder(), speed == 2) << speed;
+        EXPECT_EQ(snake->getNextDir(), speed == 2 ? eng::Vec2(-1, 0) : eng::Vec2(1, 0)) << speed;
+    }
+}
+
+TEST_F(AiSnakes, FoodWithinTheTurningCircleOfTheBorderIsChasedAtNormalSpeed) {
+    // At double speed the turning circle is 2 * 960 / 3 pi = 204 px across.
+    eng::Size map = world()->getMapSize();
+    for (auto [fromBorder, speeding] : {std::pair{150.0f, false}, std::pair{260.0f, true}}) {
+        clearWorld();
+        placePlayer({500, 500});
+        auto snake = EnemySnake::createWithNew(Snake::SnakeType::ENEMY, {map.width / 2, map.height - 600});
+        world()->ai->addEnemy(snake);
+        snake->setGrowthPoints(9);
+        snake->setCurDir({0, 1});
+        Food* food = placeDeadBody({map.width / 2, map.height - fromBorder});
+        snake->check(0.25f);
+        EXPECT_EQ(snake->getTarget(), food);
+        EXPECT_EQ(snake->getCurSpeedScale(), speeding ? 2 : 1) << fromBorder;
+    }
+}
+
 TEST_F(AiSnakes, ChaseTheNearestDeadBodyAndSpeedUpOnlyAboveFortyFourPoints) {
     for (int score : {44, 45}) {
         clearWorld();
@@ -122,6 +153,7 @@ TEST_F(AiSnakes, NamesAreFreeAgainOnceTheirSnakeIsGone) {
     EXPECT_EQ(other->getName().size(), prefix.size() + 8);
 
     named->setStatus(Snake::STATUS::DEAD);
+    profile->aiNames.clear();  // the replacement cannot take the name straight back
     frames(1);
     EXPECT_TRUE(profile->usedAiNames.empty());
 }

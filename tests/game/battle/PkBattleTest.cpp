@@ -19,9 +19,11 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Label.h"
 #include "game/app/AppShell.h"
+#include "game/hud/ResultLayer.h"
 #include "game/online/LoadingPKLayer.h"
 #include "game/online/NetworkUtil.h"
 #include "game/profile/UserInfo.h"
+#include "game/screens/FrontHooks.h"
 #include "game/screens/TipLayer.h"
 #include "game/support/LoopbackServer.h"
 #include "game/common/Global.h"
@@ -241,9 +243,12 @@ TEST_F(PkBattle, StatesCreateSteerOrAreIgnoredByTheRules) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "N-p1");
 
-    // Steered to the right, it has turned within a second of frames.
+    // Steered to the right, it has turned within a second of frames; it ranks like any snake.
     frames(60);
     EXPECT_EQ(p1->getCurDir(), eng::Vec2(1, 0));
+    const auto& rows = hud()->rankList;
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                            [](const UiLayer::UserBreakInfo& row) { return row.name == "N-p1" && !row.isPlayer; }));
 }
 
 TEST_F(PkBattle, InvincibilityIsTakenOnlyAtCreationForThreeSeconds) {
@@ -308,6 +313,7 @@ TEST_F(PkBattle, MalformedStatesAreDroppedAndLongNamesCut) {
         {"no such skin", [](State& s) { s.playerId = 999; }},
         {"speed scale 50", [](State& s) { s.curSpeedScale = 50; }},
         {"huge scale", [](State& s) { s.snakeScale = 1e9; }},
+        {"kills that would overflow when counted up", [](State& s) { s.breakNum = 2147483647; }},
     };
     for (const Case& c : cases) {
         State s = straightState("bad", 4, {3000, 3000}, {0, 1});
@@ -438,6 +444,16 @@ TEST_F(PkBattle, BackgroundTakesTheLivingPlayerOutOnceWithOneNotice) {
     }));
 }
 
+TEST_F(PkBattle, LeavingNoticeIsNeverStackedOnATipAlreadyUp) {
+    enterRoom();
+    Global::getTip(2);
+    AppShell app;
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    EXPECT_EQ(world()->player, nullptr);  // taken out all the same
+    EXPECT_EQ(tips(2), 1);                // and the tip up stays the only one
+}
+
 TEST_F(PkBattle, BackgroundWhileDeadOrOutsidePkChangesNothing) {
     enterRoom();
     world()->player->setStatus(Snake::STATUS::DEAD);
@@ -477,6 +493,31 @@ TEST_F(PkBattle, SlowServiceKeepsAtMostFourStatesInFlightButTheFinalOneGoes) {
     app.applicationWillEnterForeground();
     hold(false);
     EXPECT_TRUE(runUntil([] { return NetworkUtil::getInstance()->getStatesInFlight() == 0; }));
+}
+
+TEST_F(PkBattle, AfterADeathTheFinalStateGoesAndPlayAgainEntersANewRoom) {
+    enterRoom();
+    FrontHooks::install();
+    world()->player->setStatus(Snake::STATUS::DEAD);
+    frames(1);  // the dead snake removes itself, posting its final state
+    EXPECT_EQ(world()->player, nullptr);
+    ASSERT_TRUE(runUntil([this] {
+        auto p = postedStates();
+        return std::any_of(p.begin(), p.end(),
+                           [](const std::string& state) { return state.find("\"status\":1") != std::string::npos; });
+    }));
+    ResultLayer* result = nullptr;
+    for (const auto& child : scene->getChildren())
+        if (auto* r = dynamic_cast<ResultLayer*>(child.get())) result = r;
+    ASSERT_NE(result, nullptr);
+    result->againCallback(nullptr);
+    scene = nullptr;
+    // Through the loading screen into a fresh PK battle under its matchmaking overlay.
+    ASSERT_TRUE(runUntil([] {
+        auto* next = dynamic_cast<GameScene*>(eng::Director::getInstance()->getRunningScene());
+        return next && next->getChildByTag(kOverlayTag);
+    }));
+    Snake::setResultOpener(nullptr);
 }
 
 }  // namespace

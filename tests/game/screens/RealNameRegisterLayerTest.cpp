@@ -91,13 +91,13 @@ TEST_F(RealNameRegisterLayerTest, ASentRegistrationIsStoredUploadedAndOnlyEverSh
     EXPECT_EQ(typedDump.find(kCardId), std::string::npos);
     EXPECT_NE(typedDump.find("******************"), std::string::npos);
     EXPECT_EQ(sentDump.find(kCardId), std::string::npos);
-    EXPECT_EQ(layer->getCardBox()->getText(), "**************1234");
+    EXPECT_EQ(layer->getCardBox()->getText(), "******1234");
 
     frames(20);  // moved out; the toast says thanks
     EXPECT_EQ(menu->getChildByTag(SettingLayer::kRealNameTag), nullptr);
     // Opened again, the dialog shows what was sent, masked, and the boxes are empty.
     layer = openRegistration();
-    EXPECT_EQ(layer->getCardBox()->getPlaceHolder(), "**************1234");
+    EXPECT_EQ(layer->getCardBox()->getPlaceHolder(), "******1234");
     EXPECT_EQ(layer->getNameBox()->getPlaceHolder(), "L*****");
     EXPECT_TRUE(layer->getCardBox()->getText().empty());
 }

@@ -63,6 +63,24 @@ TEST_F(SettingLayerTest, SwitchesApplyAtOnceAndSurviveARestart) {
     EXPECT_TRUE(UserInfo::isPlayEffectMusic());
 }
 
+TEST_F(SettingLayerTest, EffectsOffClicksOnceMoreAndThenSilencesTheButtons) {
+    eng::AudioEngine& audio = eng::AudioEngine::getInstance();
+    auto clicks = [&audio] { return audio.getEffectPlayCount("music/button.wav"); };
+    SettingLayer* settings = openSettings();
+    int before = clicks();
+    tapNode(box(settings, 1));  // off: judged before the change, so it still clicks
+    EXPECT_EQ(clicks(), before + 1);
+    before = clicks();
+    tapNode(box(settings, 0));  // the music switch, silently
+    tapNode(box(settings, 0));
+    settings->commentCallback(nullptr);
+    EXPECT_EQ(clicks(), before);
+    tapNode(box(settings, 1));  // on again: no click for that either
+    EXPECT_EQ(clicks(), before);
+    tapNode(box(settings, 0));
+    EXPECT_EQ(clicks(), before + 1);
+}
+
 TEST_F(SettingLayerTest, ATouchMustEndOnTheBoxItBeganOnAndOneFingerAtATime) {
     SettingLayer* settings = openSettings();
     const eng::Vec2 music = pointOf(box(settings, 0));
