@@ -34,6 +34,8 @@ commands:
   account-list              list the accounts (id, uid, name, len, breakNum, goldNum)
   account-add OPTIONS       add or replace an account: --uid ID --name TEXT [--len N]
                             [--break-num N] [--gold N]
+  account-check --uid ID --verdict 0|1   record the real-name check of the account's
+                            identity card (the "isCheck" the game is told; uploads cannot set it)
   head-add --uid ID --file PNG   store the head picture of an account
   prize-list --uid ID       the prize ids the account has taken, in order
   --help                    this text
@@ -221,6 +223,7 @@ int addAccount(Store& store, const Options& o) {
     }
     r.name = name->second;
     r.bestBreakNum = r.breakNum;
+    r.cardId = r.cardName = Store::kNoCard;  // a replaced account keeps its card data
     if (!store.saveAccount(r)) {
         std::fprintf(stderr, "snake-service account-add: not stored\n");
         return 1;
@@ -229,11 +232,31 @@ int addAccount(Store& store, const Options& o) {
     return 0;
 }
 
+int checkAccount(Store& store, const Options& o) {
+    std::string uid, error;
+    auto verdict = o.named.find("verdict");
+    if (!accountId(o, uid, error) || verdict == o.named.end() ||
+        (verdict->second != "0" && verdict->second != "1")) {
+        std::fprintf(stderr, "snake-service account-check: %s\n",
+                     error.empty() ? "--verdict wants 0 or 1" : error.c_str());
+        return 2;
+    }
+    auto done = store.setCheck(uid, verdict->second == "1");
+    if (done.failed()) return storageFailed("account-check");
+    if (!done.isFound()) {
+        std::fprintf(stderr, "snake-service account-check: no account %s\n", uid.c_str());
+        return 1;
+    }
+    std::printf("account %s: isCheck %s\n", uid.c_str(), verdict->second.c_str());
+    return 0;
+}
+
 int addHead(Store& store, const Options& o) {
     std::string uid, error;
     auto file = o.named.find("file");
     if (!accountId(o, uid, error) || file == o.named.end()) {
-        std::fprintf(stderr, "snake-service head-add: %s\n", error.empty() ? "--file is required" : error.c_str());
+        std::fprintf(stderr, "snake-service head-add: %s\n",
+                     error.empty() ? "--file is required" : error.c_str());
         return 2;
     }
     std::ifstream in(file->second, std::ios::binary);
@@ -299,6 +322,7 @@ int runCommand(int argc, char** argv) {
     if (options.command == "activity-list") return listActivities(*store);
     if (options.command == "account-list") return listAccounts(*store);
     if (options.command == "account-add") return addAccount(*store, options);
+    if (options.command == "account-check") return checkAccount(*store, options);
     if (options.command == "head-add") return addHead(*store, options);
     if (options.command == "prize-list") return listPrizes(*store, options);
     if (options.command == "version-show") {

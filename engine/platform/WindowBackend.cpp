@@ -91,6 +91,9 @@ bool WindowBackend::createView(const std::string& title, Application& app) {
         SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!sdlRenderer_) {
         log("window: no GPU renderer (%s); drawing in software", SDL_GetError());
+        // The software picture goes to the window as it is: on X11, SDL would otherwise send
+        // each frame through GL, which costs more than the drawing.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!sdlRenderer_) {
@@ -101,7 +104,7 @@ bool WindowBackend::createView(const std::string& title, Application& app) {
     SDL_GetRendererOutputSize(sdlRenderer_.get(), &w, &h);
     renderer_ = std::make_unique<Renderer>(sdlRenderer_.get(), w, h);
     renderer_->makeCurrent();
-    lastFrameTicks_ = SDL_GetPerformanceCounter();
+    pacer_.start();
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);  // files dropped onto the window (a head picture)
     return true;
 }
@@ -113,15 +116,8 @@ void WindowBackend::updateOutputSize() {
 }
 
 float WindowBackend::nextFrameDelta(double animationInterval) {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastFrameTicks_) / frequency;
-    // Vsync usually paces us; on faster displays (or without vsync) wait out the interval.
-    if (elapsed < animationInterval) {
-        SDL_Delay(static_cast<Uint32>((animationInterval - elapsed) * 1000.0));
-        elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastFrameTicks_) / frequency;
-    }
-    lastFrameTicks_ = SDL_GetPerformanceCounter();
-    return std::min(static_cast<float>(elapsed), kMaxFrameDelta);
+    // Vsync usually paces us; on faster displays (or without vsync) the pacer waits out the interval.
+    return std::min(static_cast<float>(pacer_.waitForNextFrame(animationInterval)), kMaxFrameDelta);
 }
 
 void WindowBackend::showMessageBox(const std::string& message, const std::string& title) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/render/Renderer.h"
 
@@ -42,7 +43,7 @@ private:
     bool quit_ = false;
     bool mouseDown_ = false;
     std::map<long long, int> fingers_;  // SDL finger id -> touch id (the mouse is 0)
-    unsigned long long lastFrameTicks_ = 0;
+    FramePacer pacer_;
 };
 
 }  // namespace eng

@@ -12,6 +12,7 @@ FontCache& FontCache::getInstance() {
 
 FontCache::~FontCache() {
     fonts_.clear();
+    files_.clear();
     if (initDone_) TTF_Quit();
 }
 
@@ -35,7 +36,11 @@ TTF_Font* FontCache::getFont(const std::string& file, int size) {
         if (reported_.insert(file).second) log("Font: %s not found; its labels stay empty", file.c_str());
         return nullptr;
     }
-    FontPtr font(TTF_OpenFont(path.c_str(), size));
+    auto bytes = files_.find(path);
+    if (bytes == files_.end()) bytes = files_.emplace(path, FileUtils::getInstance().getDataFromFile(path)).first;
+    const std::vector<uint8_t>& data = bytes->second;
+    SDL_RWops* source = data.empty() ? nullptr : SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    FontPtr font(source ? TTF_OpenFontRW(source, 1, size) : nullptr);
     if (!font) {
         if (reported_.insert(file).second) {
             log("Font: %s is not a usable font (%s); its labels stay empty", path.c_str(), TTF_GetError());
@@ -49,6 +54,7 @@ TTF_Font* FontCache::getFont(const std::string& file, int size) {
 
 void FontCache::clear() {
     fonts_.clear();
+    files_.clear();
 }
 
 }  // namespace eng

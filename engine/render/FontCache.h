@@ -1,10 +1,13 @@
 #pragma once
 // TrueType fonts by file and pixel size, opened once through SDL_ttf and kept for the process.
+// Each font file is read into memory once and every size opens from those bytes, so drawing and
+// measuring never seek in the file.
 
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/render/SdlHandles.h"
 
@@ -24,6 +27,8 @@ private:
     FontCache() = default;
     bool ensureInit();
 
+    // Declared before fonts_: the fonts read from these bytes close first.
+    std::map<std::string, std::vector<uint8_t>> files_;
     std::map<std::pair<std::string, int>, FontPtr> fonts_;
     std::set<std::string> reported_;
     bool initDone_ = false;

@@ -73,14 +73,18 @@ void Label::setString(const std::string& text) {
 
 void Label::setStringWithin(const std::string& text, float maxWidth) {
     static const std::string kEllipsis = "\u2026";
+    // The same text in the same room, with nothing laid out since: the cut is already shown.
+    if (maxWidth == withinWidth_ && text == withinText_) return;
     TTF_Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
     const int room = static_cast<int>(maxWidth) - 2 * outlineSize_;
     if (!font || TextLayout::fittingBytes(font, text, room) == text.size()) {
         setString(text);
-        return;
+    } else {
+        const int rest = room - TextLayout::lineWidth(font, kEllipsis);
+        setString(text.substr(0, TextLayout::fittingBytes(font, text, rest)) + kEllipsis);
     }
-    const int rest = room - TextLayout::lineWidth(font, kEllipsis);
-    setString(text.substr(0, TextLayout::fittingBytes(font, text, rest)) + kEllipsis);
+    withinText_ = text;
+    withinWidth_ = maxWidth;
 }
 
 void Label::setTextColor(const Color4B& color) {
@@ -128,6 +132,7 @@ void Label::setSystemFontSize(float size) {
 
 void Label::enableOutline(const Color4B& color, int size) {
     outlineColor_ = color;
+    textureDirty_ = true;
     outlineSize_ = std::max(0, size);
     relayout();
 }
@@ -135,6 +140,7 @@ void Label::enableOutline(const Color4B& color, int size) {
 void Label::enableShadow(const Color4B& color, const Size& offset) {
     shadow_ = true;
     shadowColor_ = color;
+    textureDirty_ = true;
     shadowOffset_ = offset;
     relayout();
 }
@@ -142,16 +148,22 @@ void Label::enableShadow(const Color4B& color, const Size& offset) {
 void Label::disableEffects() {
     outlineSize_ = 0;
     shadow_ = false;
+    textureDirty_ = true;
     relayout();
 }
 
 void Label::relayout() {
+    float wrap = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
+    LayoutInputs inputs{text_,        fontFile_,      fontSize_, wrap, lineHeight_,
+                        outlineSize_, breakAnywhere_, shadow_,   true, dimensions_};
+    if (inputs == laidOut_) return;
+    laidOut_ = std::move(inputs);
+    withinWidth_ = -1.0f;
     textureDirty_ = true;
     lines_.clear();
     lineWidths_.clear();
     textWidth_ = textHeight_ = 0;
     TTF_Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
-    float wrap = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
     if (font && !text_.empty()) {
         // A wrap width narrower than the outline still wraps (one character a line).
         int limit = wrap > 0 ? std::max(1, static_cast<int>(wrap) - 2 * outlineSize_) : 0;

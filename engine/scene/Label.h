@@ -90,6 +90,26 @@ private:
     Size shadowOffset_;
     bool shadow_ = false;
 
+    // What the lines were last laid out from: a setter that changes none of it lays out nothing.
+    struct LayoutInputs {
+        std::string text, fontFile;
+        float fontSize = 0, wrap = 0, lineHeight = 0;
+        int outlineSize = 0;
+        bool breakAnywhere = false, shadow = false, done = false;
+        Size dimensions;
+        bool operator==(const LayoutInputs& o) const {
+            return done == o.done && text == o.text && fontFile == o.fontFile && fontSize == o.fontSize &&
+                   wrap == o.wrap && lineHeight == o.lineHeight && outlineSize == o.outlineSize &&
+                   breakAnywhere == o.breakAnywhere && shadow == o.shadow && dimensions.width == o.dimensions.width &&
+                   dimensions.height == o.dimensions.height;
+        }
+    };
+    LayoutInputs laidOut_;
+    // The last setStringWithin call (until the next layout), so that the same text in the same
+    // room is not measured again.
+    std::string withinText_;
+    float withinWidth_ = -1.0f;
+
     std::vector<std::string> lines_;
     std::vector<int> lineWidths_;
     int textWidth_ = 0;

@@ -34,7 +34,9 @@ EventDispatcher* eventDispatcher() {
 Node::Node() = default;
 
 Node::~Node() {
-    for (auto& child : children_) child->parent_ = nullptr;
+    for (auto& child : children_) {
+        if (child && child->parent_ == this) child->parent_ = nullptr;
+    }
     // A node dropped without cleanup must not leave callbacks pointing at it.
     actionManager()->removeAllActionsFromTarget(this);
     scheduler()->unscheduleAllForTarget(this);
@@ -88,8 +90,9 @@ void Node::addChild(const RefPtr<Node>& child, int localZOrder, const std::strin
 
 void Node::insertChild(const RefPtr<Node>& child, int localZOrder) {
     child->localZOrder_ = localZOrder;
+    child->childSlot_ = children_.size();
     children_.push_back(child);
-    drawOrder_.insert(drawingPosition(localZOrder), child.get());
+    insertDrawn(child.get());
     child->parent_ = this;
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
@@ -100,37 +103,58 @@ void Node::insertChild(const RefPtr<Node>& child, int localZOrder) {
 }
 
 // drawOrder_ is kept sorted as children come and go (no sorting per frame): a new or re-ordered
-// child goes after every sibling of lower or equal z.
-std::vector<Node*>::iterator Node::drawingPosition(int localZOrder) {
-    return std::upper_bound(drawOrder_.begin(), drawOrder_.end(), localZOrder,
-                            [](int z, const Node* c) { return z < c->localZOrder_; });
+// child goes after every sibling of lower or equal z, usually at the end.
+void Node::insertDrawn(Node* child) {
+    const int z = child->localZOrder_;
+    auto at = std::upper_bound(drawZ_.begin(), drawZ_.end(), z);
+    const size_t index = static_cast<size_t>(at - drawZ_.begin());
+    drawZ_.insert(at, z);
+    drawOrder_.insert(drawOrder_.begin() + static_cast<std::ptrdiff_t>(index), child);
+    for (size_t i = index; i < drawOrder_.size(); ++i) {
+        if (drawOrder_[i]) drawOrder_[i]->drawSlot_ = i;
+    }
+}
+
+void Node::closeGapsNow() const {
+    size_t kept = 0;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        Node* child = children_[i].get();
+        if (!child || child->parent_ != this) continue;
+        child->childSlot_ = kept;
+        if (kept != i) children_[kept] = std::move(children_[i]);
+        ++kept;
+    }
+    children_.resize(kept);
+    kept = 0;
+    for (size_t i = 0; i < drawOrder_.size(); ++i) {
+        Node* child = drawOrder_[i];
+        if (!child || child->parent_ != this) continue;
+        child->drawSlot_ = kept;
+        drawOrder_[kept] = child;
+        drawZ_[kept] = drawZ_[i];
+        ++kept;
+    }
+    drawOrder_.resize(kept);
+    drawZ_.resize(kept);
+    gaps_ = 0;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
-    for (size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i].get() == child) {
-            detachChild(i, cleanup);
-            return;
-        }
-    }
+    detachChild(child, cleanup);
 }
 
-void Node::detachChild(size_t index, bool cleanup) {
+void Node::detachChild(Node* node, bool cleanup) {
     // Hold the child: exit hooks may remove other children (or this one) meanwhile.
-    RefPtr<Node> child = children_[index];
+    RefPtr<Node> child(node);
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
-    // The hooks may have moved it; find it again.
-    if (index >= children_.size() || children_[index] != child) {
-        auto it = std::find(children_.begin(), children_.end(), child);
-        if (it == children_.end()) return;
-        index = static_cast<size_t>(it - children_.begin());
-    }
+    // The hooks may have removed it already, or closed gaps (which moves its places).
+    if (child->parent_ != this) return;
     child->parent_ = nullptr;
-    auto drawn = std::find(drawOrder_.begin(), drawOrder_.end(), child.get());
-    if (drawn != drawOrder_.end()) drawOrder_.erase(drawn);
-    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    drawOrder_[child->drawSlot_] = nullptr;
+    children_[child->childSlot_] = nullptr;
+    ++gaps_;
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -149,6 +173,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     if (children_.empty()) return;
     // Hooks first, on a snapshot (they may add or remove children); then one linear sweep, so
     // emptying a layer of thousands of children does not search for each one.
+    closeGaps();
     std::vector<RefPtr<Node>> snapshot = children_;
     for (auto& child : snapshot) {
         if (child->parent_ != this) continue;
@@ -158,12 +183,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     for (auto& child : snapshot) {
         if (child->parent_ == this) child->parent_ = nullptr;
     }
-    drawOrder_.erase(
-        std::remove_if(drawOrder_.begin(), drawOrder_.end(), [this](Node* c) { return c->parent_ != this; }),
-        drawOrder_.end());
-    children_.erase(std::remove_if(children_.begin(), children_.end(),
-                                   [this](const RefPtr<Node>& c) { return c->parent_ != this; }),
-                    children_.end());
+    closeGapsNow();
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -172,25 +192,27 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 Node* Node::getChildByTag(int tag) const {
     for (const auto& child : children_) {
-        if (child->tag_ == tag) return child.get();
+        if (child && child->tag_ == tag) return child.get();
     }
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     for (const auto& child : children_) {
-        if (child->name_ == name) return child.get();
+        if (child && child->name_ == name) return child.get();
     }
     return nullptr;
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find(drawOrder_.begin(), drawOrder_.end(), child);
-    if (it == drawOrder_.end()) return;
-    drawOrder_.erase(it);
+    // Its old place becomes a gap (children_ gets a matching one: both lists close together).
+    closeGaps();
+    drawOrder_.erase(drawOrder_.begin() + static_cast<std::ptrdiff_t>(child->drawSlot_));
+    drawZ_.erase(drawZ_.begin() + static_cast<std::ptrdiff_t>(child->drawSlot_));
+    for (size_t i = child->drawSlot_; i < drawOrder_.size(); ++i) drawOrder_[i]->drawSlot_ = i;
     child->localZOrder_ = localZOrder;
-    drawOrder_.insert(drawingPosition(localZOrder), child);
+    insertDrawn(child);
 }
 
 void Node::setLocalZOrder(int localZOrder) {
@@ -328,27 +350,35 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
                               static_cast<uint8_t>(color_.g * parentColor.g / 255),
                               static_cast<uint8_t>(color_.b * parentColor.b / 255));
     if (cascadeColor_) {
-        for (auto& child : children_) child->updateDisplayedColor(displayedColor_);
+        for (auto& child : children_) {
+            if (child) child->updateDisplayedColor(displayedColor_);
+        }
     }
 }
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
     if (cascadeOpacity_) {
-        for (auto& child : children_) child->updateDisplayedOpacity(displayedOpacity_);
+        for (auto& child : children_) {
+            if (child) child->updateDisplayedOpacity(displayedOpacity_);
+        }
     }
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
     if (cascadeColor_ == enabled) return;
     cascadeColor_ = enabled;
-    for (auto& child : children_) child->updateDisplayedColor(enabled ? displayedColor_ : Color3B::WHITE);
+    for (auto& child : children_) {
+        if (child) child->updateDisplayedColor(enabled ? displayedColor_ : Color3B::WHITE);
+    }
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
     if (cascadeOpacity_ == enabled) return;
     cascadeOpacity_ = enabled;
-    for (auto& child : children_) child->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
+    for (auto& child : children_) {
+        if (child) child->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
+    }
 }
 
 // ---------------------------------------------------------------- actions
@@ -444,6 +474,7 @@ void Node::onEnter() {
     running_ = true;
     resume();
     // A snapshot: an enter hook may add or remove siblings.
+    closeGaps();
     if (children_.empty()) return;
     std::vector<RefPtr<Node>> snapshot = children_;
     for (auto& child : snapshot) {
@@ -452,6 +483,7 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
+    closeGaps();
     if (children_.empty()) return;
     std::vector<RefPtr<Node>> snapshot = children_;
     for (auto& child : snapshot) {
@@ -462,6 +494,7 @@ void Node::onEnterTransitionDidFinish() {
 void Node::onExit() {
     pause();
     running_ = false;
+    closeGaps();
     if (children_.empty()) return;
     std::vector<RefPtr<Node>> snapshot = children_;
     for (auto& child : snapshot) {
@@ -473,6 +506,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     if (listenerCount_ > 0) eventDispatcher()->removeEventListenersForTarget(this);
+    closeGaps();
     if (children_.empty()) return;
     std::vector<RefPtr<Node>> snapshot = children_;
     for (auto& child : snapshot) child->cleanup();
@@ -483,13 +517,17 @@ void Node::cleanup() {
 void Node::visit(Renderer& renderer, const Transform& parentToWorld) {
     if (!visible_) return;
     Transform world = parentToWorld * getNodeToParentTransform();
-    // Index walk, re-checking the size: a draw that changes the tree must not crash the walk
-    // (a removed child stays alive until the frame ends).
+    closeGaps();
+    // Index walk, re-checking the size and skipping gaps: a draw that changes the tree must not
+    // crash the walk (a removed child stays alive until the frame ends).
     size_t i = 0;
-    for (; i < drawOrder_.size() && drawOrder_[i]->localZOrder_ < 0; ++i)
-        drawOrder_[i]->visit(renderer, world);
+    for (; i < drawOrder_.size() && drawZ_[i] < 0; ++i) {
+        if (Node* child = drawOrder_[i]) child->visit(renderer, world);
+    }
     draw(renderer, world);
-    for (; i < drawOrder_.size(); ++i) drawOrder_[i]->visit(renderer, world);
+    for (; i < drawOrder_.size(); ++i) {
+        if (Node* child = drawOrder_[i]) child->visit(renderer, world);
+    }
 }
 
 void Node::draw(Renderer&, const Transform&) {}

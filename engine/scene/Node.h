@@ -6,7 +6,10 @@
 //
 // getChildren() keeps the order of adding; getChildrenInDrawingOrder() is what visit() walks.
 // Children may be added or removed at any time, also while the tree is walked or updated:
-// removed nodes stay alive until the end of the frame (see RefFreeScope).
+// removed nodes stay alive until the end of the frame (see RefFreeScope). Removing a child costs
+// the same in a parent of thousands as in a parent of three: each child knows its places in the
+// two lists, a removal leaves a gap there, and the gaps close in one sweep when the lists are
+// next read or walked.
 //
 // For renderers and subclasses: visit() walks children with z < 0, draw(), then z >= 0. The
 // headless dump names each node by getClassName() (the dynamic C++ class, "eng::" stripped)
@@ -67,10 +70,16 @@ public:
     }
     Node* getChildByName(const std::string& name) const;
     // In the order added.
-    const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
+    const std::vector<RefPtr<Node>>& getChildren() const {
+        closeGaps();
+        return children_;
+    }
     // In drawing order: by z, equal z in the order added (or last re-ordered). Front-most last.
-    const std::vector<Node*>& getChildrenInDrawingOrder() const { return drawOrder_; }
-    size_t getChildrenCount() const { return children_.size(); }
+    const std::vector<Node*>& getChildrenInDrawingOrder() const {
+        closeGaps();
+        return drawOrder_;
+    }
+    size_t getChildrenCount() const { return children_.size() - gaps_; }
     Node* getParent() const { return parent_; }
     // Puts the child at the end of the children with that z.
     void reorderChild(Node* child, int localZOrder);
@@ -212,15 +221,28 @@ private:
     friend class EventDispatcher;
 
     void insertChild(const RefPtr<Node>& child, int localZOrder);
-    std::vector<Node*>::iterator drawingPosition(int localZOrder);
-    void detachChild(size_t index, bool cleanup);
+    void insertDrawn(Node* child);
+    void detachChild(Node* child, bool cleanup);
+    // Drops the gaps removals left (and children whose parent is no longer this node) from both
+    // lists and renumbers the places the children keep.
+    void closeGaps() const {
+        if (gaps_ > 0) closeGapsNow();
+    }
+    void closeGapsNow() const;
     void markTransformDirty() { transformDirty_ = true; }
     void updateDisplayedColor(const Color3B& parentColor);
     void updateDisplayedOpacity(uint8_t parentOpacity);
 
     Node* parent_ = nullptr;
-    std::vector<RefPtr<Node>> children_;
-    std::vector<Node*> drawOrder_;  // the same children, sorted for drawing
+    // Both lists may hold gaps (null) where children were removed; gaps_ counts those of
+    // children_ (drawOrder_ has as many). drawZ_ holds each drawOrder_ entry's z, gaps included,
+    // so that a new child finds its place by binary search even across gaps.
+    mutable std::vector<RefPtr<Node>> children_;
+    mutable std::vector<Node*> drawOrder_;  // the same children, sorted for drawing
+    mutable std::vector<int> drawZ_;
+    mutable size_t gaps_ = 0;
+    size_t childSlot_ = 0;  // this node's index in the parent's children_
+    size_t drawSlot_ = 0;   // and in its drawOrder_
     int tag_ = kInvalidTag;
     std::string name_;
     void* userData_ = nullptr;

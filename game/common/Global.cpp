@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <random>
+#include <unordered_map>
 
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/RemoveSelf.h"
@@ -179,19 +180,38 @@ std::string Global::getCutStr(const std::string& text, const std::string& begin,
 }
 
 std::string Global::readXml(int id) {
-    // Read afresh on every call; a missing file reads as an empty table, silently.
+    // The caption table is a read-only asset: parsed once per file found (a changed search
+    // path finds another file and reads that one); a missing file reads as an empty table.
+    static std::string loadedPath;
+    static std::unordered_map<int, std::string> captions;
     eng::FileUtils& files = eng::FileUtils::getInstance();
-    if (!files.isFileExist(kCaptionFile)) return "";
-    eng::ValueVector entries = files.getValueVectorFromFile(kCaptionFile);
-    for (const eng::Value& entry : entries) {
-        if (entry.getType() != eng::Value::Type::MAP) continue;
-        const eng::ValueMap& fields = entry.asValueMap();
-        auto idField = fields.find("id");
-        if (idField == fields.end() || idField->second.asInt() != id) continue;
-        auto content = fields.find("content");
-        return content == fields.end() ? "" : content->second.asString();
+    std::string path = files.fullPathForFilename(kCaptionFile);
+    if (path != loadedPath) {
+        loadedPath = path;
+        captions.clear();
+        if (!path.empty()) {
+            for (const eng::Value& entry : files.getValueVectorFromFile(path)) {
+                if (entry.getType() != eng::Value::Type::MAP) continue;
+                const eng::ValueMap& fields = entry.asValueMap();
+                auto idField = fields.find("id");
+                if (idField == fields.end()) continue;
+                auto content = fields.find("content");
+                // The first entry of an id wins, as a search from the top finds it.
+                captions.emplace(idField->second.asInt(),
+                                 content == fields.end() ? "" : content->second.asString());
+            }
+        }
     }
-    return "";
+    auto found = captions.find(id);
+    return found == captions.end() ? "" : found->second;
+}
+
+std::string Global::readXmlWith(int id, const std::string& value) {
+    std::string text = readXml(id);
+    size_t s = text.find("%s"), d = text.find("%d");
+    size_t at = std::min(s, d);
+    if (at == std::string::npos) return text;
+    return text.replace(at, 2, value);
 }
 
 // ---- DES and encrypted files

@@ -23,6 +23,13 @@ public:
     virtual int getEatNum() const { return eatNum; }
     virtual void setEatNum(int value) { eatNum = value; }
 
+    // An eaten item leaves the world's lists at once; only its picture lingers, pulled to
+    // `target` (where the eater's head will be) and fading, then it removes itself.
+    void pullInto(eng::Vec2 target);
+    // A dead-body piece's picture flies from `from` (its segment) to where the piece lies.
+    void scatterFrom(eng::Vec2 from);
+    static constexpr float kPullSeconds = 0.15f;
+
     int getTileX() const { return tileX; }
     int getTileY() const { return tileY; }
     int getArea() const { return area; }

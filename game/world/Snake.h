@@ -58,6 +58,9 @@ public:
     void setGrowthPoints(int points) { growthPoints = points; }
     const std::vector<eng::RefPtr<SnakeNode>>& getBodies() const { return bodies; }
 
+    // Who killed this snake: the owner of the body its head ran into; empty for the border.
+    const std::string& getKilledBy() const { return killedBy; }
+
     // The name shown in the ranking (AI and remote snakes carry one).
     virtual const std::string& getDisplayName() const;
 
@@ -142,6 +145,7 @@ protected:
     float speedUpTimer = 0.0f;                   // seconds speeding since the last point was paid
     std::vector<eng::RefPtr<SnakeNode>> bodies;  // head first; bodies[i]->getId() == i + 1
 
+    std::string killedBy;
     SpatialGrid<SnakeNode>* bodyIndex = nullptr;
     float indexExtent = 0.0f;  // how far any segment's box reaches from its position
 };

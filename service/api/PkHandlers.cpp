@@ -38,7 +38,10 @@ Reply relay(Context& ctx, const FormBody& form, bool gzip) {
     thread_local std::vector<RoomManager::Relayed> others;
     auto packed = gzip ? packRelayed(ctx, *text, *state) : nullptr;
     // Only the holder of a seat speaks in its room: a state without that seat's token is dropped.
-    if (ctx.rooms.post(state->uid, state->roomId, state->dead, form.share(*text), std::move(packed), others) ==
+    const SharedText kept = form.share(*text);
+    const std::string_view roomId =
+        kept.text.substr(size_t(state->roomId.data() - text->data()), state->roomId.size());
+    if (ctx.rooms.post(state->uid, roomId, state->dead, kept, std::move(packed), others) ==
             RoomManager::Relay::REFUSED ||
         others.empty())
         return Reply::none();

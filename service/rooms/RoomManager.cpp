@@ -58,8 +58,9 @@ std::optional<std::string> RoomManager::join(const std::string& uid) {
     auto token = newSeatToken();
     if (!token) return std::nullopt;
     std::lock_guard<std::mutex> guard(lock);
-    auto room = roomFor(uid, clock());
-    room->second.members.push_back(Member{uid, *token, clock(), {}, {}, nullptr});
+    auto now = clock();
+    auto room = roomFor(uid, now);
+    room->second.members.push_back(Member{uid, *token, now, {}, {}, nullptr});
     seats.emplace(*token, room->first);
     return token;
 }
@@ -68,6 +69,9 @@ RoomManager::Relay RoomManager::post(std::string_view uid, std::string_view room
                                      const SharedText& state, std::shared_ptr<const PackedState> packed,
                                      std::vector<Relayed>& others) {
     others.clear();
+    const char* begin = state.text.data();
+    if (roomId.data() < begin || roomId.data() + roomId.size() > begin + state.text.size())
+        return Relay::REFUSED;
     std::lock_guard<std::mutex> guard(lock);
     auto seat = seats.find(roomId);  // the exact text: no other spelling names a seat
     if (seat == seats.end()) return Relay::REFUSED;
@@ -88,7 +92,7 @@ RoomManager::Relay RoomManager::post(std::string_view uid, std::string_view room
         members.erase(self);
         self = members.end();
     } else {
-        const size_t at = size_t(roomId.data() - state.text.data());
+        const size_t at = size_t(roomId.data() - begin);
         self->lastSeen = now;
         self->head = SharedText::slice(state.owner, state.text.substr(0, at));
         self->tail = SharedText::slice(state.owner, state.text.substr(at + roomId.size()));

@@ -39,7 +39,7 @@ public:
     std::optional<std::string> join(const std::string& uid);
 
     enum class Relay { REFUSED, RELAYED };
-    // Stores state (the verbatim JSON, holding roomId as the text of its room id) as the latest
+    // Stores state (the verbatim JSON; roomId views the text of its room id inside it) as the latest
     // of the seat whose token roomId is, and fills others with the latest states of the other
     // members. REFUSED unless roomId is exactly the token of a seat that uid holds. packed, when
     // given, is the state as relayed (the room's number in place of roomId), packed; it is kept

@@ -257,6 +257,13 @@ bool SqliteStore::saveAccount(const wire::AccountRecord& r) {
     return exec("COMMIT");
 }
 
+Stored<int> SqliteStore::setCheck(const std::string& uid, bool checked) {
+    std::lock_guard<std::mutex> guard(lock);
+    Statement s(db, "UPDATE t_account SET isCheck = ? WHERE uid = ?");
+    if (!s.bind(checked ? 1 : 0).bind(uid).run()) return Stored<int>::failure();
+    return sqlite3_changes(db) > 0 ? Stored<int>::found(checked ? 1 : 0) : Stored<int>::missing();
+}
+
 Stored<std::vector<wire::AccountRecord>> SqliteStore::board(Board board, int skip, int count) {
     std::lock_guard<std::mutex> guard(lock);
     std::string tail = std::string("ORDER BY ") + boardColumn(board) + " DESC, id LIMIT ? OFFSET ?";

@@ -19,6 +19,7 @@ public:
 
     Stored<wire::AccountRecord> account(const std::string& uid) override;
     bool saveAccount(const wire::AccountRecord& record) override;
+    Stored<int> setCheck(const std::string& uid, bool checked) override;
     Stored<std::vector<wire::AccountRecord>> accounts() override;
     Stored<std::vector<wire::AccountRecord>> board(Board board, int skip, int count) override;
     Stored<int> place(Board board, const std::string& uid) override;

@@ -33,6 +33,9 @@ public:
     // data reset the verdict; a cardId or cardName of kNoCard keeps the stored one.
     virtual bool saveAccount(const wire::AccountRecord& record) = 0;
     virtual Stored<std::vector<wire::AccountRecord>> accounts() = 0;
+    // Records the verdict on the account's identity card (isCheck 0 or 1); missing when there is
+    // no such account.
+    virtual Stored<int> setCheck(const std::string& uid, bool checked) = 0;
 
     // Rows of a board in ranking order (value descending, then oldest account first).
     virtual Stored<std::vector<wire::AccountRecord>> board(Board board, int skip, int count) = 0;

@@ -2,7 +2,6 @@
 // out or logged, an upload of the game's "no card" text keeps them, only complete records are
 // stored, the real-name verdict is the service's own, and prizes are taken once each.
 #include <rapidjson/document.h>
-#include <sqlite3.h>
 
 #include "ServiceFixture.h"
 #include "wire/Des.h"
@@ -40,14 +39,11 @@ protected:
                                           wire::desEncrypt(json, settings.desKey), false),
                             boundaryType("R7"));
     }
-    void setVerdict(const std::string& uid, int isCheck) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dir.path / svc::Service::kDatabaseFile).c_str(), &db), SQLITE_OK);
-        sqlite3_busy_timeout(db, 5000);
-        std::string sql =
-            "UPDATE t_account SET isCheck = " + std::to_string(isCheck) + " WHERE uid = '" + uid + "'";
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+    // The operator's verdict on the card, given while the service runs.
+    int setVerdict(const std::string& uid, const std::string& verdict) {
+        return runCommand("account-check --uid " + uid + " --verdict " + verdict + " --data " +
+                          dir.path.string())
+            .status;
     }
 };
 
@@ -86,7 +82,9 @@ TEST_F(AccountRulesTest, NoCardUploadKeepsTheStoredCardAndTheVerdictIsTheService
     alice.isCheck = 1;  // a client cannot declare itself checked
     ASSERT_EQ(uploadAccount(alice), "1");
     EXPECT_EQ(stored("alice").isCheck, 0);
-    setVerdict("alice", 1);
+    ASSERT_EQ(setVerdict("alice", "1"), 0);
+    EXPECT_EQ(setVerdict("nobody", "1"), 1);
+    EXPECT_EQ(setVerdict("alice", "2"), 2);
 
     // What the game uploads after a download: the "11" it was given, a new length.
     auto again = *download("alice");

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "ServiceFixture.h"
+#include "service/api/Handlers.h"
 #include "service/rooms/SeatToken.h"
 
 using namespace testing_service;
@@ -151,4 +152,17 @@ TEST(SeatToken, TokensAreFreshHexOf128Bits) {
         seen.insert(*token);
     }
     EXPECT_EQ(seen.size(), 2000u);
+}
+
+// A form read without an owner keeps a copy of the state: the relay still finds the room id in it.
+TEST_F(RoomTest, AStateKeptAsACopyRelaysLikeOne) {
+    std::string a = join("a"), b = join("b");
+    send("b", b);
+    svc::Context ctx{service->store(), service->rooms(), settings};
+    const std::string body = "method=sendInfo&infoStr=" + state("a", a);
+    svc::Reply reply = svc::sendInfo(ctx, svc::FormBody::parse(body));
+    std::string text;
+    for (const auto& piece : reply.pieces) text.append(piece.text);
+    EXPECT_EQ(uidsIn(text), (std::set<std::string>{"b"}));
+    EXPECT_EQ(uidsIn(send("b", b)), (std::set<std::string>{"a"}));
 }
