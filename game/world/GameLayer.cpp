@@ -122,7 +122,8 @@ void GameLayer::addPlayer() {
     if (!player) return;
     tiledMap->addChild(player, kSnakeZ);
     player->setPosition(0.0f, 0.0f);
-    if (auto trail = SpeedTrail::create()) tiledMap->addChild(trail, kFoodZ);
+    if (auto trail = SpeedTrail::create())
+        tiledMap->addChild(trail, kSnakeZ);  // over the body it streams from
     tiledMap->setPosition(kWinWidth / 2 - playerPos.x, kWinHeight / 2 - playerPos.y);
 }
 
@@ -284,7 +285,8 @@ void GameLayer::updateRanklist() {
     auto moreKills = [](const UiLayer::UserBreakInfo& a, const UiLayer::UserBreakInfo& b) {
         return a.breakNum > b.breakNum;
     };
-    if (!std::is_sorted(rows.begin(), rows.end(), moreKills)) std::stable_sort(rows.begin(), rows.end(), moreKills);
+    if (!std::is_sorted(rows.begin(), rows.end(), moreKills))
+        std::stable_sort(rows.begin(), rows.end(), moreKills);
     hud->reloadRanking();
 }
 
