@@ -77,7 +77,8 @@ GameLayer* GameLayer::current() {
 }
 
 void GameLayer::addMap() {
-    if (auto backdrop = eng::NineSliceSprite::createWithSpriteFrameName("gamebg.png")) {
+    auto backdrop = eng::NineSliceSprite::createWithSpriteFrameName("gamebg.png");
+    if (backdrop) {
         backdrop->setContentSize(eng::Size(kWinWidth, kWinHeight));
         backdrop->setPosition(kWinWidth / 2, kWinHeight / 2);
         addChild(backdrop);
@@ -90,6 +91,8 @@ void GameLayer::addMap() {
     map->setPosition(0.0f, 0.0f);
     addChild(map, kMapZ);
     tiledMap = map.get();
+    // The map's tiles are opaque: the backdrop shows only beyond its edges.
+    if (backdrop) backdrop->setCoveredBy(map.get());
     eng::Size size = getMapSize();
     if (auto glow = BorderGlow::create(size)) tiledMap->addChild(glow, kGlowZ);
     foodGrid.reset(size.width, size.height, kGridCell);
