@@ -54,7 +54,11 @@ settings (file key / environment variable SNAKE_SERVICE_<KEY in capitals>):
   idle_timeout (seconds, 60), header_timeout (seconds a request head may take, 15),
   max_connections (0: as many as the open-file limit allows), relay_gzip (1: PK states are
   packed once when posted and relayed gzipped to clients that take it, about half the bytes
-  for more CPU per state; 0: relays always plain)
+  for more CPU per state; 0: relays always plain), metrics_listen (HOST:PORT where GET /metrics
+  answers in the Prometheus text format; off by default: keep it off public addresses)
+
+GET /health on the listen address answers 200 with a short JSON of storage and rooms while the
+service can serve, 503 while its storage fails.
 )";
 
 struct Options {
