@@ -29,6 +29,7 @@ struct World {
     std::unique_ptr<svc::Store> store;
     std::unique_ptr<svc::RoomManager> rooms;
     std::unique_ptr<svc::Api> api;
+    std::string seats[2];  // the tokens of alice's and bob's seats
 
     World() {
         std::string pattern = (std::filesystem::temp_directory_path() / "snake-fuzz-XXXXXX").string();
@@ -67,7 +68,6 @@ struct World {
                 body.replace(at, 3, seatToken(i, uids[i]));
         return body;
     }
-    std::string seats[2];
     ~World() {
         api.reset();
         store.reset();
