@@ -114,7 +114,11 @@ std::string request(const uint8_t* data, size_t size) {
     std::string_view target(head.target().data(), head.target().size());
     std::string_view path = target.substr(0, target.find('?'));
     if (!svc::Api::knownPath(path) || head.method() != http::verb::post) return {};
-    parser.body_limit(w.api->bodyLimit(path));
+    // As the session does: a declared length past the limit is answered 413 before any body is
+    // read (the parser would reserve it whole).
+    const size_t limit = w.api->bodyLimit(path);
+    if (parser.content_length() && *parser.content_length() > limit) return {};
+    parser.body_limit(limit);
     parser.eager(true);
     feed([&] { return parser.is_done(); });
     if (!ec && !parser.is_done()) parser.put_eof(ec);
