@@ -54,8 +54,10 @@ settings (file key / environment variable SNAKE_SERVICE_<KEY in capitals>):
   (seconds, 10), form_limit (bytes, 1048576), upload_limit (bytes, 4194304), page_size (20),
   threads (2, they serve the PK relay), storage_threads (2, storage, uploads and archives),
   idle_timeout (seconds, 60), header_timeout (seconds a request head may take, 15),
-  max_connections (0: as many as the open-file limit allows), store (sqlite:DIR, the default
-  with the data directory, or postgresql://USER:PASSWORD@HOST:PORT/DATABASE shared by several
+  max_connections (0: as many as the open-file limit allows), relay_gzip (1: PK states are
+  packed once when posted and relayed gzipped to clients that take it, about half the bytes
+  for more CPU per state; 0: relays always plain), store (sqlite:DIR, the default with the
+  data directory, or postgresql://USER:PASSWORD@HOST:PORT/DATABASE shared by several
   instances), store_connections (connections to PostgreSQL per instance, 4)
 )";
 

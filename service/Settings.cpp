@@ -38,7 +38,7 @@ bool toNumber(const std::string& text, long long low, long long high, long long&
 std::vector<std::string> Settings::keys() {
     return {"listen",       "data",      "des_key", "room_size",       "room_timeout",   "form_limit",
             "upload_limit", "page_size", "threads", "storage_threads", "idle_timeout", "header_timeout",
-            "max_connections", "store", "store_connections"};
+            "max_connections", "relay_gzip", "store", "store_connections"};
 }
 
 std::string Settings::buildDesKey() {
@@ -108,6 +108,7 @@ bool Settings::set(const std::string& key, const std::string& value, std::string
     if (key == "storage_threads") return number(1, 64) && (storageThreads = int(n), true);
     if (key == "header_timeout") return number(1, 3600) && (headerTimeoutSeconds = int(n), true);
     if (key == "max_connections") return number(0, 1000000) && (maxConnections = int(n), true);
+    if (key == "relay_gzip") return number(0, 1) && (relayGzip = n == 1, true);
     error = "unknown setting '" + key + "'";
     return false;
 }
@@ -166,7 +167,8 @@ std::string Settings::describe() const {
         << uploadLimitBytes << " B, page size " << pageSize << ", threads " << threads << " + "
         << storageThreads << " storage, idle timeout " << idleTimeoutSeconds << " s, header timeout "
         << headerTimeoutSeconds << " s, max connections "
-        << (maxConnections ? std::to_string(maxConnections) : std::string("auto"));
+        << (maxConnections ? std::to_string(maxConnections) : std::string("auto")) << ", relay gzip "
+        << (relayGzip ? "on" : "off");
     return out.str();
 }
 

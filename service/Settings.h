@@ -27,6 +27,7 @@ struct Settings {
     int headerTimeoutSeconds = 15;       // a request head must be in this long after it began
     int maxConnections = 0;              // open connections at most; 0: what the open-file limit allows
     size_t gzipMinBytes = 512;           // replies at least this long are gzipped when asked
+    bool relayGzip = true;               // PK states packed when posted, relayed gzipped to who takes it
 
     // Reads "key = value" lines (# starts a comment). False with a message when a line is bad.
     bool loadFile(const std::string& path, std::string& error);
