@@ -44,6 +44,8 @@ options of every command:
   --listen HOST:PORT        listen address (default 127.0.0.1:8090)
   --data DIR                data directory (default $XDG_DATA_HOME/snake-service or
                             ~/.local/share/snake-service)
+  --store sqlite:DIR|URI    where accounts, boards and heads live (see the store setting)
+  --store_connections N     connections to PostgreSQL (see store_connections)
   --config FILE             settings file of "key = value" lines (default: $SNAKE_SERVICE_CONFIG,
                             else ~/.config/snake-service/service.conf when it exists)
 
@@ -52,7 +54,11 @@ settings (file key / environment variable SNAKE_SERVICE_<KEY in capitals>):
   (seconds, 10), form_limit (bytes, 1048576), upload_limit (bytes, 4194304), page_size (20),
   threads (2, they serve the PK relay), storage_threads (2, storage, uploads and archives),
   idle_timeout (seconds, 60), header_timeout (seconds a request head may take, 15),
-  max_connections (0: as many as the open-file limit allows)
+  max_connections (0: as many as the open-file limit allows), relay_gzip (1: PK states are
+  packed once when posted and relayed gzipped to clients that take it, about half the bytes
+  for more CPU per state; 0: relays always plain), store (sqlite:DIR, the default with the
+  data directory, or postgresql://USER:PASSWORD@HOST:PORT/DATABASE shared by several
+  instances), store_connections (connections to PostgreSQL per instance, 4)
 )";
 
 struct Options {
@@ -96,7 +102,7 @@ bool loadSettings(Options& options, Settings& settings, std::string& error) {
     }
     if (!config.empty() && !settings.loadFile(config, error)) return false;
     if (!settings.loadEnvironment(error)) return false;
-    for (const char* key : {"listen", "data"}) {
+    for (const char* key : {"listen", "data", "store", "store_connections"}) {
         auto it = options.named.find(key);
         if (it == options.named.end()) continue;
         if (!settings.set(key, it->second, error)) return false;
@@ -311,7 +317,7 @@ int runCommand(int argc, char** argv) {
         return serve(settings);
     }
 
-    auto store = openStore(settings.dataDir, error);
+    auto store = openStore(settings, error);
     if (!store) {
         std::fprintf(stderr, "snake-service: %s\n", error.c_str());
         return 1;
