@@ -13,19 +13,17 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/BattleBenchSupport.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
-#include "game/profile/UserInfo.h"
 #include "game/world/GameLayer.h"
-#include "game/world/GameScene.h"
-#include "tests/game/battle/BattleProcess.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using battlebench::kDt;
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kFramesPerWorld = 60;
 
@@ -46,20 +44,8 @@ void setCulling(GameLayer* layer, bool on) {
 }
 
 GameLayer* startCrowd(int snakes, bool culling) {
-    prepareBattleProcess("visible_snakes_bench");
-    UserInfo* profile = UserInfo::getInstance();
-    profile->name = "Bench";
-    profile->chosenSkin = 3;
-    profile->playMode = 1;
+    GameLayer* layer = battlebench::startBattle("visible_snakes_bench");
     eng::Director* director = eng::Director::getInstance();
-    director->shutdown();
-    director->mainLoop(kDt);
-    profile->usedAiNames.clear();
-    auto scene = GameScene::create();
-    auto* layer = dynamic_cast<GameLayer*>(scene->getChildByTag(1));
-    director->runWithScene(scene);
-    director->mainLoop(kDt);
-    director->mainLoop(kDt);
     layer->player->unschedule("spellInvincible");
     layer->player->setInvincible(true);
     const eng::Vec2 head = layer->player->getHeadPos();
@@ -143,24 +129,11 @@ void runCrowd(benchmark::State& state, bool gpu, bool culling) {
     state.counters["present_ms"] = present * 1000.0 / n;
 }
 
-void BM_SoftwareCulled(benchmark::State& s) {
-    runCrowd(s, false, true);
-}
-void BM_SoftwareAllDrawn(benchmark::State& s) {
-    runCrowd(s, false, false);
-}
-void BM_GpuCulled(benchmark::State& s) {
-    runCrowd(s, true, true);
-}
-void BM_GpuAllDrawn(benchmark::State& s) {
-    runCrowd(s, true, false);
-}
-
 #define CROWDS ->Arg(20)->Arg(80)->Arg(150)->Iterations(180)->UseManualTime()->Unit(benchmark::kMillisecond)
-BENCHMARK(BM_SoftwareAllDrawn) CROWDS;
-BENCHMARK(BM_SoftwareCulled) CROWDS;
-BENCHMARK(BM_GpuAllDrawn) CROWDS;
-BENCHMARK(BM_GpuCulled) CROWDS;
+BENCHMARK_CAPTURE(runCrowd, SoftwareAllDrawn, false, false) CROWDS;
+BENCHMARK_CAPTURE(runCrowd, SoftwareCulled, false, true) CROWDS;
+BENCHMARK_CAPTURE(runCrowd, GpuAllDrawn, true, false) CROWDS;
+BENCHMARK_CAPTURE(runCrowd, GpuCulled, true, true) CROWDS;
 
 }  // namespace
 
