@@ -9,11 +9,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "service/Service.h"
+#include "service/store/StoreCopy.h"
 #include "wire/SafeUid.h"
 
 namespace svc {
@@ -38,6 +40,9 @@ commands:
                             identity card (the "isCheck" the game is told; uploads cannot set it)
   head-add --uid ID --file PNG   store the head picture of an account
   prize-list --uid ID       the prize ids the account has taken, in order
+  migrate                   bring the store's schema up to date (serve does it too) and stop
+  copy-store FROM TO        copy everything from one store to another that has no accounts yet
+                            (each sqlite:DIR or a postgresql:// URI), e.g. to move to PostgreSQL
   --help                    this text
 
 options of every command:
@@ -291,6 +296,28 @@ int listPrizes(Store& store, const Options& o) {
     return 0;
 }
 
+int copyStores(const Settings& settings, const Options& o) {
+    if (o.words.size() != 2) {
+        std::fprintf(stderr, "snake-service copy-store: wants FROM and TO (see --help)\n");
+        return 2;
+    }
+    std::unique_ptr<Store> stores[2];
+    for (int i = 0; i < 2; ++i) {
+        Settings named = settings;
+        std::string error;
+        bool known = named.set("store", o.words[i], error);
+        if (known) stores[i] = openStore(named, error);
+        if (!stores[i]) {
+            std::fprintf(stderr, "snake-service copy-store: %s\n", error.c_str());
+            return known ? 1 : 2;
+        }
+    }
+    std::string summary;
+    bool ok = copyStore(*stores[0], *stores[1], summary);
+    std::fprintf(ok ? stdout : stderr, "%s%s\n", ok ? "" : "snake-service copy-store: ", summary.c_str());
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int runCommand(int argc, char** argv) {
@@ -317,6 +344,7 @@ int runCommand(int argc, char** argv) {
         return serve(settings);
     }
 
+    if (options.command == "copy-store") return copyStores(settings, options);
     auto store = openStore(settings, error);
     if (!store) {
         std::fprintf(stderr, "snake-service: %s\n", error.c_str());
@@ -329,6 +357,10 @@ int runCommand(int argc, char** argv) {
     if (options.command == "account-check") return checkAccount(*store, options);
     if (options.command == "head-add") return addHead(*store, options);
     if (options.command == "prize-list") return listPrizes(*store, options);
+    if (options.command == "migrate") {
+        std::printf("store %s is up to date\n", settings.storeText().c_str());
+        return 0;
+    }
     if (options.command == "version-show") {
         auto version = store->version();
         if (version.failed()) return storageFailed("version-show");

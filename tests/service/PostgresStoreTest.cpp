@@ -72,3 +72,35 @@ TEST_F(PostgresStoreTest, InstancesOnOneDatabaseShareAccountsBoardsAndHeads) {
     EXPECT_EQ(other.form("method=getHead&uid=alice.png").body, picture);
     EXPECT_EQ(other.form("method=userTopPos&type=len&uid=alice").body, "1");
 }
+
+TEST_F(ServiceTest, CopyStoreMovesEverythingFromSqliteToPostgresOnce) {
+    auto& server = PostgresServer::shared();
+    if (!server.reason().empty()) GTEST_SKIP() << server.reason();
+    storeAlice();
+    ASSERT_EQ(runCommand("account-check --uid alice --verdict 1 " + storeOption()).status, 0);
+    service->store().setVersion("v2.0");
+    const std::string target = server.freshDatabase();
+    const std::string copy = "copy-store sqlite:" + dir.path.string() + " " + target;
+
+    auto first = runCommand(copy);
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.out, "1 accounts, 1 heads, 1 prizes, 1 activities copied\n");
+    EXPECT_EQ(runCommand(copy).status, 1);  // never merged into a store with accounts
+    EXPECT_EQ(runCommand("migrate --store " + target).status, 0);
+
+    svc::Settings s = settings;
+    s.storeUri = target;
+    std::string error;
+    auto copied = svc::openStore(s, error);
+    ASSERT_TRUE(copied) << error;
+    auto before = service->store().account("alice");
+    auto after = copied->account("alice");
+    ASSERT_TRUE(after.isFound());
+    EXPECT_EQ(after->toJson(wire::AccountRecord::Form::UPLOAD), before->toJson(wire::AccountRecord::Form::UPLOAD));
+    EXPECT_EQ(after->isCheck, 1);
+    EXPECT_EQ(*copied->head("alice"), "PNGDATA");
+    EXPECT_EQ(*copied->prizes("alice"), std::vector<int>{4});
+    ASSERT_EQ(copied->activities()->size(), 1u);
+    EXPECT_EQ(copied->activities()->front().id, 4);
+    EXPECT_EQ(*copied->version(), "v2.0");
+}
