@@ -206,6 +206,14 @@ std::string Global::readXml(int id) {
     return found == captions.end() ? "" : found->second;
 }
 
+std::string Global::readXmlWith(int id, const std::string& value) {
+    std::string text = readXml(id);
+    size_t s = text.find("%s"), d = text.find("%d");
+    size_t at = std::min(s, d);
+    if (at == std::string::npos) return text;
+    return text.replace(at, 2, value);
+}
+
 // ---- DES and encrypted files
 
 std::string Global::desEncrypt(const std::string& text, const std::string& key) {

@@ -40,6 +40,9 @@ public:
     static constexpr size_t kMaxShownNameCharacters = 16;  // the longest built-in AI name has 12
     // The content of caption id in "desc.xml"; "" when the file or the id is missing.
     static std::string readXml(int id);
+    // Caption id with its first "%s" or "%d" replaced by value (a plain replacement: the caption
+    // table is data, never a format).
+    static std::string readXmlWith(int id, const std::string& value);
     // True when name can only ever be one file inside a folder: letters, digits, '_', '-', '.',
     // not "." or "..", at most kMaxFileNameLength characters. Uids and archive entries that
     // become file names must pass it.

@@ -15,6 +15,7 @@
 #include "game/common/MyButton.h"
 #include "game/common/MyDialogBox.h"
 #include "game/profile/MySqlite.h"
+#include "game/profile/RecordSaver.h"
 #include "game/profile/UserInfo.h"
 #include "game/screens/LoadingScene.h"
 #include "game/screens/Modal.h"
@@ -27,6 +28,10 @@ constexpr int kWorldTag = 1;
 constexpr float kPopSeconds = 0.3f;
 const eng::Color3B kGrey(150, 150, 150);
 const char* const kFont = "fonts/SIMHEI.TTF";
+const eng::Color3B kCauseRed(225, 110, 100);
+const eng::Color3B kRecordGold(243, 209, 75);
+constexpr int kKilledByCaption = 162, kBorderCaption = 163, kSurvivedCaption = 164, kNewRecordCaption = 165;
+constexpr float kCauseY = -106.0f, kSurvivedY = -145.0f;  // panel space: under the two figures
 
 }  // namespace
 
@@ -50,7 +55,7 @@ bool ResultLayer::init(int kills, int score) {
 
 void ResultLayer::addBackGround() {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    Modal::addBackdrop(this);
+    backdrop = Modal::addBackdrop(this);
     auto box = MyDialogBox::create(1, "box02.png", eng::Size(700, 67), "box07.png", eng::Size(700, 300),
                                    Global::readXml(48), 36);
     if (!box) return;
@@ -79,9 +84,10 @@ void ResultLayer::addBackGround() {
 
 void ResultLayer::addMenu() {
     if (!panel) return;
-    auto menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    panel->addChild(menu);
+    auto buttons = eng::Menu::create();
+    buttons->setPosition(0, 0);
+    panel->addChild(buttons);
+    menu = buttons.get();
     struct Choice {
         const char* picture;
         float x;
@@ -94,7 +100,7 @@ void ResultLayer::addMenu() {
         if (auto button = MyButton::create(choice.picture)) {
             button->setPosition(choice.x, -294);
             button->setCallback(choice.action);
-            menu->addChild(button);
+            buttons->addChild(button);
         }
         if (auto caption = eng::Label::createWithTTF(Global::readXml(choice.caption), kFont, 32)) {
             caption->setColor(kGrey);
@@ -105,37 +111,84 @@ void ResultLayer::addMenu() {
 }
 
 void ResultLayer::saveResult() {
+    // The profile changes now (the panel and the menu show it); the database write and the
+    // service's copy follow in the next frames.
     UserInfo* user = UserInfo::getInstance();
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    if (score > user->len) {
-        user->len = score;
-        db->setLen(score);
-    }
-    if (kills > user->breakNum) {
-        user->breakNum = kills;
-        db->setBreakNum(kills);
-    }
-    if (Global::isDateToday(user->bestBreakTime)) {
-        if (kills > user->bestBreakNum) {
-            user->bestBreakNum = kills;
-            user->bestBreakTime = Global::getCurrentTimeHorizontal();
-            db->setBestBreakNum(user->bestBreakNum, user->bestBreakTime);
-        }
-    } else {
-        // The daily best is from an earlier day: today's first battle sets it, whatever it is.
+    const bool longer = score > user->len, moreKills = kills > user->breakNum;
+    newRecord = longer || moreKills;
+    if (longer) user->len = score;
+    if (moreKills) user->breakNum = kills;
+    // The daily best from an earlier day is replaced by today's first battle, whatever it is.
+    const bool newDailyBest = !Global::isDateToday(user->bestBreakTime) || kills > user->bestBreakNum;
+    if (newDailyBest) {
         user->bestBreakNum = kills;
         user->bestBreakTime = Global::getCurrentTimeHorizontal();
-        db->setBestBreakNum(user->bestBreakNum, user->bestBreakTime);
     }
-    db->sendUserInfoToServer();
-    db->closeSqlite();
+    const int len = user->len, breakNum = user->breakNum, best = user->bestBreakNum;
+    const std::string bestTime = user->bestBreakTime;
+    RecordSaver::getInstance().saveLater([=] {
+        MySqlite* db = MySqlite::getInstance();
+        if (longer) db->setLen(len);
+        if (moreKills) db->setBreakNum(breakNum);
+        if (newDailyBest) db->setBestBreakNum(best, bestTime);
+    });
 }
 
 void ResultLayer::moveIn() {
     if (!panel) return;
     panel->setScale(0.1f);
     panel->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(kPopSeconds, 1.0f)));
+}
+
+void ResultLayer::openAfter(float seconds) {
+    if (!panel) return;
+    panel->setVisible(false);
+    panel->setScale(0.1f);
+    if (menu) menu->setEnabled(false);
+    if (backdrop) {
+        backdrop->setOpacity(0);
+        backdrop->runAction(eng::FadeIn::create(seconds));
+    }
+    runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::CallFunc::create([this] {
+                                        panel->setVisible(true);
+                                        if (menu) menu->setEnabled(true);
+                                        moveIn();
+                                    })));
+}
+
+void ResultLayer::showDeath(const std::string& killer, float secondsSurvived) {
+    if (!panel) return;
+    const std::string cause = killer.empty()
+                                  ? Global::readXml(kBorderCaption)
+                                  : Global::readXmlWith(kKilledByCaption, Global::shortName(killer));
+    if (auto line = eng::Label::createWithTTF(cause, kFont, 30)) {
+        line->setColor(kCauseRed);
+        line->setPosition(0, kCauseY);
+        panel->addChild(line);
+    }
+    const int seconds = static_cast<int>(secondsSurvived);
+    auto survived =
+        eng::Label::createWithTTF(Global::readXmlWith(kSurvivedCaption, std::to_string(seconds)), kFont, 30);
+    eng::RefPtr<eng::Label> record;
+    if (newRecord) record = eng::Label::createWithTTF(Global::readXml(kNewRecordCaption), kFont, 30);
+    // One line, centred as a whole: the time survived, then "new record" in gold.
+    constexpr float kGap = 24.0f;
+    float width = survived ? survived->getContentSize().width : 0.0f;
+    if (record) width += kGap + record->getContentSize().width;
+    float x = -width / 2;
+    if (survived) {
+        survived->setAnchorPoint(eng::Vec2(0.0f, 0.5f));
+        survived->setColor(kGrey);
+        survived->setPosition(x, kSurvivedY);
+        panel->addChild(survived);
+        x += survived->getContentSize().width + kGap;
+    }
+    if (record) {
+        record->setAnchorPoint(eng::Vec2(0.0f, 0.5f));
+        record->setColor(kRecordGold);
+        record->setPosition(x, kSurvivedY);
+        panel->addChild(record);
+    }
 }
 
 void ResultLayer::moveOut() {

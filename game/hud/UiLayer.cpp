@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
 #include "game/common/MyTableView.h"
+#include "game/hud/KillBanner.h"
 #include "game/hud/Rocker.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/GameLayer.h"
@@ -27,6 +29,12 @@ constexpr float kPanelX = 190.0f;  // px from the right edge to the ranking pane
 constexpr float kCellWidth = 320.0f, kCellHeight = 40.0f;
 constexpr int kRockerTag = 1;
 constexpr int kBadgeTag = 2, kNameTag = 3, kKillsTag = 4;
+constexpr int kKillBannerTag = 20;
+constexpr float kKillBannerBelowTop = 190.0f;  // px: under the top counters
+constexpr float kOwnPlaceBelowTop = 665.0f;    // px: under the ranking table
+constexpr int kOwnPlaceCaption = 161;          // "第%d名"
+const eng::Color3B kSpeedUpDimmed(120, 120, 120);
+constexpr uint8_t kSpeedUpDimmedOpacity = 150;
 
 eng::RefPtr<eng::AtlasLabel> digits57(const char* text) {
     return eng::AtlasLabel::create(text, "number/57.png", 18, 27, '0');
@@ -98,7 +106,17 @@ void UiLayer::addUi() {
         button->setPosition(win.width - 210.0f, 210.0f);
         addChild(button);
         speedUpButton = button.get();
+        showSpeedUpAllowed();
     }
+}
+
+void UiLayer::showSpeedUpAllowed() {
+    if (!speedUpButton) return;
+    GameLayer* world = GameLayer::current();
+    Snake* snake = world ? world->player.get() : nullptr;
+    bool allowed = snake && snake->getStatus() != Snake::STATUS::DEAD && snake->canSpeedUp();
+    speedUpButton->setColor(allowed ? eng::Color3B::WHITE : kSpeedUpDimmed);
+    speedUpButton->setOpacity(allowed ? 255 : kSpeedUpDimmedOpacity);
 }
 
 void UiLayer::setRockerControlObj(float /*dt*/) {
@@ -134,8 +152,21 @@ bool UiLayer::onSpeedUpBegan(eng::Touch* touch) {
     if (speedUpHeld || !speedUpButton) return false;  // a second finger cannot press it again
     GameLayer* world = GameLayer::current();
     Snake* snake = world ? world->player.get() : nullptr;
-    if (!snake || snake->getStatus() == Snake::STATUS::DEAD || !snake->canSpeedUp()) return false;
-    if (!speedUpButton->getBoundingBox().containsPoint(touch->getLocation())) return false;
+    if (!snake || snake->getStatus() == Snake::STATUS::DEAD) return false;
+    const bool onButton = speedUpButton->getBoundingBox().containsPoint(touch->getLocation());
+    if (!snake->canSpeedUp()) {
+        // Too short to speed up: the dimmed button shakes, so the press is seen to be refused.
+        if (onButton) {
+            eng::Size win = eng::Director::getInstance()->getVisibleSize();
+            speedUpButton->stopAllActions();
+            speedUpButton->setPosition(win.width - 210.0f, 210.0f);
+            speedUpButton->runAction(eng::Sequence::create(eng::MoveBy::create(0.04f, eng::Vec2(10, 0)),
+                                                           eng::MoveBy::create(0.08f, eng::Vec2(-20, 0)),
+                                                           eng::MoveBy::create(0.04f, eng::Vec2(10, 0))));
+        }
+        return false;
+    }
+    if (!onButton) return false;
     speedUpHeld = true;
     showSpeedUpPressed(true);
     snake->setCurSpeedScale(2);
@@ -193,6 +224,16 @@ void UiLayer::setLen(int score) {
     if (score == shownLen) return;
     shownLen = score;
     showNumber(lengthLabel, score);
+    showSpeedUpAllowed();
+}
+
+void UiLayer::showKill(const std::string& victim) {
+    eng::Size win = eng::Director::getInstance()->getVisibleSize();
+    if (getChildByTag(kKillBannerTag)) removeChildByTag(kKillBannerTag);
+    if (auto banner = KillBanner::create(victim)) {
+        banner->setPosition(win.width / 2, win.height - kKillBannerBelowTop);
+        addChild(banner, 1, kKillBannerTag);
+    }
 }
 
 void UiLayer::setBreakNum(int kills) {
@@ -211,6 +252,7 @@ void UiLayer::setPlayerPos(eng::Vec2 mapPos) {
 }
 
 void UiLayer::removePlayer() {
+    showSpeedUpAllowed();  // no snake left to speed up
     if (!playerMarker) return;
     playerMarker->removeFromParent();
     playerMarker = nullptr;
@@ -283,6 +325,60 @@ void UiLayer::addRankingList() {
             rankTable = table.get();
         }
     }
+    addOwnPlace(win.height - kOwnPlaceBelowTop);
+}
+
+void UiLayer::addOwnPlace(float y) {
+    eng::Size win = eng::Director::getInstance()->getVisibleSize();
+    auto box = eng::NineSliceSprite::createWithSpriteFrameName("rankbox.png");
+    if (!box) return;
+    const eng::Size size(335.0f, 50.0f);
+    box->setContentSize(size);
+    box->setPosition(win.width - kPanelX, y);
+    box->setVisible(false);
+    addChild(box);
+    ownPlaceBox = box.get();
+    const float mid = size.height / 2;
+    // A text of the row, anchored at its left middle.
+    auto text = [&](float x, eng::Color3B colour) -> eng::Label* {
+        auto label = eng::Label::createWithTTF("", kFont, 28);
+        label->setAnchorPoint(eng::Vec2(0.0f, 0.5f));
+        label->setPosition(x, mid);
+        label->setColor(colour);
+        box->addChild(label);
+        return label.get();
+    };
+    ownPlaceLabel = text(12.0f, kGold);
+    ownNameLabel = text(112.0f, kPlayerRed);
+    if (auto kills = digits62("0")) {
+        kills->setPosition(298.0f, mid);
+        kills->setScale(0.9f);
+        box->addChild(kills);
+        ownKillsLabel = kills.get();
+    }
+}
+
+void UiLayer::showOwnPlace() {
+    if (!ownPlaceBox) return;
+    int place = 0;
+    for (size_t i = 0; i < rankList.size() && place == 0; ++i)
+        if (rankList[i].isPlayer) place = static_cast<int>(i) + 1;
+    const bool pinned = place > kVisibleRows;
+    ownPlaceBox->setVisible(pinned);
+    if (!pinned) return;
+    const UserBreakInfo& row = rankList[place - 1];
+    if (place != shownOwnPlace && ownPlaceLabel) {
+        shownOwnPlace = place;
+        ownPlaceLabel->setString(Global::readXmlWith(kOwnPlaceCaption, std::to_string(place)));
+    }
+    if (row.breakNum != shownOwnKills) {
+        shownOwnKills = row.breakNum;
+        showNumber(ownKillsLabel, row.breakNum);
+    }
+    if (row.name != shownOwnName) {
+        shownOwnName = row.name;
+        showName(ownNameLabel, row.name, ownKillsLabel);
+    }
 }
 
 bool UiLayer::sameAsShown() const {
@@ -295,6 +391,7 @@ bool UiLayer::sameAsShown() const {
 }
 
 void UiLayer::reloadRanking() {
+    showOwnPlace();
     if (!rankTable || sameAsShown()) return;
     bool countChanged = shownRows.size() != rankList.size();
     shownRows.resize(rankList.size());

@@ -41,7 +41,12 @@ public:
     // The speed-up button's two pictures (the snake switches them while the button is held).
     void showSpeedUpPressed(bool pressed);
     // Shows rankList again (rows were rewritten in place); the table reloads only on a change.
+    // The player's own place is pinned under the table while its row is not among the visible ones.
     void reloadRanking();
+    // The banner of a kill by the player.
+    void showKill(const std::string& victim);
+    // Rows of the ranking table shown whole (the tenth is cut off).
+    static constexpr int kVisibleRows = 9;
 
     // Speed-up touch handlers (public so that tests can drive them like the dispatcher does).
     bool onSpeedUpBegan(eng::Touch* touch);
@@ -69,12 +74,24 @@ public:
     eng::Size compassSize;
     eng::Sprite* playerMarker = nullptr;
     eng::Sprite* compass = nullptr;
+    // The player's own place under the table ("第21名 name 0"), hidden while its row shows.
+    eng::Node* ownPlaceBox = nullptr;
+    eng::Label* ownPlaceLabel = nullptr;
+    eng::Label* ownNameLabel = nullptr;
+    eng::AtlasLabel* ownKillsLabel = nullptr;
 
 private:
     void fillCell(eng::TableViewCell* cell, int row);
     bool sameAsShown() const;
+    void addOwnPlace(float y);
+    void showOwnPlace();
+    // Dimmed while the player's score is too low to speed up.
+    void showSpeedUpAllowed();
 
     std::vector<UserBreakInfo> shownRows;  // what the table shows now
     int shownLen = -1;
     int shownKills = -1;
+    int shownOwnPlace = -1;  // 1-based; 0: the player has no row
+    int shownOwnKills = -1;
+    std::string shownOwnName;
 };

@@ -15,6 +15,7 @@
 
 namespace {
 
+constexpr int kMaxKills = 1000000;
 constexpr double kMaxHeading = 1e6;   // a unit vector as sent; far below the float range
 constexpr float kMapMargin = 1000.0f;  // px outside the map still taken (a dying head pokes out)
 constexpr size_t kMaxPoints =
@@ -128,7 +129,8 @@ const char* PkStateReader::valueProblem(const UserInfo::InitRealSnakeInfo& r) {
     if (r.status != 0 && r.status != 1) return "status not 0 or 1";
     if (r.curSpeedScale != 1 && r.curSpeedScale != 2) return "curSpeedScale not 1 or 2";
     if (!(r.snakeScale >= 0.1 && r.snakeScale <= 2.0)) return "snakeScale out of range";
-    if (r.breakNum < 0) return "breakNum negative";
+    // Kills are counted up here: far below the int range.
+    if (r.breakNum < 0 || r.breakNum > kMaxKills) return "breakNum out of range";
     return nullptr;
 }
 

@@ -8,11 +8,8 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/core/EventListenerCustom.h"
 #include "engine/scene/Node.h"
-
-namespace eng {
-class EventListenerCustom;
-}
 class MyDialogBox;
 
 class ImagePicker : public eng::Ref {
@@ -57,5 +54,7 @@ private:
     MyDialogBox* dialog = nullptr;
     bool closing = false;
     Listener listener;
-    eng::EventListenerCustom* savedListener = nullptr;  // owned by the event dispatcher
+    // Held, so that it can still be asked whether it is registered after the dispatcher let go of
+    // it (the director's shutdown drops every listener before the picker goes at exit).
+    eng::RefPtr<eng::EventListenerCustom> savedListener;
 };

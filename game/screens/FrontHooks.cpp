@@ -6,6 +6,7 @@
 #include "game/online/NetworkUtil.h"
 #include "game/profile/MySqlite.h"
 #include "game/screens/LoadingScene.h"
+#include "game/world/GameLayer.h"
 #include "game/world/Snake.h"
 
 void FrontHooks::install() {
@@ -21,12 +22,15 @@ void FrontHooks::install() {
     db->setMainMenuOpener([] {
         eng::Director::getInstance()->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::START));
     });
-    // The panel opens over the battle, which goes on behind it.
+    // The panel opens over the battle, which goes on behind it, once the death has played.
     Snake::setResultOpener([](int kills, int score) {
         eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
         auto result = ResultLayer::create(kills, score);
         if (!scene || !result) return;
+        GameLayer* world = GameLayer::current();
+        const Snake* player = world ? world->player.get() : nullptr;
+        result->showDeath(player ? player->getKilledBy() : "", world ? world->playerSeconds : 0.0f);
         scene->addChild(result, kResultZOrder);
-        result->moveIn();
+        result->openAfter(ResultLayer::kDeathSeconds);
     });
 }

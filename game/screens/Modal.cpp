@@ -9,13 +9,14 @@
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"
 
-void Modal::addBackdrop(eng::Node* parent) {
+eng::Node* Modal::addBackdrop(eng::Node* parent) {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    if (auto backdrop = eng::NineSliceSprite::createWithSpriteFrameName("s0004.png")) {
-        backdrop->setContentSize(win);
-        backdrop->setPosition(win.width / 2, win.height / 2);
-        parent->addChild(backdrop);
-    }
+    auto backdrop = eng::NineSliceSprite::createWithSpriteFrameName("s0004.png");
+    if (!backdrop) return nullptr;
+    backdrop->setContentSize(win);
+    backdrop->setPosition(win.width / 2, win.height / 2);
+    parent->addChild(backdrop);
+    return backdrop.get();
 }
 
 void Modal::swallowTouches(eng::Node* node) {

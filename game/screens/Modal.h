@@ -16,8 +16,9 @@ class MyButton;
 
 class Modal {
 public:
-    // The stretchable "s0004.png" over the whole window, centred, a child of parent.
-    static void addBackdrop(eng::Node* parent);
+    // The stretchable "s0004.png" over the whole window, centred, a child of parent (null when
+    // the frame is missing).
+    static eng::Node* addBackdrop(eng::Node* parent);
     // With the node's scene-graph priority.
     static void swallowTouches(eng::Node* node);
 

@@ -217,7 +217,10 @@ void EnemySnake::collisionWithAI() {
     Snake* player = layer->player.get();
     if (player && player->getStatus() != STATUS::DEAD && bodyTouches(*player, headPos, r)) {
         player->setBreakNum(player->getBreakNum() + 1);
-        if (UiLayer* hud = UiLayer::current()) hud->setBreakNum(player->getBreakNum());
+        if (UiLayer* hud = UiLayer::current()) {
+            hud->setBreakNum(player->getBreakNum());
+            hud->showKill(name);
+        }
         BattleSound::kill();
         setStatus(STATUS::DEAD);
     }

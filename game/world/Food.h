@@ -9,6 +9,7 @@
 
 class Food : public eng::Node {
 public:
+    Food() { setCullOffScreen(true); }  // off screen, skipped in one test
     enum class FoodType { DEAD_BODY = 0, BEAN = 1 };
 
     static eng::RefPtr<Food> createWithBean(FoodType type, int area, int tileX, int tileY);
@@ -22,6 +23,13 @@ public:
     virtual void setRadius(float value) { radius = value; }
     virtual int getEatNum() const { return eatNum; }
     virtual void setEatNum(int value) { eatNum = value; }
+
+    // An eaten item leaves the world's lists at once; only its picture lingers, pulled to
+    // `target` (where the eater's head will be) and fading, then it removes itself.
+    void pullInto(eng::Vec2 target);
+    // A dead-body piece's picture flies from `from` (its segment) to where the piece lies.
+    void scatterFrom(eng::Vec2 from);
+    static constexpr float kPullSeconds = 0.15f;
 
     int getTileX() const { return tileX; }
     int getTileY() const { return tileY; }

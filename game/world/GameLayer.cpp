@@ -17,7 +17,9 @@
 #include "game/online/NetworkUtil.h"
 #include "game/online/PkStateReader.h"
 #include "game/profile/UserInfo.h"
+#include "game/world/BorderGlow.h"
 #include "game/world/MapTiles.h"
+#include "game/world/SpeedTrail.h"
 #include "game/world/WorldMath.h"
 
 namespace {
@@ -30,7 +32,7 @@ constexpr float kTopUpSeconds = 10.0f;
 constexpr float kFirstTopUpSeconds = 0.02f;
 constexpr float kSendSeconds = 0.03f;  // PK state send interval
 constexpr float kGridCell = 128.0f;    // px
-constexpr int kMapZ = 1, kFoodZ = 2, kSnakeZ = 3;
+constexpr int kMapZ = 1, kFoodZ = 2, kSnakeZ = 3, kGlowZ = 4;
 }  // namespace
 
 // ---- building
@@ -75,7 +77,8 @@ GameLayer* GameLayer::current() {
 }
 
 void GameLayer::addMap() {
-    if (auto backdrop = eng::NineSliceSprite::createWithSpriteFrameName("gamebg.png")) {
+    auto backdrop = eng::NineSliceSprite::createWithSpriteFrameName("gamebg.png");
+    if (backdrop) {
         backdrop->setContentSize(eng::Size(kWinWidth, kWinHeight));
         backdrop->setPosition(kWinWidth / 2, kWinHeight / 2);
         addChild(backdrop);
@@ -88,7 +91,10 @@ void GameLayer::addMap() {
     map->setPosition(0.0f, 0.0f);
     addChild(map, kMapZ);
     tiledMap = map.get();
+    // The map's tiles are opaque: the backdrop shows only beyond its edges.
+    if (backdrop) backdrop->setCoveredBy(map.get());
     eng::Size size = getMapSize();
+    if (auto glow = BorderGlow::create(size)) tiledMap->addChild(glow, kGlowZ);
     foodGrid.reset(size.width, size.height, kGridCell);
     deadBodyGrid.reset(size.width, size.height, kGridCell);
 }
@@ -116,6 +122,8 @@ void GameLayer::addPlayer() {
     if (!player) return;
     tiledMap->addChild(player, kSnakeZ);
     player->setPosition(0.0f, 0.0f);
+    if (auto trail = SpeedTrail::create())
+        tiledMap->addChild(trail, kSnakeZ);  // over the body it streams from
     tiledMap->setPosition(kWinWidth / 2 - playerPos.x, kWinHeight / 2 - playerPos.y);
 }
 
@@ -143,6 +151,7 @@ void GameLayer::mapMove(float /*dt*/) {
 void GameLayer::update(float dt) {
     if (player && player->getStatus() != Snake::STATUS::DEAD) {
         eng::RefPtr<Snake> self = player;
+        playerSeconds += dt;
         mapMove(dt);
         self->move(dt);
         self->rotate(dt);
@@ -276,7 +285,8 @@ void GameLayer::updateRanklist() {
     auto moreKills = [](const UiLayer::UserBreakInfo& a, const UiLayer::UserBreakInfo& b) {
         return a.breakNum > b.breakNum;
     };
-    if (!std::is_sorted(rows.begin(), rows.end(), moreKills)) std::stable_sort(rows.begin(), rows.end(), moreKills);
+    if (!std::is_sorted(rows.begin(), rows.end(), moreKills))
+        std::stable_sort(rows.begin(), rows.end(), moreKills);
     hud->reloadRanking();
 }
 
@@ -358,7 +368,7 @@ void GameLayer::indexFood(Food* food) {
         deadBodyGrid.insert(food, food->deadBodyHandle, food->getPosition(), 0.0f);
 }
 
-void GameLayer::removeFood(Food* food) {
+void GameLayer::removeFood(Food* food, bool keepPicture) {
     // The list is sorted by seq, so the item is found by bisection.
     auto it = std::lower_bound(foods.begin(), foods.end(), food->seq,
                                [](const eng::RefPtr<Food>& f, long long seq) { return f->seq < seq; });
@@ -367,7 +377,7 @@ void GameLayer::removeFood(Food* food) {
     foods.erase(it);
     foodGrid.remove(food->foodHandle);
     deadBodyGrid.remove(food->deadBodyHandle);
-    food->removeFromParent();
+    if (!keepPicture) food->removeFromParent();
 }
 
 std::vector<Food*>& GameLayer::foodHits(const eng::Rect& box) {

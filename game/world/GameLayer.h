@@ -52,7 +52,8 @@ public:
     // The food list and its index. Items join at the end (with the next seq) and leave from
     // anywhere; every lookup answers exactly as walking `foods` would.
     void appendFood(const eng::RefPtr<Food>& food);
-    void removeFood(Food* food);
+    // keepPicture: the item stays on the map (an eaten item's picture removes itself).
+    void removeFood(Food* food, bool keepPicture = false);
     // Food whose circle touches `box`, in the order of walking `foods` from the last to the first.
     std::vector<Food*>& foodHits(const eng::Rect& box);
     // The dead-body piece nearest to `from` closer than `range` (the earliest in `foods` on a tie).
@@ -74,6 +75,7 @@ public:
     float sendTimer = 0.0f;                          // PK: seconds since the last state send
     bool pkLoading = true;                           // PK: the matchmaking overlay is still up
     std::vector<RealSnake::DeadUidInfo> deadUids;    // PK: remote players that died here lately
+    float playerSeconds = 0.0f;                      // how long the player's snake has lived
 
 private:
     bool initWorld();

@@ -101,7 +101,10 @@ void RealSnake::collisiionWithRealPlayer() {
     Snake* player = layer->player.get();
     if (!player || player->getStatus() == STATUS::DEAD || !bodyTouches(*player, headPos, radius)) return;
     player->setBreakNum(player->getBreakNum() + 1);
-    if (UiLayer* hud = UiLayer::current()) hud->setBreakNum(player->getBreakNum());
+    if (UiLayer* hud = UiLayer::current()) {
+        hud->setBreakNum(player->getBreakNum());
+        hud->showKill(name);
+    }
     BattleSound::kill();
     setStatus(STATUS::DEAD);
 }

@@ -17,6 +17,7 @@
 #include "game/profile/UserInfo.h"
 #include "game/world/AI.h"
 #include "game/world/BattleSound.h"
+#include "game/world/DeathBurst.h"
 #include "game/world/EnemySnake.h"
 #include "game/world/Food.h"
 #include "game/world/GameLayer.h"
@@ -30,6 +31,8 @@ constexpr float kNameOffsetY = 100.0f;       // px above the head
 constexpr float kDeadBodySpread = 30.0f;     // px around the segment
 constexpr float kDeadBodyMargin = 50.0f;     // px kept from the border
 constexpr float kDeadBodyScale = 0.8f;       // of the dead snake's scale
+constexpr float kFramesPerSecond = 60.0f;    // movement is counted in path points a frame
+constexpr int kBurstZ = 4;                   // on the map, above food and snakes
 
 Snake::ResultOpener& resultOpener() {
     static Snake::ResultOpener opener;
@@ -333,7 +336,10 @@ void Snake::checkEatFood() {
             if (UiLayer* hud = UiLayer::current()) hud->setLen(getScore());
             BattleSound::eat();
         }
-        layer->removeFood(food);
+        // Out of the lists at once; the picture is pulled to where the head will be.
+        layer->removeFood(food, true);
+        const float pullFrames = Food::kPullSeconds * kFramesPerSecond;
+        food->pullInto(headPos + curDir * (initSpeed * static_cast<float>(curSpeedScale) * pullFrames));
         if (growthPoints > 9) {
             growthPoints -= 10;
             addBody();
@@ -374,6 +380,7 @@ void Snake::collisionWithAI() {
     Snake* killer = layer->ai->firstBodyHit(this, headPos, width / 2.0f, nullptr);
     if (!killer) return;
     killer->setBreakNum(killer->getBreakNum() + 1);
+    killedBy = killer->getDisplayName();
     setStatus(STATUS::DEAD);
 }
 
@@ -386,6 +393,7 @@ void Snake::collisiionWithRealPlayer() {
         if (other == this || other->getStatus() == STATUS::DEAD) continue;
         if (bodyTouches(*other, headPos, width / 2.0f)) {
             other->setBreakNum(other->getBreakNum() + 1);
+            killedBy = other->getDisplayName();
             setStatus(STATUS::DEAD);
             return;
         }
@@ -423,7 +431,12 @@ void Snake::dropBody() {
         float x = Global::randFloat(lowX, highX);
         float y = Global::randFloat(lowY, highY);
         food->setPosition(x, y);
+        if (!node->trail.empty()) food->scatterFrom(p);  // a segment not yet placed has no spot
         layer->appendFood(food);
+    }
+    if (!bodies.empty()) {
+        if (auto burst = DeathBurst::create(bodies[0]->getPosition()))
+            layer->tiledMap->addChild(burst, kBurstZ);
     }
 }
 

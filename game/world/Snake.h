@@ -25,6 +25,8 @@ public:
     static eng::RefPtr<Snake> create(SnakeType type, int skinId, int length, eng::Vec2 dir, eng::Vec2 pos);
     bool init(SnakeType type, int skinId, int length, eng::Vec2 dir, eng::Vec2 pos);
     using eng::Node::init;
+    // Off screen, a whole snake (segments, name, shield) is skipped in one test.
+    Snake() { setCullOffScreen(true); }
     ~Snake() override;
 
     // Building the chain: addHeadAndBodies lays out a new snake, addBody adds one segment.
@@ -57,6 +59,9 @@ public:
     int getGrowthPoints() const { return growthPoints; }
     void setGrowthPoints(int points) { growthPoints = points; }
     const std::vector<eng::RefPtr<SnakeNode>>& getBodies() const { return bodies; }
+
+    // Who killed this snake: the owner of the body its head ran into; empty for the border.
+    const std::string& getKilledBy() const { return killedBy; }
 
     // The name shown in the ranking (AI and remote snakes carry one).
     virtual const std::string& getDisplayName() const;
@@ -142,6 +147,7 @@ protected:
     float speedUpTimer = 0.0f;                   // seconds speeding since the last point was paid
     std::vector<eng::RefPtr<SnakeNode>> bodies;  // head first; bodies[i]->getId() == i + 1
 
+    std::string killedBy;
     SpatialGrid<SnakeNode>* bodyIndex = nullptr;
     float indexExtent = 0.0f;  // how far any segment's box reaches from its position
 };

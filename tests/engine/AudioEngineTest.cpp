@@ -43,6 +43,16 @@ TEST_F(AudioEngineTest, WithoutADeviceEveryCallIsSafeAndLogsOnce) {
     EXPECT_NE(lines[0].find("no sound device"), std::string::npos) << lines[0];
 }
 
+TEST_F(AudioEngineTest, CountsEveryEffectItIsAskedToPlayHeardOrNot) {
+    auto& audio = AudioEngine::getInstance();
+    const int before = audio.getEffectPlayCount("music/counted.wav");
+    audio.playEffect("music/counted.wav");
+    audio.playEffect("music/counted.wav", true);
+    audio.playEffect("music/other.wav");
+    EXPECT_EQ(audio.getEffectPlayCount("music/counted.wav"), before + 2);
+    EXPECT_EQ(audio.getEffectPlayCount("music/never.wav"), 0);
+}
+
 TEST_F(AudioEngineTest, MusicStateFollowsPlayPauseResumeStop) {
     auto& audio = AudioEngine::getInstance();
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());

@@ -5,8 +5,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/NineSliceSprite.h"
 
 namespace {
 
@@ -82,4 +85,38 @@ TEST_F(SoftwareStretch, PiecesMeetingBetweenPixelsLeaveNoGap) {
         }
     });
     for (int x = 101; x < 1099; ++x) ASSERT_EQ(pixel(x, 1080 - 125), kGreen) << "gap at x " << x;
+}
+
+// A box popping open (scale 0.1 to 1 with overshoot, as dialogs and the result panel do): in
+// no frame does a crack of the background show between its nine pieces. The frame sits inside
+// a larger sheet with transparent neighbours, like every frame of the game's sheets.
+TEST_F(SoftwareStretch, ANineSliceBoxScalingShowsNoCrackInAnyFrame) {
+    constexpr uint32_t kRed = 0xff0000ffu;
+    eng::SurfacePtr sheet(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(sheet.get(), nullptr, 0);
+    SDL_Rect opaque{101, 57, 60, 60};
+    SDL_FillRect(sheet.get(), &opaque, kRed);
+    auto frame = eng::SpriteFrame::create(eng::Texture2D::createWithSurface(std::move(sheet)),
+                                          eng::Rect(101, 57, 60, 60), "box.png");
+    auto box = eng::NineSliceSprite::createWithSpriteFrame(frame.get());
+    ASSERT_TRUE(box);
+    box->setContentSize(eng::Size(820, 400));
+    int cracked = 0;
+    for (int step = 0; step <= 46; ++step) {
+        // The back-out easing's curve: from 0.1 past 1 and back.
+        const float t = step / 46.0f, u = t - 1, eased = u * u * ((1.70158f + 1) * u + 1.70158f) + 1;
+        const float scale = 0.1f + 0.9f * eased;
+        const eng::Transform world = eng::Transform::translation(960.3f, 540.7f) *
+                                     eng::Transform::scale(scale, scale) * eng::Transform::translation(-410, -200);
+        render([&](eng::Renderer& renderer) { box->draw(renderer, world); });
+        // Every pixel whose centre lies a pixel inside the box's outline must be the box's.
+        const eng::Vec2 low = world.apply({0, 0}), high = world.apply({820, 400});
+        int holes = 0;
+        for (int y = static_cast<int>(std::ceil(1080 - high.y + 1)); y < 1080 - low.y - 1; ++y)
+            for (int x = static_cast<int>(std::ceil(low.x + 1)); x < high.x - 1; ++x)
+                if (pixel(x, y) != kRed) ++holes;
+        if (holes > 0) ++cracked;
+        EXPECT_EQ(holes, 0) << "scale " << scale;
+    }
+    EXPECT_EQ(cracked, 0);
 }

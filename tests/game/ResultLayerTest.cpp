@@ -1,9 +1,11 @@
 // The result panel's record saving: what improved is written to the profile and the database,
-// equal values are left alone, and a new day starts a new daily best.
+// equal values are left alone, and a new day starts a new daily best. The database follows in the
+// next frames, or at once when the game closes right after the death.
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Scheduler.h"
+#include "game/app/AppShell.h"
 #include "game/common/Global.h"
 #include "game/hud/ResultLayer.h"
 #include "game/screens/LoadingScene.h"
@@ -62,12 +64,19 @@ TEST_F(ResultLayerTest, SavesWhatImproved) {
         // Worse than the record but better than today's best.
         {{150, 5, 1, today}, 2, 60, {150, 5, 2, today}},
     };
+    for (bool closeAtOnce : {false, true})
     for (const Case& c : cases) {
+        SCOPED_TRACE(closeAtOnce ? "the game closes in the death frame" : "the game goes on");
         Records before = c.before;
         if (before.bestBreakTime == "keep") before.bestBreakTime = today;
         start(before);
         auto layer = ResultLayer::create(c.kills, c.score);
         ASSERT_TRUE(layer);
+        if (closeAtOnce) {
+            AppShell().applicationWillTerminate();
+        } else {
+            frames(2);
+        }
         Records expected = c.after;
         if (expected.bestBreakTime == "keep") expected.bestBreakTime = before.bestBreakTime;
         const Records got = stored();
@@ -104,6 +113,48 @@ TEST_F(ResultLayerTest, SwallowsTouchesAndPlaysAgain) {
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getLoadType(), LoadingScene::LOAD_TYPE::GAME);
     EXPECT_FALSE(eng::Director::getInstance()->getScheduler()->isUpdateScheduled(world.get()));
+}
+
+TEST_F(ResultLayerTest, OpensAfterTheDeathAndSaysWhatEndedTheBattle) {
+    eng::Scene* battle = show(eng::Scene::create());
+    loginVisitor();
+    // Killed by a snake in a record battle; then by the border in a battle below the records.
+    struct Case {
+        int kills, score;
+        std::string killer;
+        std::vector<std::string> texts;
+    } const cases[] = {
+        {9, 900, "Anna", {"被 Anna 击杀", "存活 83 秒", "新纪录！"}},
+        {0, 40, "", {"撞上了边界", "存活 83 秒"}},
+    };
+    start({100, 2, 1, Global::getCurrentTimeHorizontal()});
+    for (const Case& c : cases) {
+        auto layer = ResultLayer::create(c.kills, c.score);
+        ASSERT_TRUE(layer);
+        layer->showDeath(c.killer, 83.6f);
+        battle->addChild(layer);
+        layer->openAfter(ResultLayer::kDeathSeconds);
+        // The panel's texts below its two figures.
+        std::vector<std::string> texts;
+        eng::Node* panel = nullptr;
+        for (const auto& child : layer->getChildren())
+            if (child->getClassName() == "MyDialogBox") panel = child.get();
+        ASSERT_NE(panel, nullptr);
+        for (const auto& child : panel->getChildren())
+            if (child->getPositionY() < -90.0f && child->getPositionY() > -200.0f &&
+                !child->getDumpText().empty())
+                texts.push_back(child->getDumpText());
+        EXPECT_EQ(texts, c.texts);
+
+        frames(40);  // two thirds of a second: the death still plays, no panel
+        EXPECT_FALSE(panel->isVisible());
+        tap(eng::Vec2(1134, 296));  // play again does nothing yet
+        frames(2);
+        EXPECT_EQ(running(), battle);
+        frames(10);
+        EXPECT_TRUE(panel->isVisible());
+        layer->removeFromParent();
+    }
 }
 
 }  // namespace

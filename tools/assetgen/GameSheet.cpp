@@ -33,6 +33,7 @@ SpriteSheet GameSheet::build(const SkinBook& skins) {
     sheet.add("player.png", marker());
     sheet.add("lenbg.png", lengthBar());
     sheet.add("rankbox.png", rankBox());
+    sheet.add("borderglow.png", borderGlow());
     sheet.add("first.png", UiArt::medal(96, theme::kGold, 1));
     sheet.add("silver.png", UiArt::medal(96, hex(0xcfd8e3), 2));
     sheet.add("bronze.png", UiArt::medal(96, hex(0xd98c4a), 3));
@@ -168,7 +169,7 @@ Canvas GameSheet::speedUp(bool held) {
 Canvas GameSheet::miniMap() {
     const int w = 320, h = 176;
     PanelStyle st = UiArt::style(hex(0x0f1a2e), hex(0x0a1222), hex(0x4f78b8), 14, 0, 3);
-    st.alpha = 0.75;
+    st.alpha = 0.88;
     Canvas c = UiArt::panel(w, h, st);
     cairo_t* cr = c.cr();
     cairo_set_line_width(cr, 1);
@@ -212,8 +213,8 @@ Canvas GameSheet::lengthBar() {
     cairo_curve_to(cr, 60, h - 2, 50, h - 4, 40, h - 24);
     cairo_close_path(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.06, 0.1, 0.18, 0.85);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.16, 0.28, 0.85);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.06, 0.1, 0.18, 0.9);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.16, 0.28, 0.9);
     fillWith(cr, g, true);
     cairo_set_line_width(cr, 3);
     source(cr, hex(0x4f78b8));
@@ -228,8 +229,22 @@ Canvas GameSheet::lengthBar() {
 
 Canvas GameSheet::rankBox() {
     PanelStyle st = UiArt::style(hex(0x0f1a2e), hex(0x0a1222), hex(0x3f5f96), 14, 0, 2);
-    st.alpha = 0.72;
+    st.alpha = 0.9;  // opaque enough that snakes and names do not show through the text
     return UiArt::panel(60, 60, st);
+}
+
+// The red glow along the map border: strong at the bottom row (the border), gone at the top.
+Canvas GameSheet::borderGlow() {
+    const int w = 256, h = 64;
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, h, 0, 0);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.25, 0.2, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 0.12, 1, 0.2, 0.15, 0.7);
+    cairo_pattern_add_color_stop_rgba(g, 0.5, 0.9, 0.1, 0.1, 0.22);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.8, 0, 0, 0);
+    paintWith(cr, g);
+    return c;
 }
 
 }  // namespace assetgen

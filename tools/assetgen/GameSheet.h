@@ -23,6 +23,7 @@ private:
     static Canvas marker();
     static Canvas lengthBar();
     static Canvas rankBox();
+    static Canvas borderGlow();
 };
 
 }  // namespace assetgen

@@ -1,5 +1,7 @@
 // Beans and dead-body pieces: the 10 s top-up per map area, walls, eating and growth.
 
+#include <algorithm>
+
 #include "BattleFixture.h"
 #include "engine/tiled/TiledMap.h"
 #include "game/world/MapTiles.h"
@@ -54,6 +56,22 @@ TEST_F(FoodAndGrowth, TwoBeansUnderTheHeadAreBothEatenInOneFrame) {
     EXPECT_EQ(snake->getLength(), 4);
     EXPECT_TRUE(world()->foods.empty());
     EXPECT_EQ(hud()->lengthLabel->getString(), "42");
+}
+
+TEST_F(FoodAndGrowth, AnEatenBeanLeavesTheListsAtOnceAndItsPictureSoonAfter) {
+    clearWorld();
+    world()->addFood(0);
+    Food* bean = world()->foods.back().get();
+    const int area = bean->getArea();
+    const int before = world()->beansPerArea()[area];
+    Snake* snake = placePlayer(bean->getPosition());
+    eng::RefPtr<Food> picture(bean);
+    snake->checkEatFood();
+    EXPECT_EQ(world()->beansPerArea()[area], before - 1);
+    EXPECT_TRUE(std::find(world()->foods.begin(), world()->foods.end(), picture) == world()->foods.end());
+    EXPECT_EQ(picture->getParent(), world()->tiledMap);  // pulled into the head, fading
+    frames(static_cast<int>(Food::kPullSeconds * 60) + 2);
+    EXPECT_EQ(picture->getParent(), nullptr);
 }
 
 TEST_F(FoodAndGrowth, TenPointsMakeASegmentAndTheRestWaitForTheNextFrame) {

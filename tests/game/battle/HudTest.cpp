@@ -111,4 +111,46 @@ TEST_F(Hud, BestRowStaysAtTheTopWhenRowsComeAndGo) {
     EXPECT_FLOAT_EQ(topOf(), top);
 }
 
+TEST_F(Hud, TheSpeedUpButtonIsDimmedWhileTheSnakeIsTooShort) {
+    Snake* snake = placePlayer({3000, 3000});
+    auto dimmed = [&] { return hud()->speedUpButton->getOpacity() < 255; };
+    hud()->setLen(snake->getScore());
+    EXPECT_TRUE(dimmed());
+    snake->setGrowthPoints(1);
+    hud()->setLen(snake->getScore());
+    EXPECT_FALSE(dimmed());
+    events()->handleTouchBegan(1, button);
+    events()->handleTouchEnded(1, button);
+    EXPECT_FALSE(dimmed());
+    world()->takePlayerOff();  // no snake left to speed up
+    EXPECT_TRUE(dimmed());
+}
+
+TEST_F(Hud, OwnPlaceIsPinnedUnderTheTableWhileItsRowIsOutOfView) {
+    Snake* player = placePlayer({3000, 3000});
+    player->setBreakNum(0);
+    std::vector<EnemySnake*> enemies;
+    for (int i = 0; i < 20; ++i) {
+        enemies.push_back(placeEnemy({1000.0f + 400 * i, 4000}));
+        enemies.back()->setBreakNum(30 - i);
+    }
+    // Twenty snakes ahead: place 21. Then only eight: place 9, the last row shown whole.
+    struct Case {
+        int ahead;
+        bool pinned;
+    } const cases[] = {{20, true}, {8, false}, {9, true}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < 20; ++i) enemies[i]->setBreakNum(i < c.ahead ? 30 - i : 0);
+        world()->updateRanklist();
+        EXPECT_EQ(hud()->ownPlaceBox->isVisible(), c.pinned) << c.ahead;
+        if (!c.pinned) continue;
+        EXPECT_EQ(hud()->ownPlaceLabel->getString(), "第" + std::to_string(c.ahead + 1) + "名");
+        EXPECT_EQ(hud()->ownNameLabel->getString(), "Tester");
+        EXPECT_EQ(hud()->ownKillsLabel->getString(), "0");
+    }
+    player->setStatus(Snake::STATUS::DEAD);  // no row, nothing pinned
+    world()->updateRanklist();
+    EXPECT_FALSE(hud()->ownPlaceBox->isVisible());
+}
+
 }  // namespace

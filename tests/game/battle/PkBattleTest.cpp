@@ -243,9 +243,12 @@ TEST_F(PkBattle, StatesCreateSteerOrAreIgnoredByTheRules) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "N-p1");
 
-    // Steered to the right, it has turned within a second of frames.
+    // Steered to the right, it has turned within a second of frames; it ranks like any snake.
     frames(60);
     EXPECT_EQ(p1->getCurDir(), eng::Vec2(1, 0));
+    const auto& rows = hud()->rankList;
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                            [](const UiLayer::UserBreakInfo& row) { return row.name == "N-p1" && !row.isPlayer; }));
 }
 
 TEST_F(PkBattle, InvincibilityIsTakenOnlyAtCreationForThreeSeconds) {
@@ -310,6 +313,7 @@ TEST_F(PkBattle, MalformedStatesAreDroppedAndLongNamesCut) {
         {"no such skin", [](State& s) { s.playerId = 999; }},
         {"speed scale 50", [](State& s) { s.curSpeedScale = 50; }},
         {"huge scale", [](State& s) { s.snakeScale = 1e9; }},
+        {"kills that would overflow when counted up", [](State& s) { s.breakNum = 2147483647; }},
     };
     for (const Case& c : cases) {
         State s = straightState("bad", 4, {3000, 3000}, {0, 1});
@@ -438,6 +442,16 @@ TEST_F(PkBattle, BackgroundTakesTheLivingPlayerOutOnceWithOneNotice) {
         return std::any_of(p.begin(), p.end(),
                            [](const std::string& state) { return state.find("\"status\":1") != std::string::npos; });
     }));
+}
+
+TEST_F(PkBattle, LeavingNoticeIsNeverStackedOnATipAlreadyUp) {
+    enterRoom();
+    Global::getTip(2);
+    AppShell app;
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    EXPECT_EQ(world()->player, nullptr);  // taken out all the same
+    EXPECT_EQ(tips(2), 1);                // and the tip up stays the only one
 }
 
 TEST_F(PkBattle, BackgroundWhileDeadOrOutsidePkChangesNothing) {
