@@ -13,6 +13,8 @@ struct Settings {
     std::string host = "127.0.0.1";
     uint16_t port = 8090;
     std::string dataDir;                 // empty: the user's data directory (see defaultDataDir)
+    std::string storeUri;                // empty: SQLite in dataDir; else a PostgreSQL URI
+    int storeConnections = 4;            // connections to PostgreSQL per instance
     std::string desKey = buildDesKey();  // the game's build setting SNAKE_DES_KEY unless configured
     int roomSize = 10;                   // players per PK room
     int roomTimeoutSeconds = 10;         // a silent player leaves the room after this
@@ -40,6 +42,8 @@ struct Settings {
     bool setMetricsListen(const std::string& hostPort, std::string& error);
     // Empty when usable, else what is wrong.
     std::string validate() const;
+    // The store setting as given: "sqlite:DIR" or the PostgreSQL URI (password hidden).
+    std::string storeText() const;
     // Every setting for the start-up log, the DES key only as "set"/"missing".
     std::string describe() const;
 

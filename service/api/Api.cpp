@@ -1,6 +1,7 @@
 #include "service/api/Api.h"
 
 #include "service/Log.h"
+#include "service/store/PgPool.h"
 #include "service/api/Handlers.h"
 #include "service/api/HeadArchive.h"
 
@@ -48,8 +49,11 @@ FormHandler handlerOf(const Method (&methods)[N], std::string_view name, bool gz
 }  // namespace
 
 Reply storageFailed(const char* method) {
-    logLine("%s: storage failed; answered 500", method);
-    return Reply::none(500);
+    // A lost database server is the service's trouble, not the request's: 503, and the pool
+    // reconnects on a later request.
+    int status = storageLostOnThisThread() ? 503 : 500;
+    logLine("%s: storage failed; answered %d", method, status);
+    return Reply::none(status);
 }
 
 Api::Api(Context context) : ctx(context) {
