@@ -66,7 +66,7 @@ ImagePicker::~ImagePicker() {
 }
 
 void ImagePicker::removeSavedListener() {
-    if (savedListener != nullptr) director()->getEventDispatcher()->removeEventListener(savedListener);
+    if (savedListener) director()->getEventDispatcher()->removeEventListener(savedListener.get());
     savedListener = nullptr;
 }
 

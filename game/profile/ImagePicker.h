@@ -8,11 +8,9 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/core/EventListenerCustom.h"
 #include "engine/scene/Node.h"
 
-namespace eng {
-class EventListenerCustom;
-}
 class MyDialogBox;
 
 class ImagePicker : public eng::Ref {
@@ -57,5 +55,7 @@ private:
     MyDialogBox* dialog = nullptr;
     bool closing = false;
     Listener listener;
-    eng::EventListenerCustom* savedListener = nullptr;  // owned by the event dispatcher
+    // Held here as well: the dispatcher frees its listeners when the director shuts down, before
+    // the picker (a static) goes at exit.
+    eng::RefPtr<eng::EventListenerCustom> savedListener;
 };
