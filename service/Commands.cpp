@@ -9,11 +9,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "service/Service.h"
+#include "service/store/StoreCopy.h"
 #include "wire/SafeUid.h"
 
 namespace svc {
@@ -38,12 +40,17 @@ commands:
                             identity card (the "isCheck" the game is told; uploads cannot set it)
   head-add --uid ID --file PNG   store the head picture of an account
   prize-list --uid ID       the prize ids the account has taken, in order
+  migrate                   bring the store's schema up to date (serve does it too) and stop
+  copy-store FROM TO        copy everything from one store to another that has no accounts yet
+                            (each sqlite:DIR or a postgresql:// URI), e.g. to move to PostgreSQL
   --help                    this text
 
 options of every command:
   --listen HOST:PORT        listen address (default 127.0.0.1:8090)
   --data DIR                data directory (default $XDG_DATA_HOME/snake-service or
                             ~/.local/share/snake-service)
+  --store sqlite:DIR|URI    where accounts, boards and heads live (see the store setting)
+  --store_connections N     connections to PostgreSQL (see store_connections)
   --config FILE             settings file of "key = value" lines (default: $SNAKE_SERVICE_CONFIG,
                             else ~/.config/snake-service/service.conf when it exists)
 
@@ -52,7 +59,11 @@ settings (file key / environment variable SNAKE_SERVICE_<KEY in capitals>):
   (seconds, 10), form_limit (bytes, 1048576), upload_limit (bytes, 4194304), page_size (20),
   threads (2, they serve the PK relay), storage_threads (2, storage, uploads and archives),
   idle_timeout (seconds, 60), header_timeout (seconds a request head may take, 15),
-  max_connections (0: as many as the open-file limit allows)
+  max_connections (0: as many as the open-file limit allows), relay_gzip (1: PK states are
+  packed once when posted and relayed gzipped to clients that take it, about half the bytes
+  for more CPU per state; 0: relays always plain), store (sqlite:DIR, the default with the
+  data directory, or postgresql://USER:PASSWORD@HOST:PORT/DATABASE shared by several
+  instances), store_connections (connections to PostgreSQL per instance, 4)
 )";
 
 struct Options {
@@ -96,7 +107,7 @@ bool loadSettings(Options& options, Settings& settings, std::string& error) {
     }
     if (!config.empty() && !settings.loadFile(config, error)) return false;
     if (!settings.loadEnvironment(error)) return false;
-    for (const char* key : {"listen", "data"}) {
+    for (const char* key : {"listen", "data", "store", "store_connections"}) {
         auto it = options.named.find(key);
         if (it == options.named.end()) continue;
         if (!settings.set(key, it->second, error)) return false;
@@ -285,6 +296,28 @@ int listPrizes(Store& store, const Options& o) {
     return 0;
 }
 
+int copyStores(const Settings& settings, const Options& o) {
+    if (o.words.size() != 2) {
+        std::fprintf(stderr, "snake-service copy-store: wants FROM and TO (see --help)\n");
+        return 2;
+    }
+    std::unique_ptr<Store> stores[2];
+    for (int i = 0; i < 2; ++i) {
+        Settings named = settings;
+        std::string error;
+        bool known = named.set("store", o.words[i], error);
+        if (known) stores[i] = openStore(named, error);
+        if (!stores[i]) {
+            std::fprintf(stderr, "snake-service copy-store: %s\n", error.c_str());
+            return known ? 1 : 2;
+        }
+    }
+    std::string summary;
+    bool ok = copyStore(*stores[0], *stores[1], summary);
+    std::fprintf(ok ? stdout : stderr, "%s%s\n", ok ? "" : "snake-service copy-store: ", summary.c_str());
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int runCommand(int argc, char** argv) {
@@ -311,7 +344,8 @@ int runCommand(int argc, char** argv) {
         return serve(settings);
     }
 
-    auto store = openStore(settings.dataDir, error);
+    if (options.command == "copy-store") return copyStores(settings, options);
+    auto store = openStore(settings, error);
     if (!store) {
         std::fprintf(stderr, "snake-service: %s\n", error.c_str());
         return 1;
@@ -323,6 +357,10 @@ int runCommand(int argc, char** argv) {
     if (options.command == "account-check") return checkAccount(*store, options);
     if (options.command == "head-add") return addHead(*store, options);
     if (options.command == "prize-list") return listPrizes(*store, options);
+    if (options.command == "migrate") {
+        std::printf("store %s is up to date\n", settings.storeText().c_str());
+        return 0;
+    }
     if (options.command == "version-show") {
         auto version = store->version();
         if (version.failed()) return storageFailed("version-show");

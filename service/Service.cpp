@@ -5,6 +5,7 @@
 
 #include "service/BoundPort.h"
 #include "service/Log.h"
+#include "service/store/PostgresStore.h"
 #include "service/store/SqliteStore.h"
 
 namespace svc {
@@ -22,6 +23,11 @@ std::unique_ptr<Store> openStore(const std::string& dataDir, std::string& error)
     return store;
 }
 
+std::unique_ptr<Store> openStore(const Settings& settings, std::string& error) {
+    if (settings.storeUri.empty()) return openStore(settings.dataDir, error);
+    return PostgresStore::open(settings.storeUri, settings.storeConnections, Service::kDefaultVersion, error);
+}
+
 Service::Service(Settings settings, RoomManager::Clock clock)
     : settings(std::move(settings)), clock(std::move(clock)) {
     if (this->settings.dataDir.empty()) this->settings.dataDir = Settings::defaultDataDir();
@@ -36,7 +42,7 @@ bool Service::start(std::string& error) {
         error = why;
         return false;
     }
-    storage = openStore(settings.dataDir, error);
+    storage = openStore(settings, error);
     if (!storage) return false;
     roomManager = std::make_unique<RoomManager>(settings.roomSize,
                                                 std::chrono::seconds(settings.roomTimeoutSeconds), clock);

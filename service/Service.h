@@ -45,5 +45,7 @@ private:
 // Opens the store of a data directory (creating the directory), for the server and the
 // operator commands alike.
 std::unique_ptr<Store> openStore(const std::string& dataDir, std::string& error);
+// The store the settings name: SQLite in the data directory, or the PostgreSQL server.
+std::unique_ptr<Store> openStore(const Settings& settings, std::string& error);
 
 }  // namespace svc

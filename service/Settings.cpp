@@ -7,6 +7,8 @@
 #include <limits>
 #include <sstream>
 
+#include "service/store/PgPool.h"
+
 #ifndef SNAKE_DEFAULT_DES_KEY
 #error "the build passes the game's DES key setting as SNAKE_DEFAULT_DES_KEY"
 #endif
@@ -36,7 +38,7 @@ bool toNumber(const std::string& text, long long low, long long high, long long&
 std::vector<std::string> Settings::keys() {
     return {"listen",       "data",      "des_key", "room_size",       "room_timeout",   "form_limit",
             "upload_limit", "page_size", "threads", "storage_threads", "idle_timeout", "header_timeout",
-            "max_connections"};
+            "max_connections", "relay_gzip", "store", "store_connections"};
 }
 
 std::string Settings::buildDesKey() {
@@ -78,6 +80,20 @@ bool Settings::set(const std::string& key, const std::string& value, std::string
         dataDir = value;
         return true;
     }
+    if (key == "store") {
+        if (value.rfind("sqlite:", 0) == 0 && value.size() > 7) {
+            dataDir = value.substr(7);
+            storeUri.clear();
+            return true;
+        }
+        if (value.rfind("postgresql://", 0) == 0 || value.rfind("postgres://", 0) == 0) {
+            storeUri = value;
+            return true;
+        }
+        error = "setting store wants sqlite:DIR or a postgresql:// URI";
+        return false;
+    }
+    if (key == "store_connections") return number(1, 256) && (storeConnections = int(n), true);
     if (key == "des_key") {
         desKey = value;
         return true;
@@ -92,6 +108,7 @@ bool Settings::set(const std::string& key, const std::string& value, std::string
     if (key == "storage_threads") return number(1, 64) && (storageThreads = int(n), true);
     if (key == "header_timeout") return number(1, 3600) && (headerTimeoutSeconds = int(n), true);
     if (key == "max_connections") return number(0, 1000000) && (maxConnections = int(n), true);
+    if (key == "relay_gzip") return number(0, 1) && (relayGzip = n == 1, true);
     error = "unknown setting '" + key + "'";
     return false;
 }
@@ -136,15 +153,22 @@ std::string Settings::validate() const {
     return {};
 }
 
+std::string Settings::storeText() const {
+    return storeUri.empty() ? "sqlite:" + dataDir : PgPool::shown(storeUri);
+}
+
 std::string Settings::describe() const {
     std::ostringstream out;
-    out << "listen " << host << ":" << port << ", data " << dataDir << ", des key "
+    out << "listen " << host << ":" << port << ", store " << storeText();
+    if (!storeUri.empty()) out << " (" << storeConnections << " connections)";
+    out << ", des key "
         << (desKey.size() == 8 ? "set" : "missing") << ", room size " << roomSize << ", room timeout "
         << roomTimeoutSeconds << " s, form limit " << formLimitBytes << " B, upload limit "
         << uploadLimitBytes << " B, page size " << pageSize << ", threads " << threads << " + "
         << storageThreads << " storage, idle timeout " << idleTimeoutSeconds << " s, header timeout "
         << headerTimeoutSeconds << " s, max connections "
-        << (maxConnections ? std::to_string(maxConnections) : std::string("auto"));
+        << (maxConnections ? std::to_string(maxConnections) : std::string("auto")) << ", relay gzip "
+        << (relayGzip ? "on" : "off");
     return out.str();
 }
 

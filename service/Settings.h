@@ -13,6 +13,8 @@ struct Settings {
     std::string host = "127.0.0.1";
     uint16_t port = 8090;
     std::string dataDir;                 // empty: the user's data directory (see defaultDataDir)
+    std::string storeUri;                // empty: SQLite in dataDir; else a PostgreSQL URI
+    int storeConnections = 4;            // connections to PostgreSQL per instance
     std::string desKey = buildDesKey();  // the game's build setting SNAKE_DES_KEY unless configured
     int roomSize = 10;                   // players per PK room
     int roomTimeoutSeconds = 10;         // a silent player leaves the room after this
@@ -25,6 +27,7 @@ struct Settings {
     int headerTimeoutSeconds = 15;       // a request head must be in this long after it began
     int maxConnections = 0;              // open connections at most; 0: what the open-file limit allows
     size_t gzipMinBytes = 512;           // replies at least this long are gzipped when asked
+    bool relayGzip = true;               // PK states packed when posted, relayed gzipped to who takes it
 
     // Reads "key = value" lines (# starts a comment). False with a message when a line is bad.
     bool loadFile(const std::string& path, std::string& error);
@@ -35,6 +38,8 @@ struct Settings {
     bool setListen(const std::string& hostPort, std::string& error);
     // Empty when usable, else what is wrong.
     std::string validate() const;
+    // The store setting as given: "sqlite:DIR" or the PostgreSQL URI (password hidden).
+    std::string storeText() const;
     // Every setting for the start-up log, the DES key only as "set"/"missing".
     std::string describe() const;
 

@@ -6,6 +6,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 namespace {
@@ -111,12 +112,19 @@ void TextureCache::finish(const std::string& key, SurfacePtr surface) {
         made->setPath(key);
         textures_[key] = made;
         texture = made.get();
+        if (Renderer* renderer = Renderer::getCurrent()) renderer->upload(texture);
     }
     auto node = waiting_.extract(key);
     if (node.empty()) return;
     for (auto& callback : node.mapped()) {
         if (callback) callback(texture);
     }
+}
+
+void TextureCache::uploadAll() {
+    Renderer* renderer = Renderer::getCurrent();
+    if (!renderer) return;
+    for (auto& entry : textures_) renderer->upload(entry.second.get());
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {

@@ -35,6 +35,10 @@ public:
     // Drops the pictures nothing else holds.
     void removeUnusedTextures();
 
+    // Sends every picture to the current renderer (a scene's start, while its screen is
+    // still the loading one); pictures finished asynchronously are sent as they arrive.
+    void uploadAll();
+
     void setDeterministic(bool deterministic) { deterministic_ = deterministic; }
     bool isDeterministic() const { return deterministic_; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 
+#include "engine/assets/TextureCache.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Backend.h"
 #include "engine/core/EventDispatcher.h"
@@ -70,6 +71,8 @@ void Director::popScene() {
 void Director::enterScene(Scene* scene) {
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
+    // The sheets the scene loaded go to the renderer now, not in the frame that first shows them.
+    TextureCache::getInstance().uploadAll();
 }
 
 void Director::applyPendingScene() {

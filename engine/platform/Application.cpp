@@ -277,6 +277,7 @@ int Application::run(int argc, const char* const* argv) {
         director->mainLoop(dt);
         backend_->afterFrame(*director, frame);
     }
+    applicationWillTerminate();
     shutDown();
     return 0;
 }

@@ -36,6 +36,9 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // The game ends (window closed, end asked, --frames run out): the last frame has run and
+    // everything still exists. Work left for later frames must be done here.
+    virtual void applicationWillTerminate() {}
 
     // Runs until the game ends, the window closes or (headless) --frames have run.
     // Returns the process exit status (2 for a malformed command line).

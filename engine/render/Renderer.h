@@ -51,6 +51,8 @@ public:
     void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount, BlendFunc blend);
     void present();
+    // Sends the picture to the renderer now (once), so that its first draw does not.
+    void upload(Texture2D* texture) { textureFor(texture); }
 
     SDL_Renderer* getSDLRenderer() const { return renderer_; }
     // Largest texture side this renderer takes; 0 when it names no limit (the software one).

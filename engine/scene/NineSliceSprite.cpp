@@ -7,6 +7,14 @@
 #include "engine/render/Renderer.h"
 
 namespace eng {
+namespace {
+
+bool contains(const Rect& outer, const Rect& inner) {
+    return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
+           inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+}
+
+}  // namespace
 
 RefPtr<NineSliceSprite> NineSliceSprite::createWithSpriteFrameName(const std::string& frameName) {
     return createWithSpriteFrame(SpriteFrameCache::getInstance().getSpriteFrameByName(frameName));
@@ -51,6 +59,14 @@ void NineSliceSprite::setCapInsets(const Rect& capInsets) {
                       std::clamp(capInsets.size.height, 0.0f, size.height - y));
 }
 
+bool NineSliceSprite::coverBox(Rect& box) const {
+    if (!cover_ || !cover_->isVisible() || !cover_->getParent()) return false;
+    const Transform toWorld = cover_->getNodeToWorldTransform();
+    if (toWorld.b != 0.0f || toWorld.c != 0.0f) return false;
+    box = toWorld.applyToRect(Rect(Vec2::ZERO, cover_->getContentSize()));
+    return true;
+}
+
 void NineSliceSprite::draw(Renderer& renderer, const Transform& world) {
     if (!frame_) return;
     const Rect& frameRect = frame_->getRect();
@@ -68,12 +84,15 @@ void NineSliceSprite::draw(Renderer& renderer, const Transform& world) {
     float dstX[4] = {0, left * fx, content.width - right * fx, content.width};
     float dstY[4] = {content.height, content.height - top * fy, bottom * fy, 0};  // top row first
     Color4B color(getDisplayedColor(), getDisplayedOpacity());
+    Rect covered;
+    const bool hasCover = world.b == 0.0f && world.c == 0.0f && coverBox(covered);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             Rect src(srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]);
             Rect dst(dstX[col], dstY[row + 1], dstX[col + 1] - dstX[col], dstY[row] - dstY[row + 1]);
             if (src.size.width <= 0 || src.size.height <= 0 || dst.size.width <= 0 || dst.size.height <= 0)
                 continue;
+            if (hasCover && contains(covered, world.applyToRect(dst))) continue;
             renderer.drawQuad(frame_->getTexture(), src, world, dst, color, blend_);
         }
     }

@@ -28,6 +28,9 @@ public:
     Size getOriginalSize() const { return frame_ ? frame_->getOriginalSize() : Size::ZERO; }
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+    // An opaque node drawn over this one (unturned, painting every pixel of its content box):
+    // pieces lying wholly under it are not drawn, as nothing of them would show.
+    void setCoveredBy(Node* cover) { cover_ = cover; }
 
     void draw(Renderer& renderer, const Transform& world) override;
     std::string getDumpFrameName() const override { return frame_ ? frame_->getName() : ""; }
@@ -36,7 +39,11 @@ protected:
     NineSliceSprite() = default;
 
 private:
+    // The cover's box in design space; false when there is none to trust (absent, hidden, turned).
+    bool coverBox(Rect& box) const;
+
     RefPtr<SpriteFrame> frame_;
+    RefPtr<Node> cover_;
     Rect capInsets_;
     BlendFunc blend_;
 };

@@ -17,6 +17,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 namespace {
@@ -518,6 +519,7 @@ void Node::visit(Renderer& renderer, const Transform& parentToWorld) {
     if (!visible_) return;
     Transform world = parentToWorld * getNodeToParentTransform();
     closeGaps();
+    if (cullOffScreen_ && !renderer.isOnScreen(world, reach())) return;
     // Index walk, re-checking the size and skipping gaps: a draw that changes the tree must not
     // crash the walk (a removed child stays alive until the frame ends).
     size_t i = 0;
@@ -531,5 +533,20 @@ void Node::visit(Renderer& renderer, const Transform& parentToWorld) {
 }
 
 void Node::draw(Renderer&, const Transform&) {}
+
+Rect Node::reach() const {
+    // A margin of a few points keeps the test on the safe side of rounding at the screen's edge.
+    constexpr float kMargin = 4.0f;
+    Rect box(Vec2::ZERO, contentSize_);
+    bool any = contentSize_.width > 0 || contentSize_.height > 0;
+    for (const Node* child : drawOrder_) {
+        if (!child || !child->visible_) continue;
+        Rect r = child->getBoundingBox();
+        box = any ? box.unionWithRect(r) : r;
+        any = true;
+    }
+    return Rect(box.getMinX() - kMargin, box.getMinY() - kMargin, box.size.width + 2 * kMargin,
+                box.size.height + 2 * kMargin);
+}
 
 }  // namespace eng

@@ -212,6 +212,10 @@ public:
     virtual void visit(Renderer& renderer, const Transform& parentToWorld);
     // Draws this node alone; the base draws nothing. world maps content space to design space.
     virtual void draw(Renderer& renderer, const Transform& world);
+    // When on, visit() skips the whole subtree while nothing of the node's content box and its
+    // children's boxes can show (for nodes whose children reach no farther than their own boxes:
+    // a snake's segments, a bean's picture). One box test instead of a quad per child.
+    void setCullOffScreen(bool on) { cullOffScreen_ = on; }
 
 protected:
     Node();
@@ -229,6 +233,8 @@ private:
         if (gaps_ > 0) closeGapsNow();
     }
     void closeGapsNow() const;
+    // The content box and the children's boxes, in this node's space.
+    Rect reach() const;
     void markTransformDirty() { transformDirty_ = true; }
     void updateDisplayedColor(const Color3B& parentColor);
     void updateDisplayedOpacity(uint8_t parentOpacity);
@@ -261,6 +267,7 @@ private:
     mutable bool transformDirty_ = true;
 
     bool visible_ = true;
+    bool cullOffScreen_ = false;
     Color3B color_;
     Color3B displayedColor_;
     uint8_t opacity_ = 255;

@@ -6,6 +6,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
+#include "game/profile/RecordSaver.h"
 #include "game/profile/UserInfo.h"
 #include "game/bridge/DesktopPhotoPicker.h"
 #include "game/screens/FrontHooks.h"
@@ -67,6 +68,12 @@ void AppShell::applicationDidEnterBackground() {
     }
     director->getEventDispatcher()->dispatchCustomEvent(kEventEnterBackground);
     eng::AudioEngine::getInstance().pauseBackgroundMusic();
+    // A phone may end a game in the background without a word: the records go out now.
+    RecordSaver::getInstance().flush();
+}
+
+void AppShell::applicationWillTerminate() {
+    RecordSaver::getInstance().flush();
 }
 
 void AppShell::shotOffRoom() {

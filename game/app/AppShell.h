@@ -18,6 +18,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // Saves the records a battle that just ended left for the next frames.
+    void applicationWillTerminate() override;
 
     // The notice that the player was taken out of the PK room (tip 8 at tag 1000), never stacked
     // on a tip already up.

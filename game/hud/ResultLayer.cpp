@@ -15,6 +15,7 @@
 #include "game/common/MyButton.h"
 #include "game/common/MyDialogBox.h"
 #include "game/profile/MySqlite.h"
+#include "game/profile/RecordSaver.h"
 #include "game/profile/UserInfo.h"
 #include "game/screens/LoadingScene.h"
 #include "game/screens/Modal.h"
@@ -110,32 +111,27 @@ void ResultLayer::addMenu() {
 }
 
 void ResultLayer::saveResult() {
+    // The profile changes now (the panel and the menu show it); the database write and the
+    // service's copy follow in the next frames.
     UserInfo* user = UserInfo::getInstance();
-    MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    newRecord = score > user->len || kills > user->breakNum;
-    if (score > user->len) {
-        user->len = score;
-        db->setLen(score);
-    }
-    if (kills > user->breakNum) {
-        user->breakNum = kills;
-        db->setBreakNum(kills);
-    }
-    if (Global::isDateToday(user->bestBreakTime)) {
-        if (kills > user->bestBreakNum) {
-            user->bestBreakNum = kills;
-            user->bestBreakTime = Global::getCurrentTimeHorizontal();
-            db->setBestBreakNum(user->bestBreakNum, user->bestBreakTime);
-        }
-    } else {
-        // The daily best is from an earlier day: today's first battle sets it, whatever it is.
+    const bool longer = score > user->len, moreKills = kills > user->breakNum;
+    newRecord = longer || moreKills;
+    if (longer) user->len = score;
+    if (moreKills) user->breakNum = kills;
+    // The daily best from an earlier day is replaced by today's first battle, whatever it is.
+    const bool newDailyBest = !Global::isDateToday(user->bestBreakTime) || kills > user->bestBreakNum;
+    if (newDailyBest) {
         user->bestBreakNum = kills;
         user->bestBreakTime = Global::getCurrentTimeHorizontal();
-        db->setBestBreakNum(user->bestBreakNum, user->bestBreakTime);
     }
-    db->sendUserInfoToServer();
-    db->closeSqlite();
+    const int len = user->len, breakNum = user->breakNum, best = user->bestBreakNum;
+    const std::string bestTime = user->bestBreakTime;
+    RecordSaver::getInstance().saveLater([=] {
+        MySqlite* db = MySqlite::getInstance();
+        if (longer) db->setLen(len);
+        if (moreKills) db->setBreakNum(breakNum);
+        if (newDailyBest) db->setBestBreakNum(best, bestTime);
+    });
 }
 
 void ResultLayer::moveIn() {

@@ -1,6 +1,7 @@
 #pragma once
 // The result panel over a finished battle: kills and score, back to the menu or play again.
-// While it opens it writes the records that improved and mirrors the account to the service.
+// While it opens it updates the records that improved; the database and the service's copy
+// follow in the next frames (RecordSaver).
 
 #include <string>
 

@@ -252,6 +252,7 @@ void UiLayer::setPlayerPos(eng::Vec2 mapPos) {
 }
 
 void UiLayer::removePlayer() {
+    showSpeedUpAllowed();  // no snake left to speed up
     if (!playerMarker) return;
     playerMarker->removeFromParent();
     playerMarker = nullptr;

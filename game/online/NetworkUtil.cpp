@@ -164,6 +164,12 @@ void NetworkUtil::getUserById(std::string uid) {
 
 void NetworkUtil::wxCallBack(std::string uid, std::string name, std::string headUrl) {
     if (LoginScene* login = runningSceneAs<LoginScene>()) login->signInAnswered();
+    // The id goes into the request form and into file names: one that is not a plain id is refused.
+    if (!wire::isSafeUid(uid)) {
+        eng::log("wxCallBack: the platform's account id is no safe id; sign-in dropped");
+        connectFail();
+        return;
+    }
     ServiceRequest request;
     request.method = ServiceRequest::Method::GET;
     request.url = headUrl;
@@ -353,7 +359,8 @@ void NetworkUtil::headBack(const std::string& tag, const std::string& reply, con
         db->sendHeadDataToServer(pendingUid, reply.data(), reply.size());
     } else if (tag == "getHead") {
         // The owner comes from the reply's header; saveOtherUserHead refuses one that is no plain name.
-        stored = db->saveOtherUserHead(Global::getCutStr(header, "filename=", ".png"), reply.data(), reply.size());
+        stored =
+            db->saveOtherUserHead(Global::getCutStr(header, "filename=", ".png"), reply.data(), reply.size());
     } else if (db->saveHeadZip(MySqlite::kHeadZipName, reply.data(), reply.size())) {
         stored = db->unZip(MySqlite::kHeadZipName);
     }

@@ -10,7 +10,6 @@
 #include "engine/base/Ref.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/scene/Node.h"
-
 class MyDialogBox;
 
 class ImagePicker : public eng::Ref {
@@ -55,7 +54,7 @@ private:
     MyDialogBox* dialog = nullptr;
     bool closing = false;
     Listener listener;
-    // Held here as well: the dispatcher frees its listeners when the director shuts down, before
-    // the picker (a static) goes at exit.
+    // Held, so that it can still be asked whether it is registered after the dispatcher let go of
+    // it (the director's shutdown drops every listener before the picker goes at exit).
     eng::RefPtr<eng::EventListenerCustom> savedListener;
 };

@@ -190,8 +190,9 @@ bool MySqlite::isVisitorFirstLanding() {
 
 bool MySqlite::isWeixinRecordLocal() {
     int count = 0;
-    if (!exec("select count(*) from t_user where id=?", {kWeixinRowId}, "select %s error:%s", "t_user",
-              [&](const SqlRow& row) { row.readInt(1, count); })) {
+    // A row without uid (left by an older build) is no account.
+    if (!exec("select count(*) from t_user where id=? and uid<>''", {kWeixinRowId}, "select %s error:%s",
+              "t_user", [&](const SqlRow& row) { row.readInt(1, count); })) {
         return false;
     }
     return count > 0;
@@ -199,7 +200,7 @@ bool MySqlite::isWeixinRecordLocal() {
 
 std::string MySqlite::getUid(int id) {
     std::string uid;
-    exec("select uid from t_user where id=?", {id}, "select data %s error:%s", "t_user",
+    exec("select uid from t_user where id=? and uid<>''", {id}, "select data %s error:%s", "t_user",
          [&](const SqlRow& row) { uid = row.text(1); });
     return uid;
 }
@@ -487,8 +488,8 @@ MySqlite::Claim MySqlite::claimPrize(const UserInfo::PrizeInfo& prize, std::opti
         mark.prizeDesc.clear();
         if (!isOpen() || !insertPrizeInfo(mark)) return Claim::FAILED;
     }
-    if (!exec("update t_user_prize set isGet=1 where uid=? and prizeId=? and isGet<>1", {profile()->uid, prize.id},
-              kPrizeGroupLog, "t_user_prize")) {
+    if (!exec("update t_user_prize set isGet=1 where uid=? and prizeId=? and isGet<>1",
+              {profile()->uid, prize.id}, kPrizeGroupLog, "t_user_prize")) {
         return Claim::FAILED;
     }
     if (sqlite3_changes(db) == 0) {
@@ -584,7 +585,8 @@ bool MySqlite::saveAndUploadHead(const std::string& uid, const char* bytes, size
 HeadImage::Refusal MySqlite::sendHeadDataToServer(const std::string& path) {
     HeadImage::Result picture = HeadImage::prepare(path);
     if (picture.refusal != HeadImage::Refusal::NONE) return picture.refusal;
-    if (!saveAndUploadHead(profile()->uid, reinterpret_cast<const char*>(picture.png.data()), picture.png.size())) {
+    if (!saveAndUploadHead(profile()->uid, reinterpret_cast<const char*>(picture.png.data()),
+                           picture.png.size())) {
         return HeadImage::Refusal::NOT_A_PICTURE;
     }
     return HeadImage::Refusal::NONE;

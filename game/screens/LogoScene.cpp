@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int kBootSheets = 3;  // game, login and start pictures
+
 const char* const kEffects[] = {"music/button.wav", "music/gold.wav", "music/activity.wav", "music/beat.mp3",
                                 "music/dead.mp3"};
 constexpr int kEffectCount = 5;
@@ -85,7 +87,7 @@ void LogoScene::update(float) {
         loadingRes();
         loadStep = 2;
     }
-    if (loadedTextures == 1) {
+    if (loadedTextures == kBootSheets) {
         unscheduleUpdate();
         scheduleOnce([this](float dt) { startLogin(dt); }, kLoginDelaySeconds, "startLogin");
     }
@@ -95,6 +97,11 @@ void LogoScene::loadingRes() {
     eng::RefPtr<LogoScene> self(this);
     eng::TextureCache::getInstance().addImageAsync(
         "game.png", [self](eng::Texture2D* texture) { self->loadTexture(texture, "game"); });
+    // The first screens' sheets load (and go to the renderer) here too, so those screens open
+    // at once; their scenes read the frames when they start.
+    for (const char* sheet : {"login.png", "start.png"}) {
+        eng::TextureCache::getInstance().addImageAsync(sheet, [self](eng::Texture2D*) { ++self->loadedTextures; });
+    }
 }
 
 void LogoScene::loadTexture(eng::Texture2D* texture, const std::string& name) {

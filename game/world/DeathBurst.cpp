@@ -11,6 +11,7 @@ namespace {
 constexpr int kSparks = 10;
 constexpr float kSparkReach = 150.0f;  // px
 constexpr float kRingFrom = 0.4f, kRingTo = 2.4f;
+const eng::Color3B kRingTint(255, 190, 110);
 }  // namespace
 
 eng::RefPtr<DeathBurst> DeathBurst::create(eng::Vec2 pos) {
@@ -24,6 +25,7 @@ bool DeathBurst::init(eng::Vec2 pos) {
     setPosition(pos);
     if (auto ring = eng::Sprite::createWithSpriteFrameName("invincible.png")) {
         ring->setScale(kRingFrom);
+        ring->setColor(kRingTint);  // warm, unlike the blue shield it is drawn from
         ring->setBlendFunc(eng::BlendFunc::ADDITIVE);
         ring->runAction(
             eng::Spawn::create(eng::EaseOut::create(eng::ScaleTo::create(kSeconds, kRingTo), 2.0f),

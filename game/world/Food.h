@@ -9,6 +9,7 @@
 
 class Food : public eng::Node {
 public:
+    Food() { setCullOffScreen(true); }  // off screen, skipped in one test
     enum class FoodType { DEAD_BODY = 0, BEAN = 1 };
 
     static eng::RefPtr<Food> createWithBean(FoodType type, int area, int tileX, int tileY);

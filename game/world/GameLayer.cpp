@@ -77,7 +77,8 @@ GameLayer* GameLayer::current() {
 }
 
 void GameLayer::addMap() {
-    if (auto backdrop = eng::NineSliceSprite::createWithSpriteFrameName("gamebg.png")) {
+    auto backdrop = eng::NineSliceSprite::createWithSpriteFrameName("gamebg.png");
+    if (backdrop) {
         backdrop->setContentSize(eng::Size(kWinWidth, kWinHeight));
         backdrop->setPosition(kWinWidth / 2, kWinHeight / 2);
         addChild(backdrop);
@@ -90,6 +91,8 @@ void GameLayer::addMap() {
     map->setPosition(0.0f, 0.0f);
     addChild(map, kMapZ);
     tiledMap = map.get();
+    // The map's tiles are opaque: the backdrop shows only beyond its edges.
+    if (backdrop) backdrop->setCoveredBy(map.get());
     eng::Size size = getMapSize();
     if (auto glow = BorderGlow::create(size)) tiledMap->addChild(glow, kGlowZ);
     foodGrid.reset(size.width, size.height, kGridCell);
@@ -119,7 +122,8 @@ void GameLayer::addPlayer() {
     if (!player) return;
     tiledMap->addChild(player, kSnakeZ);
     player->setPosition(0.0f, 0.0f);
-    if (auto trail = SpeedTrail::create()) tiledMap->addChild(trail, kFoodZ);
+    if (auto trail = SpeedTrail::create())
+        tiledMap->addChild(trail, kSnakeZ);  // over the body it streams from
     tiledMap->setPosition(kWinWidth / 2 - playerPos.x, kWinHeight / 2 - playerPos.y);
 }
 
@@ -281,7 +285,8 @@ void GameLayer::updateRanklist() {
     auto moreKills = [](const UiLayer::UserBreakInfo& a, const UiLayer::UserBreakInfo& b) {
         return a.breakNum > b.breakNum;
     };
-    if (!std::is_sorted(rows.begin(), rows.end(), moreKills)) std::stable_sort(rows.begin(), rows.end(), moreKills);
+    if (!std::is_sorted(rows.begin(), rows.end(), moreKills))
+        std::stable_sort(rows.begin(), rows.end(), moreKills);
     hud->reloadRanking();
 }
 

@@ -25,6 +25,8 @@ public:
     static eng::RefPtr<Snake> create(SnakeType type, int skinId, int length, eng::Vec2 dir, eng::Vec2 pos);
     bool init(SnakeType type, int skinId, int length, eng::Vec2 dir, eng::Vec2 pos);
     using eng::Node::init;
+    // Off screen, a whole snake (segments, name, shield) is skipped in one test.
+    Snake() { setCullOffScreen(true); }
     ~Snake() override;
 
     // Building the chain: addHeadAndBodies lays out a new snake, addBody adds one segment.

@@ -8,8 +8,8 @@
 namespace {
 constexpr int kGlows = 14;
 constexpr float kFadeSeconds = 0.25f;
-constexpr float kStartOpacity = 210.0f;
-constexpr float kStartScale = 1.3f;
+constexpr float kStartOpacity = 150.0f;
+constexpr float kStartScale = 1.1f;
 constexpr float kBehindHead = 20.0f;  // px
 }  // namespace
 

@@ -43,7 +43,7 @@ Reply uploadAccount(Context& ctx, const Multipart& body) {
     if (record->uid != uid) return Reply::none(400);
     if (!ctx.store.saveAccount(*record)) {
         logLine("account upload for %s not stored", uid.c_str());
-        return Reply::none(500);
+        return storageFailed("uploadUser");
     }
     return Reply::text("1");
 }

@@ -1,6 +1,7 @@
 #include "service/api/Api.h"
 
 #include "service/Log.h"
+#include "service/store/PgPool.h"
 #include "service/api/Handlers.h"
 #include "service/api/HeadArchive.h"
 
@@ -12,13 +13,14 @@ using FormHandler = Reply (*)(Context&, const FormBody&);
 struct Method {
     std::string_view name;
     FormHandler handler;
+    FormHandler gzipHandler = nullptr;  // for a client that takes gzip, where it differs
 };
 
 // Methods that touch neither the store nor the disk.
 const Method kQuickMethods[] = {
     {"checkNet", checkNet},
     {"battle", battle},
-    {"sendInfo", sendInfo},
+    {"sendInfo", sendInfo, sendInfoGzip},
 };
 
 const Method kMethods[] = {
@@ -38,17 +40,20 @@ const Method kMethods[] = {
 };
 
 template <size_t N>
-FormHandler handlerOf(const Method (&methods)[N], std::string_view name) {
+FormHandler handlerOf(const Method (&methods)[N], std::string_view name, bool gzip = false) {
     for (const auto& m : methods)
-        if (m.name == name) return m.handler;
+        if (m.name == name) return gzip && m.gzipHandler ? m.gzipHandler : m.handler;
     return nullptr;
 }
 
 }  // namespace
 
 Reply storageFailed(const char* method) {
-    logLine("%s: storage failed; answered 500", method);
-    return Reply::none(500);
+    // A lost database server is the service's trouble, not the request's: 503, and the pool
+    // reconnects on a later request.
+    int status = storageLostOnThisThread() ? 503 : 500;
+    logLine("%s: storage failed; answered %d", method, status);
+    return Reply::none(status);
 }
 
 Api::Api(Context context) : ctx(context) {
@@ -68,13 +73,14 @@ size_t Api::bodyLimit(std::string_view path) const {
     return path == kFormPath ? ctx.settings.formLimitBytes : ctx.settings.uploadLimitBytes;
 }
 
-std::optional<Reply> Api::handleQuick(std::string_view path, const std::shared_ptr<const std::string>& body) {
+std::optional<Reply> Api::handleQuick(std::string_view path, const std::shared_ptr<const std::string>& body,
+                                      bool acceptsGzip) {
     if (path != kFormPath) return std::nullopt;
     std::string_view text = *body;
     FormBody form = FormBody::parse(text, body);
     auto name = form.get("method");
     if (!name) return Reply::none(400);
-    if (auto handler = handlerOf(kQuickMethods, *name)) return handler(ctx, form);
+    if (auto handler = handlerOf(kQuickMethods, *name, acceptsGzip && ctx.settings.relayGzip)) return handler(ctx, form);
     return std::nullopt;
 }
 

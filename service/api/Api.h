@@ -30,7 +30,9 @@ public:
     // Answers at once what needs only memory (the PK relay and seating, the reachability
     // check, a form without a method); none for a request that belongs on a storage worker
     // (handle() then answers it there): the threads that relay states never wait on storage.
-    std::optional<Reply> handleQuick(std::string_view path, const std::shared_ptr<const std::string>& body);
+    // acceptsGzip: the client takes gzip, and the relay goes out packed.
+    std::optional<Reply> handleQuick(std::string_view path, const std::shared_ptr<const std::string>& body,
+                                     bool acceptsGzip = false);
 
     // The largest body accepted for path: forms and uploads have their own limits.
     size_t bodyLimit(std::string_view path) const;

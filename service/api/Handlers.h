@@ -37,5 +37,7 @@ Reply getPrizeHistory(Context& ctx, const FormBody& form);
 // PK rooms (PkHandlers.cpp)
 Reply battle(Context& ctx, const FormBody& form);
 Reply sendInfo(Context& ctx, const FormBody& form);
+// The same for a client that takes gzip: the relay goes out packed.
+Reply sendInfoGzip(Context& ctx, const FormBody& form);
 
 }  // namespace svc

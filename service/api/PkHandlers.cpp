@@ -1,6 +1,7 @@
 // PK rooms: seating a player ("battle") and relaying the latest states ("sendInfo").
 #include "service/api/Handlers.h"
 #include "service/api/SafeName.h"
+#include "service/rooms/PackedRelay.h"
 #include "service/rooms/PkState.h"
 
 namespace svc {
@@ -13,7 +14,21 @@ Reply battle(Context& ctx, const FormBody& form) {
     return token ? Reply::text(std::move(*token)) : Reply::none();
 }
 
-Reply sendInfo(Context& ctx, const FormBody& form) {
+namespace {
+
+// The state as the others get it (the room's number in place of the sender's token), packed
+// once here, outside the rooms' lock, for every member that takes gzip; none when the seat is
+// unknown (the post is then refused anyway).
+std::shared_ptr<const PackedState> packRelayed(Context& ctx, std::string_view text, const PkState& state) {
+    if (state.dead) return nullptr;  // a dead state is never relayed
+    auto room = ctx.rooms.roomOf(state.roomId);  // a seat never changes rooms
+    if (!room) return nullptr;
+    const std::string number = std::to_string(*room);
+    const size_t at = size_t(state.roomId.data() - text.data());
+    return PackedState::pack({text.substr(0, at), number, text.substr(at + state.roomId.size())});
+}
+
+Reply relay(Context& ctx, const FormBody& form, bool gzip) {
     auto text = form.get("infoStr");
     if (!text) return Reply::none();
     auto state = PkState::check(*text);
@@ -21,29 +36,55 @@ Reply sendInfo(Context& ctx, const FormBody& form) {
 
     // The state is kept as slices of the request body it came in: relays share them, uncopied.
     thread_local std::vector<RoomManager::Relayed> others;
+    auto packed = gzip ? packRelayed(ctx, *text, *state) : nullptr;
     // Only the holder of a seat speaks in its room: a state without that seat's token is dropped.
     const SharedText kept = form.share(*text);
     const std::string_view roomId =
         kept.text.substr(size_t(state->roomId.data() - text->data()), state->roomId.size());
-    if (ctx.rooms.post(state->uid, roomId, state->dead, kept, others) == RoomManager::Relay::REFUSED ||
+    if (ctx.rooms.post(state->uid, roomId, state->dead, kept, std::move(packed), others) ==
+            RoomManager::Relay::REFUSED ||
         others.empty())
         return Reply::none();
 
-    // The array goes out as its pieces, the stored states (the room's number in place of each
-    // sender's token, so that members never learn each other's tokens) between separators, and
-    // is never gzipped: gzipping every relay costs about six times the relay itself (measured
-    // with bench/service_load), and the states go out 30 times a second per player.
-    Reply relay = Reply::json({});
-    relay.pieces.reserve(4 * others.size() + 1);
-    for (auto& latest : others) {
-        relay.pieces.push_back(SharedText::fixed(relay.pieces.empty() ? "[" : ","));
-        relay.pieces.push_back(std::move(latest.head));
-        relay.pieces.push_back(std::move(latest.number));
-        relay.pieces.push_back(std::move(latest.tail));
+    // The array goes out as its pieces, never copied into one text: to a client that takes
+    // gzip, the states packed when they were posted (gzipping each relay whole would cost about
+    // six times the relay itself, measured with bench/service_load); to any other, and when a
+    // state's sender did not pack it, the stored states themselves (the room's number in place
+    // of each sender's token, so that members never learn each other's tokens) between separators.
+    Reply reply = Reply::json({});
+    reply.variesByEncoding = gzip;
+    if (gzip) {
+        thread_local std::vector<std::shared_ptr<const PackedState>> pieces;
+        pieces.clear();
+        for (auto& latest : others) pieces.push_back(std::move(latest.packed));
+        bool packedWhole = appendPackedRelay(pieces, reply.pieces);
+        pieces.clear();
+        if (packedWhole) {
+            reply.contentEncoding = "gzip";
+            others.clear();
+            return reply;
+        }
     }
-    relay.pieces.push_back(SharedText::fixed("]"));
+    reply.pieces.reserve(4 * others.size() + 1);
+    for (auto& latest : others) {
+        reply.pieces.push_back(SharedText::fixed(reply.pieces.empty() ? "[" : ","));
+        reply.pieces.push_back(std::move(latest.head));
+        reply.pieces.push_back(std::move(latest.number));
+        reply.pieces.push_back(std::move(latest.tail));
+    }
+    reply.pieces.push_back(SharedText::fixed("]"));
     others.clear();
-    return relay;
+    return reply;
+}
+
+}  // namespace
+
+Reply sendInfo(Context& ctx, const FormBody& form) {
+    return relay(ctx, form, false);
+}
+
+Reply sendInfoGzip(Context& ctx, const FormBody& form) {
+    return relay(ctx, form, true);
 }
 
 }  // namespace svc

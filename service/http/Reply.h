@@ -15,9 +15,9 @@ struct Reply {
     std::string_view contentType = "text/plain; charset=utf-8";  // always a literal
     std::string disposition;                                     // "Content-Disposition" value; empty: none
     // When not empty, the body is these pieces one after the other (body itself stays empty);
-    // such replies go out as they are, never gzipped.
+    // such replies go out as they are (already packed when contentEncoding says so).
     std::vector<SharedText> pieces;
-    // Set when the body is packed for the client (gzipWhenAsked): "gzip", or empty.
+    // Set when the body is packed for the client (gzipWhenAsked, a packed relay): "gzip", or empty.
     std::string_view contentEncoding;
     bool variesByEncoding = false;  // what was sent depends on the request's Accept-Encoding
 

@@ -196,8 +196,9 @@ void Session::onBody() {
     unsigned version = request.version();
     bool keepAlive = request.keep_alive();
     auto body = std::make_shared<const std::string>(std::move(request.body()));
-    if (auto quick = host.api.handleQuick(path, body)) {
-        gzipWhenAsked(*quick, std::string_view(accept.data(), accept.size()), settings.gzipMinBytes);
+    const std::string_view acceptEncoding(accept.data(), accept.size());
+    if (auto quick = host.api.handleQuick(path, body, acceptsGzip(acceptEncoding))) {
+        gzipWhenAsked(*quick, acceptEncoding, settings.gzipMinBytes);
         return send(std::move(*quick), version, keepAlive);
     }
     // Storage waits on its lock and the disk, archives and gzip take long: a worker answers,

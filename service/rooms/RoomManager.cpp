@@ -60,13 +60,14 @@ std::optional<std::string> RoomManager::join(const std::string& uid) {
     std::lock_guard<std::mutex> guard(lock);
     auto now = clock();
     auto room = roomFor(uid, now);
-    room->second.members.push_back(Member{uid, *token, now, {}, {}});
+    room->second.members.push_back(Member{uid, *token, now, {}, {}, nullptr});
     seats.emplace(*token, room->first);
     return token;
 }
 
 RoomManager::Relay RoomManager::post(std::string_view uid, std::string_view roomId, bool dead,
-                                     const SharedText& state, std::vector<Relayed>& others) {
+                                     const SharedText& state, std::shared_ptr<const PackedState> packed,
+                                     std::vector<Relayed>& others) {
     others.clear();
     const char* begin = state.text.data();
     if (roomId.data() < begin || roomId.data() + roomId.size() > begin + state.text.size())
@@ -95,10 +96,11 @@ RoomManager::Relay RoomManager::post(std::string_view uid, std::string_view room
         self->lastSeen = now;
         self->head = SharedText::slice(state.owner, state.text.substr(0, at));
         self->tail = SharedText::slice(state.owner, state.text.substr(at + roomId.size()));
+        self->packed = std::move(packed);
     }
     others.reserve(members.size());
     for (auto it = members.begin(); it != members.end(); ++it)
-        if (it != self && it->head) others.push_back(Relayed{it->head, room->second.number, it->tail});
+        if (it != self && it->head) others.push_back(Relayed{it->head, room->second.number, it->tail, it->packed});
     eraseIfEmpty(room);
     return Relay::RELAYED;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "service/http/SharedText.h"
+#include "service/rooms/PackedState.h"
 
 namespace svc {
 
@@ -24,9 +25,10 @@ public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // A state as the relay hands it on: the sender's text before and after its room id, and
-    // the room's number between them.
+    // the room's number between them; and that whole text packed, when its sender packed it.
     struct Relayed {
         SharedText head, number, tail;
+        std::shared_ptr<const PackedState> packed;
     };
 
     RoomManager(int roomSize, std::chrono::milliseconds timeout, Clock clock);
@@ -39,9 +41,11 @@ public:
     enum class Relay { REFUSED, RELAYED };
     // Stores state (the verbatim JSON; roomId views the text of its room id inside it) as the latest
     // of the seat whose token roomId is, and fills others with the latest states of the other
-    // members. REFUSED unless roomId is exactly the token of a seat that uid holds.
+    // members. REFUSED unless roomId is exactly the token of a seat that uid holds. packed, when
+    // given, is the state as relayed (the room's number in place of roomId), packed; it is kept
+    // beside the state.
     Relay post(std::string_view uid, std::string_view roomId, bool dead, const SharedText& state,
-               std::vector<Relayed>& others);
+               std::shared_ptr<const PackedState> packed, std::vector<Relayed>& others);
 
     // Drops silent members and empty rooms everywhere (posts and joins also do it for their room).
     void sweep();
@@ -58,6 +62,7 @@ private:
         std::string token;
         std::chrono::steady_clock::time_point lastSeen;
         SharedText head, tail;  // the latest state around its room id; empty until the first arrives
+        std::shared_ptr<const PackedState> packed;  // that state packed; null when it was not
     };
     struct Room {
         std::vector<Member> members;  // a few seats: a scan beats any lookup

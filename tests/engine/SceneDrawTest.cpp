@@ -10,6 +10,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 
 using namespace eng;
 
@@ -220,5 +221,88 @@ TEST_F(SceneDrawTest, TextPastAnyTextureSizeDrawsInPiecesOnScreenOnly) {
             EXPECT_GT(red, 50) << c.text->size() << " at " << shown;
             EXPECT_LE(label->getRasterisedPieceCount(), 2u);
         }
+    }
+}
+
+namespace {
+
+// Counts its draws; a 10 x 10 box about its middle.
+class CountingNode : public Node {
+public:
+    static RefPtr<CountingNode> create() {
+        RefPtr<CountingNode> node(new CountingNode());
+        node->setContentSize(Size(10, 10));
+        node->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+        return node;
+    }
+    void draw(Renderer&, const Transform&) override { ++draws; }
+    int draws = 0;
+};
+
+}  // namespace
+
+// Drawing only what can show: a culled node skips its whole subtree while nothing of it shows; a
+// nine-slice under an opaque cover draws only the pieces that stick out beyond it.
+TEST_F(SceneDrawTest, ACulledNodeSkipsItsSubtreeOnlyWhileNothingOfItShows) {
+    struct Case {
+        const char* what;
+        Vec2 parent, nearChild, farChild;
+        int expectedDraws;  // of the two children together
+    };
+    const Case cases[] = {
+        {"both children on screen", {0, 0}, {50, 50}, {150, 50}, 2},
+        {"all of it far off to the left", {-1000, 0}, {50, 50}, {150, 50}, 0},
+        {"only the far child reaches the screen: the whole subtree is drawn", {-150, 0}, {50, 50}, {150, 50}, 2},
+        {"just past the top edge", {0, 0}, {50, 110}, {150, 120}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto parent = Node::create();
+        parent->setCullOffScreen(true);
+        parent->setPosition(c.parent);
+        auto nearChild = CountingNode::create(), farChild = CountingNode::create();
+        nearChild->setPosition(c.nearChild);
+        farChild->setPosition(c.farChild);
+        parent->addChild(nearChild);
+        parent->addChild(farChild);
+        drawAlone(parent.get());
+        EXPECT_EQ(nearChild->draws + farChild->draws, c.expectedDraws);
+    }
+}
+
+TEST_F(SceneDrawTest, ANineSliceUnderAnOpaqueCoverDrawsOnlyWhatSticksOut) {
+    SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, 9, 9, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(pixels.get(), nullptr, 0xff0000ff);
+    auto frame = SpriteFrame::createWithTexture(Texture2D::createWithSurface(std::move(pixels)), "box");
+    struct Case {
+        const char* what;
+        Vec2 coverAt;
+        bool coverShown;
+        int expectedDraws;
+    };
+    // The box fills the canvas in 3 x 3 pieces (corners 3 x 3 points); the cover is 400 x 300.
+    const Case cases[] = {
+        {"covered everywhere", {-100, -100}, true, 0},
+        {"cover hidden", {-100, -100}, false, 9},
+        {"the left column sticks out", {1, -100}, true, 3},
+        {"cover off to the side", {500, 0}, true, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto root = Node::create();
+        auto box = NineSliceSprite::createWithSpriteFrame(frame.get());
+        ASSERT_TRUE(box);
+        box->setCapInsets(Rect(3, 3, 3, 3));
+        box->setAnchorPoint(Vec2::ZERO);
+        box->setContentSize(Size(200, 100));
+        auto cover = Node::create();
+        cover->setContentSize(Size(400, 300));
+        cover->setPosition(c.coverAt);
+        cover->setVisible(c.coverShown);
+        root->addChild(box);
+        root->addChild(cover);
+        box->setCoveredBy(cover.get());
+        drawAlone(root.get());
+        EXPECT_EQ(renderer->getDrawCallCount(), c.expectedDraws);
     }
 }

@@ -127,6 +127,13 @@ TEST_F(ImagePickerTest, ADestroyedPickerHearsNoMoreSavedPictures) {
     EXPECT_EQ(heard, 0);
 }
 
+TEST_F(ImagePickerTest, APickerGoesCleanlyAfterTheDirectorDroppedItsListener) {
+    // At the end of a run the director shuts down (every listener goes) before the picker does.
+    eng::Director::getInstance()->shutdown();
+    ImagePicker::destroyInstance();
+    picker = ImagePicker::getInstance();
+}
+
 // The picker as the main menu uses it: opened from the head frame, closed again, or handing a
 // new picture to the database and leading through the loading screen.
 class HeadChangeTest : public ScreenFixture {

@@ -297,6 +297,14 @@ TEST_F(Database, AccountRowsWithoutUidAreNeverMadeOrLoaded) {
     EXPECT_EQ(user->uid, "wx1");
     EXPECT_EQ(user->name, "Nick");
     EXPECT_TRUE(user->ownedPlayers.empty());
+    // It does not count as a WeChat account, so the next sign-in stores its own row.
+    EXPECT_FALSE(db->isWeixinRecordLocal());
+    EXPECT_EQ(db->getUid(MySqlite::kWeixinRowId), "");
+    data.uid = "wx2";
+    ASSERT_TRUE(db->updateDB(data));
+    EXPECT_EQ(db->getUid(MySqlite::kWeixinRowId), "wx2");
+    db->initVisitorUserInfoFromDB(MySqlite::kWeixinRowId);
+    EXPECT_EQ(user->uid, "wx2");
 }
 
 TEST_F(Database, ABrokenDatabaseIsKeptAsideAndAFreshOneCopied) {

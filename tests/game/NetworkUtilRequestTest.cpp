@@ -119,6 +119,15 @@ TEST_F(NetworkUtilRequestTest, WeChatCallbackFetchesTheHeadThenTheAccount) {
     EXPECT_EQ(tags, (std::vector<std::string>{"getUserById", "getWXHead"}));
 }
 
+TEST_F(NetworkUtilRequestTest, AWeChatAnswerWithAnIdThatIsNoPlainIdSendsNothing) {
+    NetworkUtil* net = NetworkUtil::getInstance();
+    for (const char* uid : {"", "wx9&method=saveUser", "../wx9", "wx 9"}) {
+        net->wxCallBack(uid, "Nick", server.url() + "/heads/wx9.png");
+        settle();
+        EXPECT_TRUE(server.requests().empty()) << uid;
+    }
+}
+
 TEST_F(NetworkUtilRequestTest, UploadsAreMultipartWithAFreshBoundary) {
     const std::string picture("\x89PNG\0\x01", 6);
     NetworkUtil::getInstance()->uploadHead("u7.png", picture.data(), picture.size());

@@ -1,9 +1,11 @@
 // The result panel's record saving: what improved is written to the profile and the database,
-// equal values are left alone, and a new day starts a new daily best.
+// equal values are left alone, and a new day starts a new daily best. The database follows in the
+// next frames, or at once when the game closes right after the death.
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Scheduler.h"
+#include "game/app/AppShell.h"
 #include "game/common/Global.h"
 #include "game/hud/ResultLayer.h"
 #include "game/screens/LoadingScene.h"
@@ -62,12 +64,19 @@ TEST_F(ResultLayerTest, SavesWhatImproved) {
         // Worse than the record but better than today's best.
         {{150, 5, 1, today}, 2, 60, {150, 5, 2, today}},
     };
+    for (bool closeAtOnce : {false, true})
     for (const Case& c : cases) {
+        SCOPED_TRACE(closeAtOnce ? "the game closes in the death frame" : "the game goes on");
         Records before = c.before;
         if (before.bestBreakTime == "keep") before.bestBreakTime = today;
         start(before);
         auto layer = ResultLayer::create(c.kills, c.score);
         ASSERT_TRUE(layer);
+        if (closeAtOnce) {
+            AppShell().applicationWillTerminate();
+        } else {
+            frames(2);
+        }
         Records expected = c.after;
         if (expected.bestBreakTime == "keep") expected.bestBreakTime = before.bestBreakTime;
         const Records got = stored();

@@ -26,7 +26,7 @@ wire::AccountRecord registered(const std::string& uid) {
 
 }  // namespace
 
-class AccountRulesTest : public ServiceTest {
+class AccountRulesTest : public StoreBackendTest {
 protected:
     std::optional<wire::AccountRecord> download(const std::string& uid) {
         return wire::AccountRecord::parse(
@@ -41,13 +41,12 @@ protected:
     }
     // The operator's verdict on the card, given while the service runs.
     int setVerdict(const std::string& uid, const std::string& verdict) {
-        return runCommand("account-check --uid " + uid + " --verdict " + verdict + " --data " +
-                          dir.path.string())
+        return runCommand("account-check --uid " + uid + " --verdict " + verdict + " " + storeOption())
             .status;
     }
 };
 
-TEST_F(AccountRulesTest, CardDataAreStoredButNeverReturnedOrLogged) {
+TEST_P(AccountRulesTest, CardDataAreStoredButNeverReturnedOrLogged) {
     testing::internal::CaptureStderr();
     ASSERT_EQ(uploadAccount(registered("alice")), "1");
     ASSERT_EQ(uploadAccount(registered("bob")), "1");
@@ -77,7 +76,7 @@ TEST_F(AccountRulesTest, CardDataAreStoredButNeverReturnedOrLogged) {
     EXPECT_EQ(stored("alice").cardName, "Zhang San");
 }
 
-TEST_F(AccountRulesTest, NoCardUploadKeepsTheStoredCardAndTheVerdictIsTheServices) {
+TEST_P(AccountRulesTest, NoCardUploadKeepsTheStoredCardAndTheVerdictIsTheServices) {
     auto alice = registered("alice");
     alice.isCheck = 1;  // a client cannot declare itself checked
     ASSERT_EQ(uploadAccount(alice), "1");
@@ -105,7 +104,7 @@ TEST_F(AccountRulesTest, NoCardUploadKeepsTheStoredCardAndTheVerdictIsTheService
     EXPECT_EQ(stored("alice").isCheck, 0);
 }
 
-TEST_F(AccountRulesTest, OnlyCompleteWellTypedUploadsReplaceAnAccount) {
+TEST_P(AccountRulesTest, OnlyCompleteWellTypedUploadsReplaceAnAccount) {
     ASSERT_EQ(uploadAccount(registered("alice")), "1");
     const std::string before = stored("alice").toJson(wire::AccountRecord::Form::REPLY);
     std::string full = registered("alice").toJson(wire::AccountRecord::Form::UPLOAD);
@@ -130,7 +129,7 @@ TEST_F(AccountRulesTest, OnlyCompleteWellTypedUploadsReplaceAnAccount) {
     EXPECT_EQ(stored("alice").len, 51);
 }
 
-TEST_F(AccountRulesTest, PrizesNeedAnAccountAndAnActivityAndAreTakenOnce) {
+TEST_P(AccountRulesTest, PrizesNeedAnAccountAndAnActivityAndAreTakenOnce) {
     ASSERT_EQ(uploadAccount(registered("bob")), "1");
     for (int id : {3, 12})
         ASSERT_EQ(service->store().addActivity(
@@ -150,3 +149,5 @@ TEST_F(AccountRulesTest, PrizesNeedAnAccountAndAnActivityAndAreTakenOnce) {
     EXPECT_EQ(form("method=getPrizeHistory&uid=bob"), "12,3");
     EXPECT_EQ(form("method=getPrizeHistory&uid=nobody"), "-1");
 }
+
+SNAKE_EVERY_STORE(AccountRulesTest);

@@ -31,7 +31,7 @@ std::vector<std::string> uidsOf(const std::string& json) {
 
 }  // namespace
 
-TEST_F(ServiceTest, PlainAnswersOfAnEmptyService) {
+TEST_P(StoreBackendTest, PlainAnswersOfAnEmptyService) {
     struct Case {
         const char* body;
         const char* reply;
@@ -49,7 +49,7 @@ TEST_F(ServiceTest, PlainAnswersOfAnEmptyService) {
     for (const auto& c : cases) EXPECT_EQ(form(c.body), c.reply) << c.body;
 }
 
-TEST_F(ServiceTest, AccountDownloadIsEncryptedAndMinusOneForStrangers) {
+TEST_P(StoreBackendTest, AccountDownloadIsEncryptedAndMinusOneForStrangers) {
     auto none = client->form("method=getUserById&uid=stranger");
     EXPECT_EQ(wire::desDecrypt(none.body, settings.desKey), "-1");
 
@@ -74,7 +74,7 @@ TEST_F(ServiceTest, AccountDownloadIsEncryptedAndMinusOneForStrangers) {
     EXPECT_EQ(back->propList, (std::vector<int>{7}));
 }
 
-TEST_F(ServiceTest, BoardsPageInRankingOrderAndGiveOwnPlaces) {
+TEST_P(StoreBackendTest, BoardsPageInRankingOrderAndGiveOwnPlaces) {
     // 25 accounts: len rises with the number, kills fall; "p07" and "p08" tie on kills.
     for (int i = 0; i < 25; ++i) {
         char uid[8];
@@ -108,7 +108,7 @@ TEST_F(ServiceTest, BoardsPageInRankingOrderAndGiveOwnPlaces) {
         EXPECT_EQ(form(bad), "-1") << bad;
 }
 
-TEST_F(ServiceTest, PrizesAndActivities) {
+TEST_P(StoreBackendTest, PrizesAndActivities) {
     svc::Activity a{0, 3, "gold for all", "2026-12-01 00:00:00", "2027-01-01 00:00:00", 2, 1, 500};
     ASSERT_EQ(service->store().addActivity(a), 1);
     a.type = 5;
@@ -133,7 +133,7 @@ TEST_F(ServiceTest, PrizesAndActivities) {
     EXPECT_EQ(form("method=getVersion"), "v1.2");
 }
 
-TEST_F(ServiceTest, LongRepliesAreGzippedOnlyWhenAsked) {
+TEST_P(StoreBackendTest, LongRepliesAreGzippedOnlyWhenAsked) {
     for (int i = 0; i < 20; ++i) uploadAccount(account("g" + std::to_string(i), i, i));
     auto plain = client->post(svc::Api::kFormPath.data(), "method=userTop&type=len&startPos=0");
     EXPECT_EQ(plain.header(http::field::content_encoding), "");
@@ -143,3 +143,5 @@ TEST_F(ServiceTest, LongRepliesAreGzippedOnlyWhenAsked) {
     EXPECT_LT(packed.body.size(), plain.body.size());
     EXPECT_EQ(packed.body.substr(0, 2), "\x1f\x8b");
 }
+
+SNAKE_EVERY_STORE(StoreBackendTest);

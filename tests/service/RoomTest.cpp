@@ -68,7 +68,8 @@ TEST_F(RoomTest, JoinRelayAndFullRoomOpensANewOne) {
     EXPECT_NE(reply.find(state("b", number)), std::string::npos);
     EXPECT_EQ(send("d", d), "-1");  // rooms do not mix
 
-    // Relays go out plain even to a client that takes gzip.
+    // States whose senders did not take gzip were never packed: the relay goes out plain even to
+    // a client that takes it.
     auto plain =
         client->post(svc::Api::kFormPath.data(), "method=sendInfo&infoStr=" + state("a", a), "", "gzip");
     EXPECT_EQ(plain.header(http::field::content_encoding), "");

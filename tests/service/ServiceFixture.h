@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "PostgresServer.h"
 #include "service/Service.h"
 
 namespace testing_service {
@@ -137,6 +138,7 @@ protected:
         s.host = "127.0.0.1";
         s.port = 0;
         s.dataDir = dir.path.string();
+        s.storeUri = storeUri;
         s.roomSize = roomSize;
         s.roomTimeoutSeconds = 10;
         s.pageSize = 20;
@@ -166,6 +168,11 @@ protected:
 
     std::string form(const std::string& body) { return client->form(body).body; }
 
+    // The option that points an operator command at this service's store.
+    std::string storeOption() const {
+        return storeUri.empty() ? "--data " + dir.path.string() : "--store " + storeUri;
+    }
+
     std::string uploadAccount(const wire::AccountRecord& r, const std::string& fileUid = "");
     std::string uploadHead(const std::string& fileName, const std::string& bytes);
     // Something of every kind stored: alice's account (len 40, 900 gold, skins 1 2 3), her head
@@ -173,6 +180,7 @@ protected:
     void storeAlice();
 
     TempDir dir;
+    std::string storeUri;  // empty: SQLite in dir
     int roomSize = 3;
     size_t uploadLimit = 256 * 1024;
     std::atomic<long long> clockMs{1000000};
@@ -180,5 +188,29 @@ protected:
     std::unique_ptr<svc::Service> service;
     std::unique_ptr<Client> client;
 };
+
+enum class StoreKind { SQLITE, POSTGRES };
+
+// The same cases once per storage back end: SQLite in the temporary folder, and a fresh
+// database on the test's own PostgreSQL server.
+class StoreBackendTest : public ServiceTest, public ::testing::WithParamInterface<StoreKind> {
+protected:
+    void SetUp() override {
+        if (GetParam() == StoreKind::POSTGRES) {
+            auto& server = PostgresServer::shared();
+            if (!server.reason().empty()) GTEST_SKIP() << server.reason();
+            storeUri = server.freshDatabase();
+        }
+        ServiceTest::SetUp();
+    }
+};
+
+inline std::string storeKindName(const ::testing::TestParamInfo<StoreKind>& info) {
+    return info.param == StoreKind::SQLITE ? "Sqlite" : "Postgres";
+}
+
+#define SNAKE_EVERY_STORE(fixture)                                                                     \
+    INSTANTIATE_TEST_SUITE_P(Stores, fixture, ::testing::Values(StoreKind::SQLITE, StoreKind::POSTGRES), \
+                             storeKindName)
 
 }  // namespace testing_service

@@ -111,6 +111,21 @@ TEST_F(Hud, BestRowStaysAtTheTopWhenRowsComeAndGo) {
     EXPECT_FLOAT_EQ(topOf(), top);
 }
 
+TEST_F(Hud, TheSpeedUpButtonIsDimmedWhileTheSnakeIsTooShort) {
+    Snake* snake = placePlayer({3000, 3000});
+    auto dimmed = [&] { return hud()->speedUpButton->getOpacity() < 255; };
+    hud()->setLen(snake->getScore());
+    EXPECT_TRUE(dimmed());
+    snake->setGrowthPoints(1);
+    hud()->setLen(snake->getScore());
+    EXPECT_FALSE(dimmed());
+    events()->handleTouchBegan(1, button);
+    events()->handleTouchEnded(1, button);
+    EXPECT_FALSE(dimmed());
+    world()->takePlayerOff();  // no snake left to speed up
+    EXPECT_TRUE(dimmed());
+}
+
 TEST_F(Hud, OwnPlaceIsPinnedUnderTheTableWhileItsRowIsOutOfView) {
     Snake* player = placePlayer({3000, 3000});
     player->setBreakNum(0);
