@@ -7,35 +7,21 @@
 
 #include <chrono>
 
+#include "bench/BattleBenchSupport.h"
 #include "engine/core/Director.h"
 #include "game/common/Global.h"
-#include "game/profile/UserInfo.h"
 #include "game/world/GameLayer.h"
-#include "game/world/GameScene.h"
-#include "tests/game/battle/BattleProcess.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using battlebench::kDt;
 constexpr int kGameAi = 20;
 constexpr int kGameBeans = 375;
 constexpr int kFramesPerWorld = 120;
 
 GameLayer* startWorld(int scale) {
-    prepareBattleProcess("world_scale_bench");
-    UserInfo* profile = UserInfo::getInstance();
-    profile->name = "Bench";
-    profile->chosenSkin = 3;
-    profile->playMode = 1;
+    GameLayer* layer = battlebench::startBattle("world_scale_bench");
     eng::Director* director = eng::Director::getInstance();
-    director->shutdown();
-    director->mainLoop(kDt);  // frees the previous world
-    profile->usedAiNames.clear();
-    auto scene = GameScene::create();
-    auto* layer = dynamic_cast<GameLayer*>(scene->getChildByTag(1));
-    director->runWithScene(scene);
-    director->mainLoop(kDt);
-    director->mainLoop(kDt);  // the first bean top-up
     eng::Size map = layer->getMapSize();
     AI* ai = layer->ai;
     while (ai->enemies.size() < static_cast<size_t>(kGameAi * scale))

@@ -29,6 +29,7 @@ struct World {
     std::unique_ptr<svc::Store> store;
     std::unique_ptr<svc::RoomManager> rooms;
     std::unique_ptr<svc::Api> api;
+    std::string seats[2];  // the tokens of alice's and bob's seats
 
     World() {
         std::string pattern = (std::filesystem::temp_directory_path() / "snake-fuzz-XXXXXX").string();
@@ -67,7 +68,6 @@ struct World {
                 body.replace(at, 3, seatToken(i, uids[i]));
         return body;
     }
-    std::string seats[2];
     ~World() {
         api.reset();
         store.reset();
@@ -114,7 +114,11 @@ std::string request(const uint8_t* data, size_t size) {
     std::string_view target(head.target().data(), head.target().size());
     std::string_view path = target.substr(0, target.find('?'));
     if (!svc::Api::knownPath(path) || head.method() != http::verb::post) return {};
-    parser.body_limit(w.api->bodyLimit(path));
+    // As the session does: a declared length past the limit is answered 413 before any body is
+    // read (the parser would reserve it whole).
+    const size_t limit = w.api->bodyLimit(path);
+    if (parser.content_length() && *parser.content_length() > limit) return {};
+    parser.body_limit(limit);
     parser.eager(true);
     feed([&] { return parser.is_done(); });
     if (!ec && !parser.is_done()) parser.put_eof(ec);

@@ -52,7 +52,7 @@ eng::RefPtr<eng::Label> ActivityCell::createText(const std::string& text, float 
     auto label = eng::Label::createWithTTF(CellText::clip(text, kMaxTextChars), kFont, 40);
     if (!label) return nullptr;
     label->setColor(kGrey);
-    label->setLineBreakWithoutSpace(true);
+    // Chinese breaks between any two characters; the service's Latin texts keep their words whole.
     label->setMaxLineWidth(maxWidth);
     label->setLineHeight(65);
     return label;

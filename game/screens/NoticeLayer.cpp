@@ -26,7 +26,7 @@ const char* const kFont = "fonts/SIMHEI.TTF";
 eng::RefPtr<eng::Label> noticeLabel(const std::string& text) {
     auto label = eng::Label::createWithTTF(text, kFont, 60);
     if (!label) return nullptr;
-    label->setLineBreakWithoutSpace(true);
+    // Chinese breaks between any two characters; the service's Latin texts keep their words whole.
     label->setMaxLineWidth(700);
     label->setLineHeight(80);
     label->setColor(eng::Color3B(166, 166, 166));

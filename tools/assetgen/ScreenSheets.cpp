@@ -158,11 +158,11 @@ Canvas ScreenSheets::checkBox(bool tick) {
     return c;
 }
 
-Canvas ScreenSheets::sectionHeader(const std::string& label, Rgb colour) {
-    Canvas c(220, 56);
+Canvas ScreenSheets::sectionHeader(const std::string& label, Rgb colour, int width) {
+    Canvas c(width, 56);
     cairo_t* cr = c.cr();
-    roundRect(cr, 2, 6, 216, 44, 22);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 220, 0);
+    roundRect(cr, 2, 6, width - 4, 44, 22);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, width, 0);
     stop(g, 0, colour, 0.9);
     stop(g, 1, colour, 0);
     fillWith(cr, g);
@@ -177,8 +177,10 @@ SpriteSheet ScreenSheets::settings() {
     SpriteSheet sheet("set");
     sheet.add("case.png", checkBox(false));
     sheet.add("choose.png", checkBox(true));
-    sheet.add("musiceffect.png", sectionHeader("声音设置", theme::kBlue));
-    sheet.add("other.png", sectionHeader("其他", theme::kPurple));
+    // The settings place the two headers' middles 31 points (37 on screen, scaled 1.2) apart in x:
+    // the second is 62 narrower, so both start at the same left edge inside the panel's border.
+    sheet.add("musiceffect.png", sectionHeader("声音设置", theme::kBlue, 220));
+    sheet.add("other.png", sectionHeader("其他", theme::kPurple, 158));
     return sheet;
 }
 

@@ -22,7 +22,7 @@ private:
     static Canvas menuIcon(Rgb colour, void (*icon)(cairo_t*, double, double, double, Rgb));
     static Canvas helpPage(const SkinBook& skins, int page);
     static Canvas checkBox(bool tick);
-    static Canvas sectionHeader(const std::string& text, Rgb colour);
+    static Canvas sectionHeader(const std::string& text, Rgb colour, int width);
     static Canvas shareIcon(int kind);
     static Canvas ring(bool pressed);
 };

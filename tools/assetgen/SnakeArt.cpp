@@ -538,11 +538,14 @@ Canvas SnakeArt::preview(const Skin& skin) {
     Canvas c(150, 210);
     cairo_t* cr = c.cr();
     // Soft floor glow under the coiled snake.
-    cairo_pattern_t* g = cairo_pattern_create_radial(75, 170, 5, 75, 170, 70);
+    cairo_pattern_t* g = cairo_pattern_create_radial(66, 170, 5, 66, 170, 70);
     stop(g, 0, skin.base, 0.35);
     stop(g, 1, skin.base, 0);
     paintWith(cr, g);
-    drawSnake(cr, skin, 75, 185, -kPi / 2, 8, 17, 26);
+    // The shop moves the preview of a skin with a lines box 35 points left and puts the box 40
+    // points right of the picture's middle: the body bends left (a negative wave) and the head
+    // stays a few points short of the box.
+    drawSnake(cr, skin, 70, 185, -kPi / 2, 8, 17, -26);
     return c;
 }
 

@@ -11,7 +11,8 @@ using namespace paint;
 Canvas UiArt::panel(int w, int h, const PanelStyle& st) {
     Canvas c(w, h);
     cairo_t* cr = c.cr();
-    const double m = st.margin, x = m, y = m * 0.6, pw = w - 2 * m, ph = h - m * 1.6;
+    const double m = st.margin, x = m, pw = w - 2 * m;
+    const double y = st.flushTop ? 0 : m * 0.6, ph = (st.flushBottom ? h : h - m) - y;
     if (st.shadowAlpha > 0 && m > 0)
         softShape(
             c, [&](cairo_t* t) { roundRect(t, x, y, pw, ph, st.radius); }, {0, 0, 0}, st.shadowAlpha,

@@ -26,6 +26,10 @@ struct PanelStyle {
     Rgb lipColour{0, 0, 0};
     double alpha = 1;       // opacity of the fill
     bool innerLine = true;  // thin light line inside the border
+    // The panel runs to the picture's top (bottom) edge with no shadow room there, so a panel
+    // stacked against that edge meets it without a gap (a dialog's title bar on its body).
+    bool flushTop = false;
+    bool flushBottom = false;
 };
 
 class UiArt {

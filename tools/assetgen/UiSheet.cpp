@@ -33,10 +33,11 @@ SpriteSheet UiSheet::build(const SkinBook& skins) {
         sheet.add("s0004.png", UiArt::panel(1920, 1080, st));
     }
     sheet.add("box01.png", UiArt::button(150, 75, theme::kGreen, 20));
-    {  // title bar
+    {  // title bar: sits on the body's top edge
         PanelStyle st = UiArt::style(hex(0x4d8ef0), hex(0x2a5bb8), hex(0x7fb0ff), 14, 6, 3);
         st.shadowAlpha = 0.35;
         st.gloss = 0.8;
+        st.flushBottom = true;
         sheet.add("box02.png", UiArt::panel(120, 60, st));
     }
     {  // bottom strip of the boot screen
@@ -62,11 +63,12 @@ SpriteSheet UiSheet::build(const SkinBook& skins) {
         st.shadowAlpha = 0.45;
         sheet.add("box06.png", UiArt::panel(96, 72, st));
     }
-    {  // the big panel body
+    {  // the big panel body, under a dialog's title bar
         PanelStyle st = darkPanel();
         st.radius = 26;
         st.margin = 6;
         st.borderWidth = 4;
+        st.flushTop = true;
         sheet.add("box07.png", UiArt::panel(120, 120, st));
     }
     {  // own place bar: warm border
@@ -111,7 +113,10 @@ SpriteSheet UiSheet::build(const SkinBook& skins) {
     sheet.add("realname01.png",
               UiArt::caption(720, 70, "根据国家规定，游戏用户需进行实名认证", 34, hex(0xffe08a)));
     {
-        Canvas labels(220, 190);
+        // The dialog puts this picture's middle 200 points left of its own and the edit boxes'
+        // left edges 40 points right of it: a 360-wide picture ends the captions 70 points
+        // before their boxes instead of a lost 140.
+        Canvas labels(360, 190);
         TextStyle ts;
         ts.size = 30;
         ts.colour = hex(0xd6e2ff);
@@ -119,7 +124,7 @@ SpriteSheet UiSheet::build(const SkinBook& skins) {
         const char* rows[3] = {"真实姓名：", "身份证号：", "手机号码："};
         // Rows line up with the three edit boxes 56 and 59 points apart.
         const double ys[3] = {40, 96, 155};
-        for (int i = 0; i < 3; ++i) text(labels.cr(), rows[i], 210, ys[i], ts);
+        for (int i = 0; i < 3; ++i) text(labels.cr(), rows[i], 350, ys[i], ts);
         sheet.add("realname02.png", std::move(labels));
     }
     return sheet;

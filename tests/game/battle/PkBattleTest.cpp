@@ -93,14 +93,23 @@ protected:
             frames(1);
         }
     }
-    // Frames until the condition holds (bounded); false if it never did.
+    // Frames until the condition holds; false if it never did. The service answers from its own
+    // threads after a time that grows with the machine's load, while a frame takes well under a
+    // millisecond: the wait is bounded by the clock, not by a count of frames.
     template <class Condition>
-    bool runUntil(Condition done, int maxFrames = 2000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
+    bool runUntil(Condition done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return done();
             step(1);
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
+        return true;
+    }
+    // In lockstep a reply comes a fixed number of frames after its request: at most maxFrames.
+    template <class Condition>
+    bool runFramesUntil(Condition done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i) step(1);
         return done();
     }
     // A PK battle past its overlay, emptied of AI snakes and food, the player far off.
@@ -163,10 +172,10 @@ TEST_F(PkBattle, OverlayHoldsTheWorldUntilTheFirstRelayReply) {
     EXPECT_EQ(NetworkUtil::getInstance()->getStatesSent(), 0);
     EXPECT_TRUE(UserInfo::getInstance()->roomId.empty());
 
-    ASSERT_TRUE(runUntil([] { return NetworkUtil::getInstance()->getStatesSent() == 1; }, 60));
+    ASSERT_TRUE(runFramesUntil([] { return NetworkUtil::getInstance()->getStatesSent() == 1; }, 60));
     EXPECT_EQ(UserInfo::getInstance()->roomId, "room-7");
     EXPECT_TRUE(world()->pkLoading);  // the first state goes out under the overlay
-    ASSERT_TRUE(runUntil([this] { return !world()->pkLoading; }, 5));
+    ASSERT_TRUE(runFramesUntil([this] { return !world()->pkLoading; }, 5));
     EXPECT_EQ(scene->getChildByTag(kOverlayTag), nullptr);  // "-1" lifts it like a list would
     step(20);
     EXPECT_NE(world()->player->getHeadPos(), start);
@@ -185,7 +194,7 @@ TEST_F(PkBattle, RefusedRoomShowsTheFailureTipUnderWhichTheOverlayStays) {
     for (const char* reply : {"-1", "a&b=c"}) {
         roomReply = reply;
         startBattle(2);
-        ASSERT_TRUE(runUntil([this] { return tips(2) == 1; }, 600)) << reply;
+        ASSERT_TRUE(runUntil([this] { return tips(2) == 1; })) << reply;
         EXPECT_NE(scene->getChildByTag(kOverlayTag), nullptr);
         EXPECT_TRUE(world()->pkLoading);
         EXPECT_EQ(NetworkUtil::getInstance()->getStatesSent(), 0);

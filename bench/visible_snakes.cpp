@@ -1,0 +1,140 @@
+// A crowded screen: N snakes of 10-30 segments around the player, all on screen, in a real
+// endless battle at 1920 x 1080. Each frame's three parts are timed apart: update (the world and
+// its timers), visit (walking the scene and building quads) and present (rasterising and showing).
+// Drawn on the software renderer's surface and, when a window opens (under Xvfb: Mesa's
+// llvmpipe), on the GPU renderer. Each runs with culling (the game as it is) and with every
+// snake, bean and the backdrop drawn whole, as before culling: the same run shows both.
+//
+//   xvfb-run -s "-screen 0 1920x1080x24" build/bench/visible_snakes
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "bench/BattleBenchSupport.h"
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Scene.h"
+#include "game/common/Global.h"
+#include "game/world/GameLayer.h"
+
+namespace {
+
+using battlebench::kDt;
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kFramesPerWorld = 60;
+
+using Clock = std::chrono::steady_clock;
+double since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The world's off-screen skipping turned on (as the game runs) or off (everything drawn).
+void setCulling(GameLayer* layer, bool on) {
+    for (const auto& child : layer->getChildren()) {
+        if (auto* backdrop = dynamic_cast<eng::NineSliceSprite*>(child.get()))
+            backdrop->setCoveredBy(on ? layer->tiledMap : nullptr);
+    }
+    for (const auto& child : layer->tiledMap->getChildren()) {
+        if (dynamic_cast<Snake*>(child.get()) || dynamic_cast<Food*>(child.get())) child->setCullOffScreen(on);
+    }
+}
+
+GameLayer* startCrowd(int snakes, bool culling) {
+    GameLayer* layer = battlebench::startBattle("visible_snakes_bench");
+    eng::Director* director = eng::Director::getInstance();
+    layer->player->unschedule("spellInvincible");
+    layer->player->setInvincible(true);
+    const eng::Vec2 head = layer->player->getHeadPos();
+    AI* ai = layer->ai;
+    while (ai->enemies.size() < static_cast<size_t>(snakes)) {
+        ai->addNewEnemy(head + eng::Vec2(Global::randFloat(-850, 850), Global::randFloat(-450, 450)));
+    }
+    for (auto& snake : ai->enemies) {
+        snake->setInvincible(true);
+        const int target = Global::randInt(10, 31);
+        while (snake->getLength() < target) snake->addBody();
+    }
+    for (int i = 0; i < 10; ++i) director->mainLoop(kDt);  // new segments find their places
+    setCulling(layer, culling);
+    return layer;
+}
+
+// The output: a software renderer on a surface, or a window's GPU renderer.
+struct Output {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<eng::Renderer> renderer;
+
+    bool open(bool gpu) {
+        if (gpu) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+            window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, 0);
+            if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        } else {
+            surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+            if (surface) sdl = SDL_CreateSoftwareRenderer(surface);
+        }
+        if (!sdl) return false;
+        renderer = std::make_unique<eng::Renderer>(sdl, kWidth, kHeight);
+        renderer->makeCurrent();
+        return true;
+    }
+    ~Output() {
+        eng::Director::getInstance()->shutdown();
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+void runCrowd(benchmark::State& state, bool gpu, bool culling) {
+    const int snakes = static_cast<int>(state.range(0));
+    Output output;
+    if (!output.open(gpu)) {
+        state.SkipWithError(gpu ? "no GPU window (run under xvfb-run)" : "no software renderer");
+        return;
+    }
+    eng::Director* director = eng::Director::getInstance();
+    GameLayer* layer = nullptr;
+    double update = 0, visit = 0, present = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % kFramesPerWorld == 0) layer = startCrowd(snakes, culling);
+        if (Snake* player = layer->player.get()) player->setNextDir(player->getCurDir().rotateByAngle(0.05f));
+        auto start = Clock::now();
+        director->mainLoop(kDt);
+        const double u = since(start);
+        start = Clock::now();
+        output.renderer->clear(eng::Color4B::BLACK);
+        director->getRunningScene()->visit(*output.renderer, eng::Transform::IDENTITY);
+        const double v = since(start);
+        start = Clock::now();
+        SDL_RenderFlush(output.sdl);
+        output.renderer->present();
+        const double p = since(start);
+        update += u;
+        visit += v;
+        present += p;
+        state.SetIterationTime(u + v + p);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["update_ms"] = update * 1000.0 / n;
+    state.counters["visit_ms"] = visit * 1000.0 / n;
+    state.counters["present_ms"] = present * 1000.0 / n;
+}
+
+#define CROWDS ->Arg(20)->Arg(80)->Arg(150)->Iterations(180)->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK_CAPTURE(runCrowd, SoftwareAllDrawn, false, false) CROWDS;
+BENCHMARK_CAPTURE(runCrowd, SoftwareCulled, false, true) CROWDS;
+BENCHMARK_CAPTURE(runCrowd, GpuAllDrawn, true, false) CROWDS;
+BENCHMARK_CAPTURE(runCrowd, GpuCulled, true, true) CROWDS;
+
+}  // namespace
+
+BENCHMARK_MAIN();
