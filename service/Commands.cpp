@@ -63,7 +63,12 @@ settings (file key / environment variable SNAKE_SERVICE_<KEY in capitals>):
   packed once when posted and relayed gzipped to clients that take it, about half the bytes
   for more CPU per state; 0: relays always plain), store (sqlite:DIR, the default with the
   data directory, or postgresql://USER:PASSWORD@HOST:PORT/DATABASE shared by several
-  instances), store_connections (connections to PostgreSQL per instance, 4)
+  instances), store_connections (connections to PostgreSQL per instance, 4), metrics_listen
+  (HOST:PORT where GET /metrics answers in the Prometheus text format; off by default: keep it
+  off public addresses)
+
+GET /health on the listen address answers 200 with a short JSON of storage and rooms while the
+service can serve, 503 while its storage fails.
 )";
 
 struct Options {

@@ -46,12 +46,16 @@ bool Service::start(std::string& error) {
     if (!storage) return false;
     roomManager = std::make_unique<RoomManager>(settings.roomSize,
                                                 std::chrono::seconds(settings.roomTimeoutSeconds), clock);
-    api = std::make_unique<Api>(Context{*storage, *roomManager, settings});
-    server = std::make_unique<HttpServer>(settings, *api);
+    Context context{*storage, *roomManager, settings};
+    context.metrics = &metrics;
+    api = std::make_unique<Api>(context);
+    server = std::make_unique<HttpServer>(settings, *api, &metrics);
     sweepTimer = std::make_unique<boost::asio::steady_timer>(server->context());
     scheduleSweep();
     if (!server->start(error)) return false;
     logLine("serving: %s (%s)", settings.describe().c_str(), boundPortText(server->port()).c_str());
+    if (server->metricsPort() != 0)
+        logLine("metrics on %s:%u", settings.metricsHost.c_str(), unsigned(server->metricsPort()));
     return true;
 }
 

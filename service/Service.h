@@ -21,6 +21,7 @@ public:
     // Creates the data directory, opens the store and starts serving.
     bool start(std::string& error);
     uint16_t port() const { return server ? server->port() : 0; }
+    uint16_t metricsPort() const { return server ? server->metricsPort() : 0; }
     void stop();
     void waitForSignal();
 
@@ -35,6 +36,7 @@ private:
 
     Settings settings;
     RoomManager::Clock clock;
+    Metrics metrics;
     std::unique_ptr<Store> storage;
     std::unique_ptr<RoomManager> roomManager;
     std::unique_ptr<Api> api;

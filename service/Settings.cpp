@@ -38,7 +38,7 @@ bool toNumber(const std::string& text, long long low, long long high, long long&
 std::vector<std::string> Settings::keys() {
     return {"listen",       "data",      "des_key", "room_size",       "room_timeout",   "form_limit",
             "upload_limit", "page_size", "threads", "storage_threads", "idle_timeout", "header_timeout",
-            "max_connections", "relay_gzip", "store", "store_connections"};
+            "max_connections", "relay_gzip", "store", "store_connections", "metrics_listen"};
 }
 
 std::string Settings::buildDesKey() {
@@ -53,7 +53,9 @@ std::string Settings::defaultDataDir() {
     return "snake-service-data";
 }
 
-bool Settings::setListen(const std::string& hostPort, std::string& error) {
+namespace {
+
+bool parseHostPort(const std::string& hostPort, std::string& host, uint16_t& port, std::string& error) {
     size_t colon = hostPort.rfind(':');
     long long p = 0;
     if (colon == std::string::npos || colon == 0 || !toNumber(hostPort.substr(colon + 1), 0, 65535, p)) {
@@ -67,6 +69,21 @@ bool Settings::setListen(const std::string& hostPort, std::string& error) {
     return true;
 }
 
+}  // namespace
+
+bool Settings::setListen(const std::string& hostPort, std::string& error) {
+    return parseHostPort(hostPort, host, port, error);
+}
+
+bool Settings::setMetricsListen(const std::string& hostPort, std::string& error) {
+    if (hostPort == "off" || hostPort.empty()) {
+        metricsHost.clear();
+        metricsPort = 0;
+        return true;
+    }
+    return parseHostPort(hostPort, metricsHost, metricsPort, error);
+}
+
 bool Settings::set(const std::string& key, const std::string& value, std::string& error) {
     long long n = 0;
     auto number = [&](long long low, long long high) {
@@ -76,6 +93,7 @@ bool Settings::set(const std::string& key, const std::string& value, std::string
         return false;
     };
     if (key == "listen") return setListen(value, error);
+    if (key == "metrics_listen") return setMetricsListen(value, error);
     if (key == "data") {
         dataDir = value;
         return true;
@@ -168,7 +186,8 @@ std::string Settings::describe() const {
         << storageThreads << " storage, idle timeout " << idleTimeoutSeconds << " s, header timeout "
         << headerTimeoutSeconds << " s, max connections "
         << (maxConnections ? std::to_string(maxConnections) : std::string("auto")) << ", relay gzip "
-        << (relayGzip ? "on" : "off");
+        << (relayGzip ? "on" : "off") << ", metrics "
+        << (metricsHost.empty() ? std::string("off") : metricsHost + ":" + std::to_string(metricsPort));
     return out.str();
 }
 

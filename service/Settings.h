@@ -28,6 +28,8 @@ struct Settings {
     int maxConnections = 0;              // open connections at most; 0: what the open-file limit allows
     size_t gzipMinBytes = 512;           // replies at least this long are gzipped when asked
     bool relayGzip = true;               // PK states packed when posted, relayed gzipped to who takes it
+    std::string metricsHost;             // where GET /metrics is served; empty: nowhere
+    uint16_t metricsPort = 0;
 
     // Reads "key = value" lines (# starts a comment). False with a message when a line is bad.
     bool loadFile(const std::string& path, std::string& error);
@@ -36,6 +38,8 @@ struct Settings {
     bool set(const std::string& key, const std::string& value, std::string& error);
     // "HOST:PORT"
     bool setListen(const std::string& hostPort, std::string& error);
+    // "HOST:PORT" for the metrics, or "off"
+    bool setMetricsListen(const std::string& hostPort, std::string& error);
     // Empty when usable, else what is wrong.
     std::string validate() const;
     // The store setting as given: "sqlite:DIR" or the PostgreSQL URI (password hidden).

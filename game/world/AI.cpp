@@ -206,7 +206,18 @@ float AI::clearance(eng::Vec2 p) const {
         for (const auto& node : snake.getBodies())
             nearest = std::min(nearest, distanceToBox(p, node->getBoundingBox()));
     };
-    for (const auto& snake : enemies) measure(*snake);
+    if (useIndex) {
+        // Placement only asks whether a point is clear by kReplacementClearance and, below that,
+        // which point is clearest: segments farther away change neither answer.
+        const float reach = kReplacementClearance;
+        bodyGrid.query(eng::Rect(p.x - reach, p.y - reach, 2.0f * reach, 2.0f * reach), [&](SnakeNode* node) {
+            auto* owner = static_cast<Snake*>(node->getParent());
+            if (owner->getStatus() != Snake::STATUS::DEAD)
+                nearest = std::min(nearest, distanceToBox(p, node->getBoundingBox()));
+        });
+    } else {
+        for (const auto& snake : enemies) measure(*snake);
+    }
     if (GameLayer* layer = GameLayer::current()) {
         if (layer->player) measure(*layer->player);
         for (const auto& remote : layer->realSnakes) measure(*remote);

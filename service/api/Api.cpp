@@ -84,8 +84,20 @@ std::optional<Reply> Api::handleQuick(std::string_view path, const std::shared_p
     return std::nullopt;
 }
 
+Reply Api::metrics() {
+    return metricsText(ctx);
+}
+
 Reply Api::handle(std::string_view path, std::string_view contentType,
                   std::shared_ptr<const std::string> body) {
+    Reply reply = route(path, contentType, std::move(body));
+    // Only a failed store answers 500 (storageFailed, health).
+    if (reply.status == 500 && ctx.metrics) ctx.metrics->storageError();
+    return reply;
+}
+
+Reply Api::route(std::string_view path, std::string_view contentType, std::shared_ptr<const std::string> body) {
+    if (path == kHealthPath) return health(ctx);
     if (path == kFormPath) {
         std::string_view text = *body;
         FormBody form = FormBody::parse(text, std::move(body));

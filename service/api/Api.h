@@ -18,6 +18,10 @@ public:
     static constexpr std::string_view kFormPath = "/VurezIvered/SnakeService";
     static constexpr std::string_view kHeadPath = "/VurezIvered/PicService";
     static constexpr std::string_view kAccountPath = "/VurezIvered/UserEncrypt";
+    // GET only: the load balancer's check on the listen address, the operator's counters on
+    // the metrics address alone.
+    static constexpr std::string_view kHealthPath = "/health";
+    static constexpr std::string_view kMetricsPath = "/metrics";
 
     explicit Api(Context ctx);
     ~Api();
@@ -34,11 +38,16 @@ public:
     std::optional<Reply> handleQuick(std::string_view path, const std::shared_ptr<const std::string>& body,
                                      bool acceptsGzip = false);
 
+    // The counters as Prometheus text (memory only: answered on the I/O thread).
+    Reply metrics();
+
     // The largest body accepted for path: forms and uploads have their own limits.
     size_t bodyLimit(std::string_view path) const;
     static bool knownPath(std::string_view path);
 
 private:
+    Reply route(std::string_view path, std::string_view contentType, std::shared_ptr<const std::string> body);
+
     Context ctx;
     std::unique_ptr<HeadArchive> ownArchive;
 };

@@ -2,6 +2,7 @@
 // What every handler works with: the storage, the PK rooms, the settings and the heads archive
 // (the Api makes that one when none is given).
 
+#include "service/Metrics.h"
 #include "service/Settings.h"
 #include "service/rooms/RoomManager.h"
 #include "service/store/Store.h"
@@ -15,6 +16,7 @@ struct Context {
     RoomManager& rooms;
     const Settings& settings;
     HeadArchive* headArchive = nullptr;
+    Metrics* metrics = nullptr;  // none: nothing is counted
 };
 
 }  // namespace svc

@@ -34,6 +34,10 @@ Reply activityInfo(Context& ctx, const FormBody& form);
 Reply saveUserPrize(Context& ctx, const FormBody& form);
 Reply getPrizeHistory(Context& ctx, const FormBody& form);
 
+// The operator's checks (OpsHandlers.cpp): health answers 503 while storage fails.
+Reply health(Context& ctx);
+Reply metricsText(Context& ctx);
+
 // PK rooms (PkHandlers.cpp)
 Reply battle(Context& ctx, const FormBody& form);
 Reply sendInfo(Context& ctx, const FormBody& form);

@@ -28,6 +28,13 @@ std::shared_ptr<const PackedState> packRelayed(Context& ctx, std::string_view te
     return PackedState::pack({text.substr(0, at), number, text.substr(at + state.roomId.size())});
 }
 
+void countRelay(Context& ctx, const Reply& reply) {
+    if (!ctx.metrics) return;
+    size_t bytes = 0;
+    for (const auto& piece : reply.pieces) bytes += piece.text.size();
+    ctx.metrics->relay(!reply.contentEncoding.empty(), bytes);
+}
+
 Reply relay(Context& ctx, const FormBody& form, bool gzip) {
     auto text = form.get("infoStr");
     if (!text) return Reply::none();
@@ -62,6 +69,7 @@ Reply relay(Context& ctx, const FormBody& form, bool gzip) {
         if (packedWhole) {
             reply.contentEncoding = "gzip";
             others.clear();
+            countRelay(ctx, reply);
             return reply;
         }
     }
@@ -74,6 +82,7 @@ Reply relay(Context& ctx, const FormBody& form, bool gzip) {
     }
     reply.pieces.push_back(SharedText::fixed("]"));
     others.clear();
+    countRelay(ctx, reply);
     return reply;
 }
 

@@ -21,37 +21,52 @@ namespace {
 constexpr long long kReservedFiles = 64;
 }  // namespace
 
-HttpServer::HttpServer(const Settings& settings, Api& api)
+HttpServer::HttpServer(const Settings& settings, Api& api, Metrics* metrics)
     : settings(settings),
       workers(size_t(settings.storageThreads)),
       host{settings, api, workers},
       io(settings.threads),
       acceptor(asio::make_strand(io)),
-      retryTimer(io) {}
+      retryTimer(io),
+      metricsHost{settings, api, workers},
+      metricsAcceptor(asio::make_strand(io)),
+      metricsRetryTimer(io) {
+    host.metrics = metricsHost.metrics = metrics;
+    metricsHost.metricsOnly = true;
+}
 
 HttpServer::~HttpServer() {
     stop();
     if (spareFile >= 0) ::close(spareFile);
 }
 
-bool HttpServer::start(std::string& error) {
+bool HttpServer::listen(tcp::acceptor& on, const std::string& hostName, uint16_t port, std::string& error) {
     boost::system::error_code ec;
-    auto address = asio::ip::make_address(settings.host, ec);
+    auto address = asio::ip::make_address(hostName, ec);
     if (ec) {
-        error = "bad listen address " + settings.host + ": " + ec.message();
+        error = "bad listen address " + hostName + ": " + ec.message();
         return false;
     }
-    tcp::endpoint endpoint(address, settings.port);
-    acceptor.open(endpoint.protocol(), ec);
-    if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
-    if (!ec) acceptor.bind(endpoint, ec);
-    if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    tcp::endpoint endpoint(address, port);
+    on.open(endpoint.protocol(), ec);
+    if (!ec) on.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) on.bind(endpoint, ec);
+    if (!ec) on.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) {
-        error =
-            "cannot listen on " + settings.host + ":" + std::to_string(settings.port) + ": " + ec.message();
+        error = "cannot listen on " + hostName + ":" + std::to_string(port) + ": " + ec.message();
         return false;
     }
+    return true;
+}
+
+bool HttpServer::start(std::string& error) {
+    if (!listen(acceptor, settings.host, settings.port, error)) return false;
     boundPort = acceptor.local_endpoint().port();
+    if (!settings.metricsHost.empty() && host.metrics) {
+        if (!listen(metricsAcceptor, settings.metricsHost, settings.metricsPort, error)) return false;
+        boundMetricsPort = metricsAcceptor.local_endpoint().port();
+        acceptMetrics();
+    }
     long long files = raiseOpenFileLimit();
     long long room = std::max(1LL, files - kReservedFiles);
     maxConnections = settings.maxConnections > 0 ? settings.maxConnections : int(std::min(room, 1LL << 30));
@@ -89,6 +104,21 @@ void HttpServer::accept() {
         retryTimer.expires_after(std::chrono::milliseconds(100));
         retryTimer.async_wait([this](boost::system::error_code waitError) {
             if (!waitError) accept();
+        });
+    });
+}
+
+// The operator's scraper: a connection or two, never many; a failed accept is retried shortly.
+void HttpServer::acceptMetrics() {
+    metricsAcceptor.async_accept(asio::make_strand(io), [this](boost::system::error_code ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted) return;
+        if (!ec) {
+            std::make_shared<Session>(std::move(socket), metricsHost)->run();
+            return acceptMetrics();
+        }
+        metricsRetryTimer.expires_after(std::chrono::milliseconds(100));
+        metricsRetryTimer.async_wait([this](boost::system::error_code waitError) {
+            if (!waitError) acceptMetrics();
         });
     });
 }

@@ -22,12 +22,14 @@ namespace svc {
 
 class HttpServer {
 public:
-    HttpServer(const Settings& settings, Api& api);
+    // metrics, when given, counts every request; the metrics address (when set) serves them.
+    HttpServer(const Settings& settings, Api& api, Metrics* metrics = nullptr);
     ~HttpServer();
 
     // Binds and listens on the configured address (port 0: any free port) and starts the threads.
     bool start(std::string& error);
     uint16_t port() const { return boundPort; }
+    uint16_t metricsPort() const { return boundMetricsPort; }  // 0: not served
     // Stops accepting and serving; safe to call twice.
     void stop();
     // Blocks until SIGINT or SIGTERM arrives, then stops.
@@ -40,6 +42,8 @@ public:
 
 private:
     void accept();
+    bool listen(boost::asio::ip::tcp::acceptor& on, const std::string& host, uint16_t port, std::string& error);
+    void acceptMetrics();
     // Answers a connection beyond the limit 503 at once and closes it.
     void refuse(boost::asio::ip::tcp::socket socket, const char* why);
     // Out of descriptors, the connection waiting first is refused with the one kept spare, so
@@ -60,6 +64,10 @@ private:
     boost::asio::io_context io;
     boost::asio::ip::tcp::acceptor acceptor;
     boost::asio::steady_timer retryTimer;
+    SessionHost metricsHost;
+    boost::asio::ip::tcp::acceptor metricsAcceptor;
+    boost::asio::steady_timer metricsRetryTimer;
+    uint16_t boundMetricsPort = 0;
     std::vector<std::thread> threads;
     uint16_t boundPort = 0;
 };

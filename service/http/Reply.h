@@ -20,6 +20,7 @@ struct Reply {
     // Set when the body is packed for the client (gzipWhenAsked, a packed relay): "gzip", or empty.
     std::string_view contentEncoding;
     bool variesByEncoding = false;  // what was sent depends on the request's Accept-Encoding
+    std::string_view allow = "POST";  // the methods a 405 names (always a literal)
 
     static Reply text(std::string body, int status = 200) {
         Reply r;

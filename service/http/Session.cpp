@@ -160,16 +160,44 @@ void Session::readMore() {
                            });
 }
 
+namespace {
+
+Metrics::Method metricsMethod(http::verb verb) {
+    switch (verb) {
+        case http::verb::get: return Metrics::Method::GET;
+        case http::verb::head: return Metrics::Method::HEAD;
+        case http::verb::post: return Metrics::Method::POST;
+        default: return Metrics::Method::OTHER;
+    }
+}
+
+}  // namespace
+
+std::optional<size_t> Session::route(std::string_view path, http::verb verb) {
+    const bool get = verb == http::verb::get || verb == http::verb::head;
+    // The metrics address serves the metrics alone, and the metrics are served nowhere else.
+    const std::string_view getPath = host.metricsOnly ? Api::kMetricsPath : Api::kHealthPath;
+    if (path == getPath) {
+        if (!get) return fail(http::status::method_not_allowed, "GET, HEAD"), std::nullopt;
+        return size_t(0);
+    }
+    if (host.metricsOnly || !Api::knownPath(path)) return fail(http::status::not_found), std::nullopt;
+    if (verb != http::verb::post) return fail(http::status::method_not_allowed), std::nullopt;
+    return host.api.bodyLimit(path);
+}
+
 bool Session::onHeader() {
     active = true;
+    headDone = std::chrono::steady_clock::now();
     auto& head = parser->get();
     headOnly = head.method() == http::verb::head;
+    method = metricsMethod(head.method());
     std::string_view target(head.target().data(), head.target().size());
     std::string_view path = target.substr(0, target.find('?'));
-    if (!Api::knownPath(path)) return fail(http::status::not_found), false;
-    if (head.method() != http::verb::post) return fail(http::status::method_not_allowed), false;
+    auto bodyLimitOfPath = route(path, head.method());
+    if (!bodyLimitOfPath) return false;
 
-    size_t limit = host.api.bodyLimit(path);
+    size_t limit = *bodyLimitOfPath;
     auto length = parser->content_length();
     if (length && *length > limit) return fail(http::status::payload_too_large), false;
     parser->body_limit(limit);
@@ -196,6 +224,7 @@ void Session::onBody() {
     unsigned version = request.version();
     bool keepAlive = request.keep_alive();
     auto body = std::make_shared<const std::string>(std::move(request.body()));
+    if (host.metricsOnly) return send(host.api.metrics(), version, keepAlive);
     const std::string_view acceptEncoding(accept.data(), accept.size());
     if (auto quick = host.api.handleQuick(path, body, acceptsGzip(acceptEncoding))) {
         gzipWhenAsked(*quick, acceptEncoding, settings.gzipMinBytes);
@@ -215,9 +244,11 @@ void Session::onBody() {
     });
 }
 
-void Session::fail(http::status status) {
+void Session::fail(http::status status, std::string_view allow) {
     unsigned version = parser && parser->is_header_done() ? parser->get().version() : 11;
-    send(Reply::none(int(status)), version, false);  // the rest of a refused body is not read
+    Reply refusal = Reply::none(int(status));
+    refusal.allow = allow;
+    send(std::move(refusal), version, false);  // the rest of a refused body is not read
 }
 
 // The head is written here rather than by Beast's serializer: a relay is a few fixed fields
@@ -226,6 +257,12 @@ void Session::send(Reply reply, unsigned version, bool keepAlive) {
     active = true;
     pending = std::move(reply);
     this->keepAlive = keepAlive;
+    if (host.metrics) {
+        // A request refused before its head was whole counts with no time of its own.
+        auto took = headDone ? std::chrono::steady_clock::now() - *headDone : std::chrono::steady_clock::duration{};
+        host.metrics->request(headDone ? method : Metrics::Method::OTHER, pending.status, took);
+    }
+    headDone.reset();
     size_t length = pending.body.size();
     for (const auto& piece : pending.pieces) length += piece.text.size();
 
@@ -247,7 +284,10 @@ void Session::send(Reply reply, unsigned version, bool keepAlive) {
         replyHead += "\r\nContent-Disposition: ";
         replyHead += pending.disposition;
     }
-    if (pending.status == int(http::status::method_not_allowed)) replyHead += "\r\nAllow: POST";
+    if (pending.status == int(http::status::method_not_allowed)) {
+        replyHead += "\r\nAllow: ";
+        replyHead += pending.allow;
+    }
     if (!pending.contentEncoding.empty()) {
         replyHead += "\r\nContent-Encoding: ";
         replyHead += pending.contentEncoding;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "service/Metrics.h"
 #include "service/Settings.h"
 #include "service/api/Api.h"
 #include "service/http/Reply.h"
@@ -30,6 +31,8 @@ struct SessionHost {
     Api& api;
     boost::asio::thread_pool& workers;  // storage, uploads, archives
     std::atomic<int> open{0};           // sessions alive
+    Metrics* metrics = nullptr;         // counts every request answered; none: not counted
+    bool metricsOnly = false;           // the metrics address: GET /metrics and nothing else
 };
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -47,7 +50,10 @@ private:
     // Reads more of the request, within its limits and its head's time-out.
     void readMore();
     // Refuses the request and closes the connection after the reply.
-    void fail(boost::beast::http::status status);
+    void fail(boost::beast::http::status status, std::string_view allow = "POST");
+    // Where the head names what this listener serves, the request's body limit; else none,
+    // and the request was refused.
+    std::optional<size_t> route(std::string_view path, boost::beast::http::verb method);
     // Writes reply (head and body in one gathered write); then reads the next request, or closes
     // when not kept alive.
     void send(Reply reply, unsigned version, bool keepAlive);
@@ -74,6 +80,8 @@ private:
     size_t requestBytes = 0;  // of the request being read, taken by the parser so far
     size_t bodyLimit = 0;     // of the request being read, once its head is in
     bool headOnly = false;    // a HEAD request: the reply goes without its body
+    Metrics::Method method = Metrics::Method::OTHER;
+    std::optional<std::chrono::steady_clock::time_point> headDone;  // of the request being answered
     // The reply being written: its head text, the reply that owns the body, what is left to send.
     std::string replyHead;
     Reply pending;

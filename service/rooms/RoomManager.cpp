@@ -122,6 +122,11 @@ size_t RoomManager::roomCount() {
     return rooms.size();
 }
 
+size_t RoomManager::seatCount() {
+    std::lock_guard<std::mutex> guard(lock);
+    return seats.size();
+}
+
 std::optional<long long> RoomManager::roomOf(std::string_view token) {
     std::lock_guard<std::mutex> guard(lock);
     auto seat = seats.find(token);

@@ -51,6 +51,7 @@ public:
     void sweep();
 
     size_t roomCount();
+    size_t seatCount();  // players seated in all rooms
     // The public number of the room a token's seat is in, for tests and the operator.
     std::optional<long long> roomOf(std::string_view token);
     // The members of a room, by uid; empty when there is no such room.

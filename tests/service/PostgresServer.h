@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "FreePort.h"
+
 namespace testing_service {
 
 class PostgresServer {
@@ -37,8 +39,5 @@ private:
     int databases = 0;
     unsigned userId = 0, groupId = 0;
 };
-
-// A free loopback TCP port (bound and released: another process may take it in between).
-uint16_t freeLoopbackPort();
 
 }  // namespace testing_service

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include "service/BoundPort.h"
@@ -10,6 +11,31 @@
 extern char** environ;
 
 namespace testing_service {
+
+namespace {
+
+// Runs sql on a database file through a connection of its own.
+void execOn(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+void breakTable(const std::filesystem::path& file, const std::string& table) {
+    execOn(file, "ALTER TABLE " + table + " RENAME TO hidden_" + table + "; CREATE VIEW " + table +
+                     " AS SELECT * FROM hidden_" + table + " WHERE abs(-9223372036854775807 - 1) > 0;");
+}
+
+void repairTable(const std::filesystem::path& file, const std::string& table) {
+    execOn(file, "DROP VIEW " + table + "; ALTER TABLE hidden_" + table + " RENAME TO " + table + ";");
+}
 
 std::string ServiceProcess::program() {
     const char* build = std::getenv("SNAKE_BUILD");

@@ -49,17 +49,23 @@ public:
 
     HttpReply post(const std::string& path, const std::string& body, const std::string& contentType = "",
                    const std::string& acceptEncoding = "") {
+        return send(http::verb::post, path, body, contentType, acceptEncoding);
+    }
+
+    HttpReply send(http::verb verb, const std::string& path, const std::string& body,
+                   const std::string& contentType, const std::string& acceptEncoding) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
                 if (!stream) connect();
-                http::request<http::string_body> req(http::verb::post, path, 11);
+                http::request<http::string_body> req(verb, path, 11);
                 req.set(http::field::host, "127.0.0.1");
                 if (!contentType.empty()) req.set(http::field::content_type, contentType);
                 if (!acceptEncoding.empty()) req.set(http::field::accept_encoding, acceptEncoding);
                 req.body() = body;
-                req.prepare_payload();
+                if (verb == http::verb::post || !body.empty()) req.prepare_payload();
                 http::write(*stream, req);
                 http::response_parser<http::string_body> parser;
+                if (verb == http::verb::head) parser.skip(true);
                 parser.body_limit(64 << 20);
                 http::read(*stream, buffer, parser);
                 auto res = parser.release();
@@ -74,6 +80,8 @@ public:
     }
 
     HttpReply form(const std::string& body) { return post(svc::Api::kFormPath.data(), body); }
+    // A request without a body (GET, HEAD, ...).
+    HttpReply ask(http::verb verb, const std::string& path) { return send(verb, path, "", "", ""); }
 
 private:
     void connect() {
@@ -105,6 +113,12 @@ public:
     int pid = -1;
     uint16_t port = 0;
 };
+
+// The table of the database file is swapped for a view that fails at its first step ("integer
+// overflow"), the way a read error of the file shows up: a step that ends in an error instead of
+// a row or the end. Done for real, from a second SQLite connection; repairTable undoes it.
+void breakTable(const std::filesystem::path& file, const std::string& table);
+void repairTable(const std::filesystem::path& file, const std::string& table);
 
 // Runs snake-service with args to its end; stdout and exit code.
 struct CommandResult {

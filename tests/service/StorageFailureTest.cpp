@@ -1,39 +1,10 @@
 // A store that fails is never answered as "not found": every method that reads or writes a
 // broken table answers HTTP 500 (the game's failed request), and what was stored is still there
 // once the table works again. The tables are broken for real, from a second SQLite connection.
-#include <sqlite3.h>
-
 #include "ServiceFixture.h"
 #include "wire/Des.h"
 
 using namespace testing_service;
-
-namespace {
-
-// Runs sql on the service's database file through a connection of its own.
-void execOn(const std::filesystem::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    char* message = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
-}
-
-// The table is swapped for a view that fails at its first step ("integer overflow"), the way
-// a read error of the file shows up: a step that ends in an error instead of a row or the end.
-void breakTable(const std::filesystem::path& file, const std::string& table) {
-    execOn(file, "ALTER TABLE " + table + " RENAME TO hidden_" + table + "; CREATE VIEW " + table +
-                     " AS SELECT * FROM hidden_" + table + " WHERE abs(-9223372036854775807 - 1) > 0;");
-}
-
-void repairTable(const std::filesystem::path& file, const std::string& table) {
-    execOn(file, "DROP VIEW " + table + "; ALTER TABLE hidden_" + table + " RENAME TO " + table + ";");
-}
-
-}  // namespace
 
 class StorageFailureTest : public ServiceTest {
 protected:

@@ -538,7 +538,7 @@ Canvas SnakeArt::preview(const Skin& skin) {
     Canvas c(150, 210);
     cairo_t* cr = c.cr();
     // Soft floor glow under the coiled snake.
-    cairo_pattern_t* g = cairo_pattern_create_radial(75, 170, 5, 75, 170, 70);
+    cairo_pattern_t* g = cairo_pattern_create_radial(66, 170, 5, 66, 170, 70);
     stop(g, 0, skin.base, 0.35);
     stop(g, 1, skin.base, 0);
     paintWith(cr, g);
