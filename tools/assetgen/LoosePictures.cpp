@@ -15,6 +15,7 @@ std::vector<Frame> LoosePictures::build(const SkinBook& skins) {
     out.push_back({"number/62.png", digits(16, 24)});
     out.push_back({"ui/defaulthead.png", defaultHead(skins)});
     out.push_back({"loading/healthtip.png", healthTip()});
+    out.push_back({"icon.png", appIcon(skins)});
     return out;
 }
 
@@ -59,6 +60,21 @@ Canvas LoosePictures::defaultHead(const SkinBook& skins) {
     stop(g, 1, hex(0x152038));
     fillWith(cr, g);
     SnakeArt::drawHead(cr, skins.skin(1), 80, 92, 52);
+    return c;
+}
+
+// A snake curling up a rounded tile toward the viewer, its head large enough to read at 48 px.
+Canvas LoosePictures::appIcon(const SkinBook& skins) {
+    const int size = 256;
+    Canvas c(size, size);
+    cairo_t* cr = c.cr();
+    roundRect(cr, 8, 8, size - 16, size - 16, 52);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 8, 0, size - 8);
+    stop(g, 0, hex(0x2f4f86));
+    stop(g, 1, hex(0x121b30));
+    fillWith(cr, g);
+    SnakeArt::drawSnake(cr, skins.skin(1), 52, 210, -0.9, 7, 24, 0.35);
+    SnakeArt::drawHead(cr, skins.skin(1), 170, 96, 46);
     return c;
 }
 

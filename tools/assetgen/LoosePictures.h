@@ -1,5 +1,5 @@
 // Pictures the game opens as files rather than frames: the digit atlases, the default head and the
-// health notice of the boot screen.
+// health notice of the boot screen; and the program's icon for the desktop.
 #pragma once
 
 #include <string>
@@ -19,6 +19,7 @@ public:
 private:
     static Canvas defaultHead(const SkinBook& skins);
     static Canvas healthTip();
+    static Canvas appIcon(const SkinBook& skins);
 };
 
 }  // namespace assetgen
