@@ -64,7 +64,7 @@ protected:
     // count players: p000 longest, p<last> most kills.
     void seedPlayers(int count) {
         for (int i = 0; i < count; ++i) {
-            char uid[8];
+            char uid[16];
             std::snprintf(uid, sizeof uid, "p%03d", i);
             seedAccount(uid, std::string("Player ") + uid, 5000 - 2 * i, 1 + i);
         }
