@@ -40,6 +40,7 @@ Renderer::Renderer(SDL_Renderer* renderer, int outputWidth, int outputHeight, Si
 
 Renderer::~Renderer() {
     borrowed_.clear();
+    borrowedPieces_.clear();
     Texture2D::forgetRenderer(renderer_);
     if (gCurrent == this) gCurrent = nullptr;
 }
@@ -175,10 +176,24 @@ bool Renderer::drawInPieces(Texture2D* texture, const Rect& source, const Transf
     return true;
 }
 
+SDL_Texture* Renderer::borrowedPiece(Texture2D* texture, const SDL_Rect& piece) {
+    auto key = std::make_tuple(texture, piece.x, piece.y, piece.w, piece.h);
+    auto it = borrowedPieces_.find(key);
+    if (it != borrowedPieces_.end()) return it->second.get();
+    SDL_Surface* whole = texture->getSurface();
+    auto* pixels = static_cast<uint8_t*>(whole->pixels) + piece.y * whole->pitch +
+                   piece.x * whole->format->BytesPerPixel;
+    SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(pixels, piece.w, piece.h, whole->format->BitsPerPixel,
+                                                       whole->pitch, whole->format->format));
+    TexturePtr copy(view ? SDL_CreateTextureFromSurface(renderer_, view.get()) : nullptr);
+    SDL_Texture* raw = copy.get();
+    borrowedPieces_.emplace(key, std::move(copy));
+    return raw;
+}
+
 void Renderer::copyUpright(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
                            Color4B color, BlendFunc blend, bool flipX, bool flipY) {
-    SDL_Texture* sdlTexture = textureFor(texture);
-    if (!sdlTexture) return;
+    SDL_Texture* sdlTexture = texture->getSDLTexture(renderer_);
     SDL_FPoint a = toOutput(world.apply({local.getMinX(), local.getMinY()}));
     SDL_FPoint b = toOutput(world.apply({local.getMaxX(), local.getMaxY()}));
     // The software copy cuts its target's place and size to whole pixels apart, which can open a
@@ -191,6 +206,19 @@ void Renderer::copyUpright(Texture2D* texture, const Rect& source, const Transfo
         static_cast<int>(std::lround(source.getMinX())), static_cast<int>(std::lround(source.getMinY())),
         static_cast<int>(std::lround(source.size.width)), static_cast<int>(std::lround(source.size.height))};
     if (src.w <= 0 || src.h <= 0 || dst.w <= 0.0f || dst.h <= 0.0f) return;
+    if (!sdlTexture) {
+        // A picture that lives on another renderer (an offscreen composite drawing a frame of a
+        // sheet): only the frame's pixels are copied here, not the whole sheet.
+        const bool inside = src.x >= 0 && src.y >= 0 && src.x + src.w <= texture->getPixelsWide() &&
+                            src.y + src.h <= texture->getPixelsHigh();
+        if (inside) {
+            sdlTexture = borrowedPiece(texture, src);
+            src.x = src.y = 0;
+        } else {
+            sdlTexture = textureFor(texture);
+        }
+    }
+    if (!sdlTexture) return;
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureBlendMode(sdlTexture, toSdl(blend));
     SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);

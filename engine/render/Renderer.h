@@ -3,6 +3,8 @@
 // renderer of the window and on the software renderer of headless runs. Callers work in
 // design space (origin bottom left, y up); the renderer maps it onto the output, stretched.
 
+#include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +71,7 @@ private:
     bool drawInPieces(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
                       Color4B color, BlendFunc blend, bool flipX, bool flipY);
     // Software renderer: an unrotated textured quad as one scaled copy.
+    SDL_Texture* borrowedPiece(Texture2D* texture, const SDL_Rect& piece);
     void copyUpright(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
                      Color4B color, BlendFunc blend, bool flipX, bool flipY);
     // True when all four corners lie off one side of the output (nothing of the quad shows).
@@ -86,6 +89,8 @@ private:
     std::vector<SDL_Vertex> scratch_;
     // Textures that already live on another renderer get a copy here, freed with this renderer.
     std::unordered_map<Texture2D*, TexturePtr> borrowed_;
+    // The same for one rectangle of such a texture (a sheet's frame), keyed by texture and rectangle.
+    std::map<std::tuple<Texture2D*, int, int, int, int>, TexturePtr> borrowedPieces_;
 };
 
 }  // namespace eng

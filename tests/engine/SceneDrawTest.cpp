@@ -178,6 +178,31 @@ TEST_F(SceneDrawTest, ClippingShowsContentOnlyInsideTheStencil) {
     EXPECT_EQ(at(100 + 15, 50), kBlue);
 }
 
+TEST_F(SceneDrawTest, ClippingStencilFromAFrameOfASheetOnTheScreen) {
+    // A sheet already drawn on the screen: the composite copies only the stencil's frame, and it
+    // must be that frame's pixels (frames from the left: transparent, an opaque square in a
+    // transparent frame, all opaque).
+    auto sheet = picture(60, 20, [](int x, int y) {
+        if (x < 20) return 0u;
+        if (x < 40) return (x >= 25 && x < 35 && y >= 5 && y < 15) ? 0xffffffffu : 0u;
+        return 0xffffffffu;
+    });
+    auto onScreen = Sprite::createWithTexture(sheet.get());
+    drawAlone(onScreen.get());
+    for (float frameX : {20.0f, 0.0f}) {
+        auto stencil = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet, Rect(frameX, 0, 20, 20), "f").get());
+        auto content = Sprite::createWithTexture(picture(40, 40, [](int, int) { return 0xffffffffu; }).get());
+        content->setColor(Color3B(255, 0, 0));
+        auto clip = ClippingNode::create(stencil);
+        ASSERT_TRUE(clip);
+        clip->addChild(content);
+        clip->setPosition(100, 50);
+        drawAlone(clip.get());
+        EXPECT_EQ(at(100, 50), frameX == 20 ? kRed : kBlack) << frameX;
+        EXPECT_EQ(at(100 + 7, 50), kBlack) << frameX;
+    }
+}
+
 TEST_F(SceneDrawTest, LayerColorAndLabelDraw) {
     auto layer = LayerColor::create(Color4B(0, 255, 0, 255), 50, 20);
     ASSERT_TRUE(layer);
