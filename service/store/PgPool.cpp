@@ -14,11 +14,12 @@ namespace {
 thread_local bool lostOnThisThread = false;
 
 // Connect and TCP time-outs so that neither a dead server nor a dead network holds a request
-// forever; the URI's own values win (libpq takes the later of repeated keywords, and the URI is
+// forever, and the server's notices ("already exists, skipping") kept off the operator's
+// terminal; the URI's own values win (libpq takes the later of repeated keywords, and the URI is
 // expanded in place of dbname).
 pg_conn* open(const std::string& uri) {
-    const char* keys[] = {"connect_timeout", "tcp_user_timeout", "keepalives_idle", "dbname", nullptr};
-    const char* values[] = {"5", "10000", "30", uri.c_str(), nullptr};
+    const char* keys[] = {"connect_timeout", "tcp_user_timeout", "keepalives_idle", "options", "dbname", nullptr};
+    const char* values[] = {"5", "10000", "30", "-c client_min_messages=warning", uri.c_str(), nullptr};
     return PQconnectdbParams(keys, values, 1);
 }
 
