@@ -88,11 +88,17 @@ PostgresServer::~PostgresServer() {
 }
 
 bool PostgresServer::runAsServerUser(const std::vector<std::string>& args, bool wait) {
+    // Everything the child needs is made before fork: the child of a threaded process may only
+    // make plain system calls until it execs.
     std::string log = (dir / (wait ? "initdb.log" : "postgres.log")).string();
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    bool changeUser = getuid() == 0;
     pid_t child = fork();
     if (child < 0) return false;
     if (child == 0) {
-        if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(groupId) != 0 || setuid(userId) != 0)) _exit(126);
+        if (changeUser && (setgroups(0, nullptr) != 0 || setgid(groupId) != 0 || setuid(userId) != 0)) _exit(126);
         // Set after the change of user, which clears it: the server ends with this test process.
         prctl(PR_SET_PDEATHSIG, SIGQUIT);
         int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -100,9 +106,6 @@ bool PostgresServer::runAsServerUser(const std::vector<std::string>& args, bool 
             dup2(fd, 1);
             dup2(fd, 2);
         }
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
     }

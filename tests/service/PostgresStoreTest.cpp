@@ -1,5 +1,8 @@
 // What only a storage server shared over the network brings: it may be unreachable at start,
 // lost while serving and back again, and several instances work on one database.
+#include <set>
+#include <thread>
+
 #include "ServiceFixture.h"
 #include "wire/Des.h"
 
@@ -71,6 +74,42 @@ TEST_F(PostgresStoreTest, InstancesOnOneDatabaseShareAccountsBoardsAndHeads) {
     EXPECT_EQ(accountName(other, "alice"), "Alice");
     EXPECT_EQ(other.form("method=getHead&uid=alice.png").body, picture);
     EXPECT_EQ(other.form("method=userTopPos&type=len&uid=alice").body, "1");
+}
+
+TEST_F(PostgresStoreTest, NewAccountsUploadedThroughTwoInstancesAtOnceAreStoredOnceEach) {
+    svc::Settings s = settings;
+    s.port = 0;
+    svc::Service second(s);
+    std::string error;
+    ASSERT_TRUE(second.start(error)) << error;
+    // Four uploaders, two on each instance, all sending the same new accounts at the same time.
+    const int accounts = 12;
+    std::atomic<int> refused{0};
+    std::vector<std::thread> uploaders;
+    for (int t = 0; t < 4; ++t)
+        uploaders.emplace_back([&, t] {
+            Client through(t % 2 ? second.port() : service->port());
+            for (int i = 0; i < accounts; ++i) {
+                auto r = named("racer" + std::to_string(i), "Racer " + std::to_string(t));
+                std::string cipher = wire::desEncrypt(r.toJson(wire::AccountRecord::Form::UPLOAD), settings.desKey);
+                auto reply = through.post(svc::Api::kAccountPath.data(),
+                                          gameMultipart("Rq1", "encData", r.uid + "_enc",
+                                                        "application/octet-stream", cipher, false),
+                                          boundaryType("Rq1"));
+                if (reply.body != "1") ++refused;
+            }
+        });
+    for (auto& u : uploaders) u.join();
+    EXPECT_EQ(refused.load(), 0);
+    auto all = service->store().accounts();
+    ASSERT_TRUE(all.isFound());
+    ASSERT_EQ(all->size(), size_t(accounts));
+    std::set<int> ids;
+    for (const auto& a : *all) {
+        ids.insert(a.id);
+        EXPECT_EQ(service->store().account(a.uid)->propList, std::vector<int>{3}) << a.uid;
+    }
+    EXPECT_EQ(ids.size(), size_t(accounts));
 }
 
 TEST_F(ServiceTest, CopyStoreMovesEverythingFromSqliteToPostgresOnce) {
