@@ -31,7 +31,9 @@ const char* const kFont = "fonts/SIMHEI.TTF";
 const eng::Color3B kCauseRed(225, 110, 100);
 const eng::Color3B kRecordGold(243, 209, 75);
 constexpr int kKilledByCaption = 162, kBorderCaption = 163, kSurvivedCaption = 164, kNewRecordCaption = 165;
-constexpr float kCauseY = -106.0f, kSurvivedY = -145.0f;  // panel space: under the two figures
+// Panel space, between the score row and the body's bottom border (at -183.5), with room on both.
+constexpr float kCauseY = -104.0f, kSurvivedY = -136.0f;
+constexpr int kDeathFontSize = 26;
 
 }  // namespace
 
@@ -161,18 +163,19 @@ void ResultLayer::showDeath(const std::string& killer, float secondsSurvived) {
     const std::string cause = killer.empty()
                                   ? Global::readXml(kBorderCaption)
                                   : Global::readXmlWith(kKilledByCaption, Global::shortName(killer));
-    if (auto line = eng::Label::createWithTTF(cause, kFont, 30)) {
+    if (auto line = eng::Label::createWithTTF(cause, kFont, kDeathFontSize)) {
         line->setColor(kCauseRed);
         line->setPosition(0, kCauseY);
         panel->addChild(line);
     }
     const int seconds = static_cast<int>(secondsSurvived);
-    auto survived =
-        eng::Label::createWithTTF(Global::readXmlWith(kSurvivedCaption, std::to_string(seconds)), kFont, 30);
+    auto survived = eng::Label::createWithTTF(Global::readXmlWith(kSurvivedCaption, std::to_string(seconds)),
+                                              kFont, kDeathFontSize);
     eng::RefPtr<eng::Label> record;
-    if (newRecord) record = eng::Label::createWithTTF(Global::readXml(kNewRecordCaption), kFont, 30);
+    if (newRecord)
+        record = eng::Label::createWithTTF(Global::readXml(kNewRecordCaption), kFont, kDeathFontSize);
     // One line, centred as a whole: the time survived, then "new record" in gold.
-    constexpr float kGap = 24.0f;
+    constexpr float kGap = 20.0f;
     float width = survived ? survived->getContentSize().width : 0.0f;
     if (record) width += kGap + record->getContentSize().width;
     float x = -width / 2;

@@ -43,6 +43,11 @@ bool Rocker::init(eng::Vec2 c, float r, const std::string& knobFrame, const std:
     return true;
 }
 
+void Rocker::setControlObj(Snake* snake) {
+    controlled = snake;
+    if (!snake && knob) knob->setPosition(0.0f, 0.0f);
+}
+
 void Rocker::setControlObjAngle(eng::Vec2 displacement) {
     if (!controlled || controlled->getStatus() == Snake::STATUS::DEAD) return;
     controlled->setNextDir(world::unit(displacement));

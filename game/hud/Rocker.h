@@ -19,7 +19,9 @@ public:
               bool floating);
     using eng::Node::init;
 
-    void setControlObj(Snake* snake) { controlled = snake; }
+    // Clearing it (the snake left the world) also recentres the knob: a finger still held at
+    // the moment of death must not leave it pushed over the result panel.
+    void setControlObj(Snake* snake);
     Snake* getControlObj() const { return controlled; }
     void setControlObjAngle(eng::Vec2 displacement);
 

@@ -36,8 +36,9 @@ public:
     int getArea() const { return area; }
 
     // Book-keeping of the world's food list and its index: `seq` grows with every item the world
-    // appends, so the list is always sorted by it.
+    // appends (lookups answer in its order), `listSlot` is the item's place in the list.
     long long seq = 0;
+    size_t listSlot = 0;
     GridHandle foodHandle;
     GridHandle deadBodyHandle;
 

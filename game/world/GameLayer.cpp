@@ -358,6 +358,7 @@ void GameLayer::partFood(int area, int xMin, int xMax, int yMin, int yMax, int c
 void GameLayer::appendFood(const eng::RefPtr<Food>& food) {
     tiledMap->addChild(food, kFoodZ);
     food->seq = nextFoodSeq++;
+    food->listSlot = foods.size();
     foods.push_back(food);
     if (useIndex) indexFood(food.get());
 }
@@ -369,12 +370,14 @@ void GameLayer::indexFood(Food* food) {
 }
 
 void GameLayer::removeFood(Food* food, bool keepPicture) {
-    // The list is sorted by seq, so the item is found by bisection.
-    auto it = std::lower_bound(foods.begin(), foods.end(), food->seq,
-                               [](const eng::RefPtr<Food>& f, long long seq) { return f->seq < seq; });
-    if (it == foods.end() || it->get() != food) return;
-    eng::RefPtr<Food> keep = *it;
-    foods.erase(it);
+    const size_t slot = food->listSlot;
+    if (slot >= foods.size() || foods[slot].get() != food) return;
+    eng::RefPtr<Food> keep = foods[slot];
+    if (slot + 1 != foods.size()) {
+        foods[slot] = std::move(foods.back());
+        foods[slot]->listSlot = slot;
+    }
+    foods.pop_back();
     foodGrid.remove(food->foodHandle);
     deadBodyGrid.remove(food->deadBodyHandle);
     if (!keepPicture) food->removeFromParent();
@@ -382,17 +385,14 @@ void GameLayer::removeFood(Food* food, bool keepPicture) {
 
 std::vector<Food*>& GameLayer::foodHits(const eng::Rect& box) {
     hitScratch.clear();
-    if (!useIndex) {
-        for (size_t i = foods.size(); i-- > 0;) {
-            Food* food = foods[i].get();
-            if (world::circleHitsRect(food->getPosition(), food->getRadius(), box))
-                hitScratch.push_back(food);
-        }
-        return hitScratch;
-    }
-    foodGrid.query(box, [&](Food* food) {
+    auto consider = [&](Food* food) {
         if (world::circleHitsRect(food->getPosition(), food->getRadius(), box)) hitScratch.push_back(food);
-    });
+    };
+    if (useIndex) {
+        foodGrid.query(box, consider);
+    } else {
+        for (auto& food : foods) consider(food.get());
+    }
     std::sort(hitScratch.begin(), hitScratch.end(),
               [](const Food* a, const Food* b) { return a->seq > b->seq; });
     return hitScratch;
@@ -408,18 +408,12 @@ Food* GameLayer::nearestDeadBody(eng::Vec2 from, float range) {
             bestDistance = d;
         }
     };
-    if (!useIndex) {
+    if (useIndex) {
+        deadBodyGrid.query(eng::Rect(from.x - range, from.y - range, 2 * range, 2 * range), consider);
+    } else {
         for (auto& food : foods)
-            if (food->getType() == Food::FoodType::DEAD_BODY) {
-                float d = world::distance(from, food->getPosition());
-                if (d < bestDistance) {
-                    best = food.get();
-                    bestDistance = d;
-                }
-            }
-        return best;
+            if (food->getType() == Food::FoodType::DEAD_BODY) consider(food.get());
     }
-    deadBodyGrid.query(eng::Rect(from.x - range, from.y - range, 2 * range, 2 * range), consider);
     return best;
 }
 

@@ -50,13 +50,14 @@ public:
     static void releaseHudPlayer();
 
     // The food list and its index. Items join at the end (with the next seq) and leave from
-    // anywhere; every lookup answers exactly as walking `foods` would.
+    // anywhere in O(1): the last item takes the leaver's place, so the list is in no particular
+    // order; every lookup answers in seq order, with or without the index.
     void appendFood(const eng::RefPtr<Food>& food);
     // keepPicture: the item stays on the map (an eaten item's picture removes itself).
     void removeFood(Food* food, bool keepPicture = false);
-    // Food whose circle touches `box`, in the order of walking `foods` from the last to the first.
+    // Food whose circle touches `box`, the newest (highest seq) first.
     std::vector<Food*>& foodHits(const eng::Rect& box);
-    // The dead-body piece nearest to `from` closer than `range` (the earliest in `foods` on a tie).
+    // The dead-body piece nearest to `from` closer than `range` (the lowest seq on a tie).
     Food* nearestDeadBody(eng::Vec2 from, float range);
     // Switches the grid index of food and AI bodies on (default) or off (plain walks).
     void setUseIndex(bool on);

@@ -7,11 +7,28 @@
 namespace svc {
 namespace {
 
-// The array's punctuation, packed once for the life of the program; "]" ends the stream.
+// The array's punctuation, packed once for the life of the program by zlib (a few bytes each,
+// where the state code's header alone is 56); "]" ends the stream.
+std::shared_ptr<const PackedState> deflateOnce(std::string_view text, bool last) {
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return nullptr;
+    std::string out(64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = uInt(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    z.avail_out = uInt(out.size());
+    const int rc = deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    if (rc != (last ? Z_STREAM_END : Z_OK) || z.avail_in != 0) return nullptr;
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()), uInt(text.size()));
+    return std::make_shared<const PackedState>(std::move(out), uint32_t(crc), text.size());
+}
+
 struct Punctuation {
-    std::shared_ptr<const PackedState> open = PackedState::pack({"["});
-    std::shared_ptr<const PackedState> comma = PackedState::pack({","});
-    std::shared_ptr<const PackedState> close = PackedState::pack({"]"}, PackedState::End::FINAL);
+    std::shared_ptr<const PackedState> open = deflateOnce("[", false);
+    std::shared_ptr<const PackedState> comma = deflateOnce(",", false);
+    std::shared_ptr<const PackedState> close = deflateOnce("]", true);
     bool ready() const { return open && comma && close; }
 };
 

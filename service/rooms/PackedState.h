@@ -1,7 +1,7 @@
 #pragma once
 // A relayed state compressed once, when it is posted, and kept beside the state: raw deflate
-// ended with a full flush, so pieces of several states and of the array's punctuation joined
-// one after another are one deflate stream. Its CRC-32 and length give a reply's gzip trailer
+// (one block in the state code, StateCode) ended with a flush to a whole byte, so pieces of
+// several states and of the array's punctuation joined one after another are one deflate stream. Its CRC-32 and length give a reply's gzip trailer
 // without reading the text again (see PackedRelay). Any rooms store can keep one per member.
 
 #include <cstddef>
@@ -17,11 +17,8 @@ namespace svc {
 
 class PackedState {
 public:
-    // The parts, as one text, compressed on their own; none when zlib fails. A final piece
-    // ends the stream instead of flushing it (nothing may follow it).
-    enum class End { FLUSH, FINAL };
-    static std::shared_ptr<const PackedState> pack(std::initializer_list<std::string_view> parts,
-                                                   End end = End::FLUSH);
+    // The parts, as one text, compressed on their own.
+    static std::shared_ptr<const PackedState> pack(std::initializer_list<std::string_view> parts);
 
     // A piece as stored elsewhere: its deflate bytes, and the CRC-32 and length of its text.
     PackedState(std::string deflated, uint32_t crc, size_t length);

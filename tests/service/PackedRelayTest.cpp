@@ -110,7 +110,11 @@ TEST_F(PackedRelayTest, StateOfASenderThatDidNotPackGoesOutPlain) {
 }
 
 TEST(PackedRelay, JoinedPiecesAreOneGzipMember) {
-    const std::vector<std::string> texts = {"{\"a\":1}", std::string(70000, 'x'), "", "{\"b\":[1,2,3]}"};
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) everyByte += char(b);
+    // Bytes a state is made of, long runs, nothing, and bytes no state holds (names are any UTF-8).
+    const std::vector<std::string> texts = {"{\"a\":1}", std::string(70000, 'x'), "", everyByte + everyByte,
+                                            "{\"b\":[1,2,3]}"};
     std::vector<std::shared_ptr<const svc::PackedState>> states;
     std::string plain = "[";
     for (const auto& text : texts) {

@@ -36,6 +36,17 @@ TEST_F(Hud, JoystickClampsTheKnobAndHandsOnUnitDirections) {
     EXPECT_EQ(snake->getNextDir(), eng::Vec2(0, 1));
 }
 
+TEST_F(Hud, TheKnobRecentresWhenThePlayerLeavesUnderAHeldFinger) {
+    placePlayer({3000, 3000});
+    events()->handleTouchBegan(1, {210, 210});
+    events()->handleTouchMoved(1, {210, 400});
+    ASSERT_NEAR(rocker()->getKnob()->getPositionY(), 125.0f, 1e-3);
+    world()->takePlayerOff();
+    EXPECT_EQ(rocker()->getControlObj(), nullptr);
+    EXPECT_EQ(rocker()->getKnob()->getPosition(), eng::Vec2(0, 0));
+    events()->handleTouchEnded(1, {210, 400});
+}
+
 TEST_F(Hud, SpeedUpIsRefusedWhileTooShortAndReleasedSafelyAfterDeath) {
     Snake* snake = placePlayer({3000, 3000});
     events()->handleTouchBegan(1, button);
