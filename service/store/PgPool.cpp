@@ -94,7 +94,7 @@ PgResult PgLease::run(const char* sql, std::initializer_list<PgParam> params, bo
     PgResult result(PQexecParams(conn, sql, int(values.size()), nullptr, values.data(), lengths.data(),
                                  formats.data(), bytes ? 1 : 0));
     if (!result.ok()) {
-        logLine("postgres: \"%.60s\" failed: %s", sql, PQerrorMessage(conn));
+        logError("postgres: \"%.60s\" failed: %s", sql, PQerrorMessage(conn));
         if (PQstatus(conn) != CONNECTION_OK) noteStorageLost(true);
     }
     return result;
@@ -103,7 +103,7 @@ PgResult PgLease::run(const char* sql, std::initializer_list<PgParam> params, bo
 bool PgLease::exec(const char* sql) {
     PgResult result(PQexec(conn, sql));
     if (!result.ok()) {
-        logLine("postgres: \"%.60s\" failed: %s", sql, PQerrorMessage(conn));
+        logError("postgres: \"%.60s\" failed: %s", sql, PQerrorMessage(conn));
         if (PQstatus(conn) != CONNECTION_OK) noteStorageLost(true);
     }
     return result.ok();
@@ -146,7 +146,7 @@ PgLease PgPool::lease() {
     {
         std::unique_lock<std::mutex> guard(lock);
         if (!freed.wait_for(guard, std::chrono::seconds(10), [this] { return !idle.empty(); })) {
-            logLine("postgres: no free connection within 10 s");
+            logError("postgres: no free connection within 10 s");
             noteStorageLost(true);
             return PgLease(*this, nullptr);
         }
@@ -157,7 +157,7 @@ PgLease PgPool::lease() {
         // Lost (server restarted, network gone) or left inside a failed transaction: start over.
         PQreset(conn);
         if (PQstatus(conn) != CONNECTION_OK) {
-            logLine("postgres: cannot reconnect to %s: %s", shown(uri).c_str(), PQerrorMessage(conn));
+            logError("postgres: cannot reconnect to %s: %s", shown(uri).c_str(), PQerrorMessage(conn));
             noteStorageLost(true);
             giveBack(conn);
             return PgLease(*this, nullptr);
