@@ -12,7 +12,7 @@ namespace svc {
 long long raiseOpenFileLimit() {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
-        logLine("open files: cannot read the limit: %s", std::strerror(errno));
+        logWarn("open files: cannot read the limit: %s", std::strerror(errno));
         return 1024;
     }
     if (limit.rlim_cur < limit.rlim_max) {
@@ -21,7 +21,7 @@ long long raiseOpenFileLimit() {
         if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
             limit = raised;
         else
-            logLine("open files: cannot raise the limit to %llu: %s", (unsigned long long)limit.rlim_max,
+            logWarn("open files: cannot raise the limit to %llu: %s", (unsigned long long)limit.rlim_max,
                     std::strerror(errno));
     }
     // RLIM_INFINITY: the kernel's own cap still holds; count it as plenty.

@@ -36,13 +36,13 @@ Reply uploadAccount(Context& ctx, const Multipart& body) {
         wire::AccountRecord::parseChecked(wire::desDecrypt(std::string(file->data), ctx.settings.desKey),
                                           wire::AccountRecord::Form::UPLOAD, why);
     if (!record) {
-        logLine("account upload for %s refused: %s", uid.c_str(), why.c_str());
+        logWarn("account upload for %s refused: %s", uid.c_str(), why.c_str());
         return Reply::none(400);
     }
     // The file is named after the account it carries; a record for someone else is refused.
     if (record->uid != uid) return Reply::none(400);
     if (!ctx.store.saveAccount(*record)) {
-        logLine("account upload for %s not stored", uid.c_str());
+        logError("account upload for %s not stored", uid.c_str());
         return storageFailed("uploadUser");
     }
     return Reply::text("1");

@@ -52,7 +52,7 @@ Reply storageFailed(const char* method) {
     // A lost database server is the service's trouble, not the request's: 503, and the pool
     // reconnects on a later request.
     int status = storageLostOnThisThread() ? 503 : 500;
-    logLine("%s: storage failed; answered %d", method, status);
+    logError("%s: storage failed; answered %d", method, status);
     return Reply::none(status);
 }
 

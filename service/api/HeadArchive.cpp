@@ -18,7 +18,7 @@ Stored<std::shared_ptr<const std::string>> HeadArchive::get() {
         if (!heads->empty()) {
             auto zip = zipHeads(*heads);
             if (!zip) {
-                logLine("getHeadZip: the archive of %zu heads could not be written", heads->size());
+                logError("getHeadZip: the archive of %zu heads could not be written", heads->size());
                 return Result::failure();
             }
             built = std::make_shared<const std::string>(std::move(*zip));

@@ -58,7 +58,7 @@ Reply uploadHead(Context& ctx, const Multipart& body) {
     if (account.failed()) return storageFailed("uploadHead");
     if (!account.isFound()) return Reply::none(404);
     if (!ctx.store.saveHead(*uid, std::string(file->data))) {
-        logLine("head upload for %s not stored", uid->c_str());
+        logError("head upload for %s not stored", uid->c_str());
         return storageFailed("uploadHead");
     }
     return Reply::text("1");

@@ -72,7 +72,7 @@ bool HttpServer::start(std::string& error) {
     maxConnections = settings.maxConnections > 0 ? settings.maxConnections : int(std::min(room, 1LL << 30));
     logLine("open-file limit %lld; at most %d connections", files, maxConnections);
     if (maxConnections > room)
-        logLine("max_connections %d is more than the open-file limit leaves room for (%lld)", maxConnections,
+        logWarn("max_connections %d is more than the open-file limit leaves room for (%lld)", maxConnections,
                 room);
     spareFile = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     accept();
@@ -98,7 +98,7 @@ void HttpServer::accept() {
         // meanwhile free some. Logged once per interval, not per retry.
         long long heldBack = 0;
         if (acceptFailures.due(heldBack))
-            logLine("accept failed: %s (%lld more failures since the last line)", ec.message().c_str(),
+            logError("accept failed: %s (%lld more failures since the last line)", ec.message().c_str(),
                     heldBack);
         if ((ec == asio::error::no_descriptors || ec.value() == ENFILE) && refuseWithSpare()) return accept();
         retryTimer.expires_after(std::chrono::milliseconds(100));
@@ -128,7 +128,7 @@ void HttpServer::acceptMetrics() {
 void HttpServer::refuse(tcp::socket socket, const char* why) {
     long long heldBack = 0;
     if (refusals.due(heldBack))
-        logLine("connection refused: %s (%d allowed; %lld more refused since the last line)", why,
+        logWarn("connection refused: %s (%d allowed; %lld more refused since the last line)", why,
                 maxConnections, heldBack);
     std::string reply = "HTTP/1.1 503 Service Unavailable\r\nDate: ";
     reply += httpDateNow();

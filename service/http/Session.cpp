@@ -226,7 +226,14 @@ void Session::onBody() {
     auto body = std::make_shared<const std::string>(std::move(request.body()));
     if (host.metricsOnly) return send(host.api.metrics(), version, keepAlive);
     const std::string_view acceptEncoding(accept.data(), accept.size());
-    if (auto quick = host.api.handleQuick(path, body, acceptsGzip(acceptEncoding))) {
+    // What is logged while the request is answered names it.
+    const uint64_t requestId = nextRequestId();
+    std::optional<Reply> quick;
+    {
+        RequestLogScope logScope(requestId);
+        quick = host.api.handleQuick(path, body, acceptsGzip(acceptEncoding));
+    }
+    if (quick) {
         gzipWhenAsked(*quick, acceptEncoding, settings.gzipMinBytes);
         return send(std::move(*quick), version, keepAlive);
     }
@@ -234,7 +241,8 @@ void Session::onBody() {
     // and this connection reads nothing more until its reply is sent.
     boost::asio::post(host.workers, [self = shared_from_this(), path = std::string(path),
                                      contentType = std::string(contentType), accept = std::string(accept),
-                                     body = std::move(body), version, keepAlive]() mutable {
+                                     body = std::move(body), version, keepAlive, requestId]() mutable {
+        RequestLogScope logScope(requestId);
         Reply reply = self->host.api.handle(path, contentType, std::move(body));
         gzipWhenAsked(reply, accept, self->settings.gzipMinBytes);
         boost::asio::post(self->stream.get_executor(),

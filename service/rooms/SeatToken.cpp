@@ -45,7 +45,7 @@ bool kernelRandom(unsigned char* bytes, size_t size) {
 std::optional<std::string> newSeatToken() {
     unsigned char bytes[kSeatTokenBytes];
     if (!kernelRandom(bytes, sizeof bytes)) {
-        logLine("rooms: no random bytes for a seat token: %s", std::strerror(errno));
+        logError("rooms: no random bytes for a seat token: %s", std::strerror(errno));
         return std::nullopt;
     }
     static const char kHex[] = "0123456789abcdef";

@@ -1,6 +1,7 @@
 #include "service/rooms/StateCode.h"
 
 #include <algorithm>
+#include <array>
 #include <queue>
 #include <vector>
 
@@ -117,6 +118,30 @@ std::string typicalState() {
     return s;
 }
 
+// Repeats of 3 to 10 bytes (length codes 257 to 264, no extra bits) at most 32 bytes back
+// (distance codes 0 to 9): where a trail's numbers repeat the digits of the one before.
+constexpr int kMinMatch = 3, kMaxMatch = 10, kMaxDistance = 32;
+constexpr int kEndOfBlock = 256, kLitLenSymbols = 257 + kMaxMatch - kMinMatch + 1, kDistSymbols = 10;
+struct DistanceCode {
+    int base, extraBits;
+};
+constexpr DistanceCode kDistanceCodes[kDistSymbols] = {{1, 0}, {2, 0},  {3, 0},  {4, 0},  {5, 1},
+                                                       {7, 1}, {9, 2}, {13, 2}, {17, 3}, {25, 3}};
+
+// The distance code of each distance 0 to 32 (0 is none).
+constexpr std::array<uint8_t, kMaxDistance + 1> kDistanceCodeOf = [] {
+    std::array<uint8_t, kMaxDistance + 1> of{};
+    for (int d = 1, code = 0; d <= kMaxDistance; ++d) {
+        while (code + 1 < kDistSymbols && kDistanceCodes[code + 1].base <= d) ++code;
+        of[size_t(d)] = uint8_t(code);
+    }
+    return of;
+}();
+
+int distanceCode(int distance) {
+    return kDistanceCodeOf[size_t(distance)];
+}
+
 constexpr int kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
 }  // namespace
@@ -126,21 +151,64 @@ const StateCode& StateCode::instance() {
     return code;
 }
 
+// Repeats are looked for only where a number of a list begins: its comma and first digits
+// often repeat those of the number before. Looking everywhere (a hash of every place) found a
+// few more and took three times as long.
+template <class Literal, class Repeat>
+void StateCode::parse(std::string_view text, bool weigh, Literal literal, Repeat repeat) const {
+    const size_t n = text.size();
+    size_t lastComma = std::string_view::npos;
+    for (size_t i = 0; i < n;) {
+        if (text[i] == ',') {
+            const size_t from = lastComma;
+            lastComma = i;
+            if (from != std::string_view::npos && i - from <= size_t(kMaxDistance)) {
+                size_t length = 1;
+                while (length < size_t(kMaxMatch) && i + length < n && text[i + length] == text[from + length])
+                    ++length;
+                if (length >= size_t(kMinMatch)) {
+                    const int distance = int(i - from);
+                    const int dcode = distanceCode(distance);
+                    int plain = 0;
+                    for (size_t k = 0; k < length; ++k) plain += lengths[uint8_t(text[i + k])];
+                    const int packed = lengths[257 + length - kMinMatch] + distanceLengths[dcode] +
+                                       kDistanceCodes[dcode].extraBits;
+                    if (!weigh || packed < plain) {
+                        repeat(int(length), distance);
+                        i += length;
+                        continue;
+                    }
+                }
+            }
+        }
+        literal(uint8_t(text[i]));
+        ++i;
+    }
+}
+
 StateCode::StateCode() {
-    // Every byte may occur (names are any UTF-8): those a state is made of weigh far more.
-    std::vector<uint64_t> freqs(257, 1);
-    for (unsigned char c : typicalState()) freqs[c] += 64;
-    freqs[256] = 64;  // the end of the block, once per state
+    // Every byte may occur (names are any UTF-8): those a state is made of, and the repeats
+    // within its trail, weigh far more.
+    std::vector<uint64_t> freqs(kLitLenSymbols, 1), distanceFreqs(kDistSymbols, 1);
+    parse(
+        typicalState(), false, [&](uint8_t c) { freqs[c] += 64; },
+        [&](int length, int distance) {
+            freqs[size_t(257 + length - kMinMatch)] += 64;
+            distanceFreqs[size_t(distanceCode(distance))] += 64;
+        });
+    freqs[kEndOfBlock] = 64;  // once per state
     std::vector<uint8_t> litLengths = huffmanLengths(freqs, 15);
     std::vector<uint16_t> litCodes = canonicalCodes(litLengths);
     std::copy(litLengths.begin(), litLengths.end(), lengths);
     std::copy(litCodes.begin(), litCodes.end(), codes);
+    std::vector<uint8_t> distLengths = huffmanLengths(distanceFreqs, 15);
+    std::vector<uint16_t> distCodes = canonicalCodes(distLengths);
+    std::copy(distLengths.begin(), distLengths.end(), distanceLengths);
+    std::copy(distCodes.begin(), distCodes.end(), distanceCodes);
 
-    // The lengths of the literal code and of two unused one-bit distance codes (a code must be
-    // complete), run-length coded: 16 repeats the previous length 3 to 6 times.
+    // The lengths of both codes, run-length coded: 16 repeats the previous length 3 to 6 times.
     std::vector<uint8_t> all(litLengths.begin(), litLengths.end());
-    all.push_back(1);
-    all.push_back(1);
+    all.insert(all.end(), distLengths.begin(), distLengths.end());
     struct Symbol {
         int code, extra, extraBits;
     };
@@ -168,8 +236,8 @@ StateCode::StateCode() {
     BitWriter bits(header);
     bits.put(0, 1);  // not the stream's last block
     bits.put(2, 2);  // dynamic Huffman codes
-    bits.put(257 - 257, 5);
-    bits.put(2 - 1, 5);
+    bits.put(kLitLenSymbols - 257, 5);
+    bits.put(kDistSymbols - 1, 5);
     bits.put(uint32_t(hclen - 4), 4);
     for (int i = 0; i < hclen; ++i) bits.put(clLengths[size_t(kCodeLengthOrder[i])], 3);
     headerBits = 1 + 2 + 5 + 5 + 4 + 3 * hclen;
@@ -185,15 +253,27 @@ StateCode::StateCode() {
 }
 
 void StateCode::encode(std::initializer_list<std::string_view> parts, std::string& out) const {
+    // Repeats may reach back across the parts: they are matched in one text.
+    thread_local std::string text;
+    text.clear();
+    for (std::string_view part : parts) text += part;
     BitWriter bits(out);
     // The header's bits, a byte at a time (the last byte only in part).
     for (int done = 0; done < headerBits; done += 8) {
         int count = std::min(8, headerBits - done);
         bits.put(uint8_t(header[size_t(done / 8)]) & ((1u << count) - 1), count);
     }
-    for (std::string_view part : parts)
-        for (unsigned char c : part) bits.put(codes[c], lengths[c]);
-    bits.put(codes[256], lengths[256]);
+    parse(
+        text, true, [&](uint8_t c) { bits.put(codes[c], lengths[c]); },
+        [&](int length, int distance) {
+            const size_t symbol = size_t(257 + length - kMinMatch);
+            bits.put(codes[symbol], lengths[symbol]);
+            const int dcode = distanceCode(distance);
+            bits.put(distanceCodes[dcode], distanceLengths[dcode]);
+            if (kDistanceCodes[dcode].extraBits)
+                bits.put(uint32_t(distance - kDistanceCodes[dcode].base), kDistanceCodes[dcode].extraBits);
+        });
+    bits.put(codes[kEndOfBlock], lengths[kEndOfBlock]);
     bits.put(0, 3);  // an empty stored block: its header, a whole byte, then length 0 and ~0
     bits.finishByte();
     out.append("\x00\x00\xff\xff", 4);

@@ -1,8 +1,9 @@
 #pragma once
 // A Huffman code for the bytes PK states are written in, made once from a typical state: a
 // state is packed with it as one deflate block (the code in the block's header, then a code per
-// byte, no string matching), several times faster than a general deflater, which found few
-// repeats in a state's digits anyway. Every byte has a code; rare ones are long.
+// byte or per short repeat of the digits just before), several times faster than zlib's
+// deflate, which spends most of its time building a code for every block. Every byte has a
+// code; rare ones are long.
 
 #include <cstdint>
 #include <initializer_list>
@@ -22,10 +23,17 @@ public:
 
 private:
     StateCode();
+    // Calls literal(byte) or repeat(length, distance) for the text from its start; a repeat is
+    // taken where the code makes it shorter than its bytes (any repeat while weigh is false).
+    template <class Literal, class Repeat>
+    void parse(std::string_view text, bool weigh, Literal literal, Repeat repeat) const;
 
-    uint16_t codes[257] = {};  // bit-reversed, as deflate sends them; 256 ends the block
-    uint8_t lengths[257] = {};
-    std::string header;        // the block header's bits, packed from bit 0
+    // Bit-reversed, as deflate sends them: bytes, the end of the block, repeat lengths 3 to 10.
+    uint16_t codes[265] = {};
+    uint8_t lengths[265] = {};
+    uint16_t distanceCodes[10] = {};
+    uint8_t distanceLengths[10] = {};
+    std::string header;  // the block header's bits, packed from bit 0
     int headerBits = 0;
 };
 

@@ -14,11 +14,12 @@ namespace {
 thread_local bool lostOnThisThread = false;
 
 // Connect and TCP time-outs so that neither a dead server nor a dead network holds a request
-// forever; the URI's own values win (libpq takes the later of repeated keywords, and the URI is
+// forever, and the server's notices ("already exists, skipping") kept off the operator's
+// terminal; the URI's own values win (libpq takes the later of repeated keywords, and the URI is
 // expanded in place of dbname).
 pg_conn* open(const std::string& uri) {
-    const char* keys[] = {"connect_timeout", "tcp_user_timeout", "keepalives_idle", "dbname", nullptr};
-    const char* values[] = {"5", "10000", "30", uri.c_str(), nullptr};
+    const char* keys[] = {"connect_timeout", "tcp_user_timeout", "keepalives_idle", "options", "dbname", nullptr};
+    const char* values[] = {"5", "10000", "30", "-c client_min_messages=warning", uri.c_str(), nullptr};
     return PQconnectdbParams(keys, values, 1);
 }
 
@@ -93,7 +94,7 @@ PgResult PgLease::run(const char* sql, std::initializer_list<PgParam> params, bo
     PgResult result(PQexecParams(conn, sql, int(values.size()), nullptr, values.data(), lengths.data(),
                                  formats.data(), bytes ? 1 : 0));
     if (!result.ok()) {
-        logLine("postgres: \"%.60s\" failed: %s", sql, PQerrorMessage(conn));
+        logError("postgres: \"%.60s\" failed: %s", sql, PQerrorMessage(conn));
         if (PQstatus(conn) != CONNECTION_OK) noteStorageLost(true);
     }
     return result;
@@ -102,7 +103,7 @@ PgResult PgLease::run(const char* sql, std::initializer_list<PgParam> params, bo
 bool PgLease::exec(const char* sql) {
     PgResult result(PQexec(conn, sql));
     if (!result.ok()) {
-        logLine("postgres: \"%.60s\" failed: %s", sql, PQerrorMessage(conn));
+        logError("postgres: \"%.60s\" failed: %s", sql, PQerrorMessage(conn));
         if (PQstatus(conn) != CONNECTION_OK) noteStorageLost(true);
     }
     return result.ok();
@@ -145,7 +146,7 @@ PgLease PgPool::lease() {
     {
         std::unique_lock<std::mutex> guard(lock);
         if (!freed.wait_for(guard, std::chrono::seconds(10), [this] { return !idle.empty(); })) {
-            logLine("postgres: no free connection within 10 s");
+            logError("postgres: no free connection within 10 s");
             noteStorageLost(true);
             return PgLease(*this, nullptr);
         }
@@ -156,7 +157,7 @@ PgLease PgPool::lease() {
         // Lost (server restarted, network gone) or left inside a failed transaction: start over.
         PQreset(conn);
         if (PQstatus(conn) != CONNECTION_OK) {
-            logLine("postgres: cannot reconnect to %s: %s", shown(uri).c_str(), PQerrorMessage(conn));
+            logError("postgres: cannot reconnect to %s: %s", shown(uri).c_str(), PQerrorMessage(conn));
             noteStorageLost(true);
             giveBack(conn);
             return PgLease(*this, nullptr);

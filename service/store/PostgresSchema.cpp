@@ -48,7 +48,7 @@ bool applyPostgresSchema(PgLease& db) {
     int done = ok ? have.integer(0, 0) : 0;
     int known = int(sizeof kSteps / sizeof kSteps[0]);
     if (ok && done > known) {
-        logLine("postgres: the database has schema step %d, this build knows %d; refusing it", done, known);
+        logError("postgres: the database has schema step %d, this build knows %d; refusing it", done, known);
         ok = false;
     }
     for (int step = done + 1; ok && step <= known; ++step) {

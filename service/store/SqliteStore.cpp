@@ -35,7 +35,7 @@ class Statement {
 public:
     Statement(sqlite3* db, const std::string& sql) : db(db) {
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-            logLine("sqlite: cannot prepare \"%s\": %s", sql.c_str(), sqlite3_errmsg(db));
+            logError("sqlite: cannot prepare \"%s\": %s", sql.c_str(), sqlite3_errmsg(db));
             stmt = nullptr;
             broken = true;
         }
@@ -89,7 +89,7 @@ public:
 
 private:
     void stepFailed() {
-        logLine("sqlite: step failed: %s", sqlite3_errmsg(db));
+        logError("sqlite: step failed: %s", sqlite3_errmsg(db));
         broken = true;
     }
 
@@ -150,7 +150,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, const st
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        logLine("sqlite: cannot open %s: %s", path.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
+        logError("sqlite: cannot open %s: %s", path.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return nullptr;
     }
@@ -172,7 +172,7 @@ SqliteStore::~SqliteStore() {
 bool SqliteStore::exec(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        logLine("sqlite: %s", message ? message : "exec failed");
+        logError("sqlite: %s", message ? message : "exec failed");
         sqlite3_free(message);
         return false;
     }

@@ -32,6 +32,15 @@ int numberIn(const std::filesystem::path& file) {
     return n;
 }
 
+// True once the process is gone or a zombie, that is once every socket it had is closed.
+bool ended(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const size_t name = line.rfind(')');  // the state follows the program's name in brackets
+    return name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'Z';
+}
+
 std::string upload(Client& client, const wire::AccountRecord& r) {
     std::string cipher = wire::desEncrypt(r.toJson(wire::AccountRecord::Form::UPLOAD), svc::Settings::buildDesKey());
     return client
@@ -82,7 +91,12 @@ TEST(SeveralInstances, AccountsAreSharedAndAKilledInstanceIsPassedOver) {
     EXPECT_EQ(nameOf(third, "alice"), "Alice");
     EXPECT_EQ(nameOf(balanced, "alice"), "Alice");
 
-    ::kill(numberIn(dir / "instance-1.pid"), SIGKILL);
+    // kill returns before the instance is gone, and a request it takes meanwhile may fail (nginx
+    // never sends a POST twice): the requests below go out once it is dead.
+    const int killed = numberIn(dir / "instance-1.pid");
+    ::kill(killed, SIGKILL);
+    for (int i = 0; i < 1000 && !ended(killed); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(ended(killed));
     for (int i = 0; i < 9; ++i) EXPECT_EQ(nameOf(balanced, "alice"), "Alice") << "request " << i;
     alice.name = "Alice Two";
     EXPECT_EQ(upload(balanced, alice), "1");
