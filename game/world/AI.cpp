@@ -190,7 +190,7 @@ eng::Vec2 AI::replacementPosition() {
     float bestClearance = clearance(best);
     for (int draw = 1; draw < kPlacementDraws && bestClearance < kReplacementClearance; ++draw) {
         eng::Vec2 p = EnemySnake::randomPosition(tiledMap);
-        float c = clearance(p);
+        float c = clearance(p, bestClearance);  // only a clearer point matters
         if (c > bestClearance) {
             best = p;
             bestClearance = c;
@@ -199,22 +199,28 @@ eng::Vec2 AI::replacementPosition() {
     return best;
 }
 
-float AI::clearance(eng::Vec2 p) const {
+float AI::clearance(eng::Vec2 p, float atMost) const {
     float nearest = INFINITY;
     auto measure = [&](const Snake& snake) {
-        if (snake.getStatus() == Snake::STATUS::DEAD) return;
+        if (snake.getStatus() == Snake::STATUS::DEAD || nearest <= atMost) return;
         for (const auto& node : snake.getBodies())
             nearest = std::min(nearest, distanceToBox(p, node->getBoundingBox()));
     };
     if (useIndex) {
         // Placement only asks whether a point is clear by kReplacementClearance and, below that,
         // which point is clearest: segments farther away change neither answer.
-        const float reach = kReplacementClearance;
-        bodyGrid.query(eng::Rect(p.x - reach, p.y - reach, 2.0f * reach, 2.0f * reach), [&](SnakeNode* node) {
+        auto closer = [&](SnakeNode* node) {
             auto* owner = static_cast<Snake*>(node->getParent());
             if (owner->getStatus() != Snake::STATUS::DEAD)
                 nearest = std::min(nearest, distanceToBox(p, node->getBoundingBox()));
-        });
+            return nearest <= atMost;
+        };
+        auto around = [&](float reach) { return eng::Rect(p.x - reach, p.y - reach, 2.0f * reach, 2.0f * reach); };
+        // The segments within `atMost` first: on a crowded map one of them rules the point out
+        // before the whole neighbourhood is measured.
+        const float near = std::min(atMost, kReplacementClearance);
+        if (near > 0.0f && bodyGrid.queryUntil(around(near), closer)) return nearest;
+        if (bodyGrid.queryUntil(around(kReplacementClearance), closer)) return nearest;
     } else {
         for (const auto& snake : enemies) measure(*snake);
     }

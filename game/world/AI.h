@@ -2,6 +2,7 @@
 // The AI manager: keeps 20 AI snakes on the map, moves and collides them every frame and
 // replaces each one that dies.
 
+#include <cmath>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -35,8 +36,9 @@ public:
     // snake's segments by the reach of the longest newcomer's chain (the clearest of a bounded
     // number of draws on a crowded map).
     eng::Vec2 replacementPosition();
-    // Distance from p to the nearest segment box of any living snake (AI, player, remote).
-    float clearance(eng::Vec2 p) const;
+    // Distance from p to the nearest segment box of any living snake (AI, player, remote). Once
+    // that is known to be at most `atMost`, the search stops and answers some distance no greater.
+    float clearance(eng::Vec2 p, float atMost = -INFINITY) const;
 
     // True when a wall tile of the layer "road" touches the circle.
     static bool nearWall(eng::TiledMap* map, eng::Vec2 centre, float radius);

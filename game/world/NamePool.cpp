@@ -1,6 +1,8 @@
 #include "game/world/NamePool.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "game/common/Global.h"
 
@@ -12,9 +14,9 @@ std::string NamePool::generatedName() {
 
 bool NamePool::drawUnused(const std::vector<std::string>& pool, std::vector<std::string>& used,
                           std::string& out) {
-    auto inUse = [&used](const std::string& n) {
-        return std::find(used.begin(), used.end(), n) != used.end();
-    };
+    // A set of the names in use: a full pool is asked about every name of it.
+    std::unordered_set<std::string_view> taken(used.begin(), used.end());
+    auto inUse = [&taken](const std::string& n) { return taken.count(n) > 0; };
     if (std::all_of(pool.begin(), pool.end(), inUse)) return false;  // also an empty pool
     for (;;) {
         const std::string& candidate = pool[Global::randInt(0, static_cast<int>(pool.size()))];

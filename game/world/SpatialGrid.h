@@ -56,12 +56,22 @@ public:
     // Calls visit(T*) for every item that may reach into `area` (each item once).
     template <class F>
     void query(const eng::Rect& area, F&& visit) const {
-        if (!ready()) return;
+        queryUntil(area, [&](T* item) {
+            visit(item);
+            return false;
+        });
+    }
+    // The same walk, stopped at the first item for which `visit(T*)` answers true; true if it was.
+    template <class F>
+    bool queryUntil(const eng::Rect& area, F&& visit) const {
+        if (!ready()) return false;
         int c0 = column(area.origin.x - maxExtent), c1 = column(area.origin.x + area.size.width + maxExtent);
         int r0 = row(area.origin.y - maxExtent), r1 = row(area.origin.y + area.size.height + maxExtent);
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
-                for (const Entry& e : buckets[static_cast<size_t>(r) * columns + c]) visit(e.item);
+                for (const Entry& e : buckets[static_cast<size_t>(r) * columns + c])
+                    if (visit(e.item)) return true;
+        return false;
     }
 
 private:
