@@ -32,13 +32,14 @@ int numberIn(const std::filesystem::path& file) {
     return n;
 }
 
-// True once the process is gone or a zombie, that is once every socket it had is closed.
-bool ended(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    const size_t name = line.rfind(')');  // the state follows the program's name in brackets
-    return name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'Z';
+// True once nothing listens on the loopback port any more. A killed process's sockets close only
+// when its last thread is through exiting, well after its main thread shows as a zombie.
+bool refused(uint16_t port) {
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::socket socket(io);
+    boost::system::error_code error;
+    socket.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
+    return error == boost::asio::error::connection_refused;
 }
 
 std::string upload(Client& client, const wire::AccountRecord& r) {
@@ -92,11 +93,11 @@ TEST(SeveralInstances, AccountsAreSharedAndAKilledInstanceIsPassedOver) {
     EXPECT_EQ(nameOf(balanced, "alice"), "Alice");
 
     // kill returns before the instance is gone, and a request it takes meanwhile may fail (nginx
-    // never sends a POST twice): the requests below go out once it is dead.
-    const int killed = numberIn(dir / "instance-1.pid");
-    ::kill(killed, SIGKILL);
-    for (int i = 0; i < 1000 && !ended(killed); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(ended(killed));
+    // never sends a POST twice): the requests below go out once its sockets are closed.
+    const uint16_t killed = uint16_t(numberIn(dir / "instance-1.port"));
+    ::kill(numberIn(dir / "instance-1.pid"), SIGKILL);
+    for (int i = 0; i < 1000 && !refused(killed); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(refused(killed));
     for (int i = 0; i < 9; ++i) EXPECT_EQ(nameOf(balanced, "alice"), "Alice") << "request " << i;
     alice.name = "Alice Two";
     EXPECT_EQ(upload(balanced, alice), "1");
