@@ -9,8 +9,6 @@
 
 namespace {
 
-const char* const kFont = "fonts/SIMHEI.TTF";
-const eng::Color3B kGrey(150, 150, 150);
 constexpr int kTakeCaption = 44;
 constexpr int kTakenCaption = 45;
 constexpr float kTextX = 50;
@@ -49,9 +47,9 @@ bool ActivityCell::init(bool isActivity) {
 }
 
 eng::RefPtr<eng::Label> ActivityCell::createText(const std::string& text, float maxWidth) {
-    auto label = eng::Label::createWithTTF(CellText::clip(text, kMaxTextChars), kFont, 40);
+    auto label = eng::Label::createWithTTF(CellText::clip(text, kMaxTextChars), CellText::kFont, 40);
     if (!label) return nullptr;
-    label->setColor(kGrey);
+    label->setColor(CellText::kColour);
     // Chinese breaks between any two characters; the service's Latin texts keep their words whole.
     label->setMaxLineWidth(maxWidth);
     label->setLineHeight(65);

@@ -61,12 +61,9 @@ bool BuyGoldOrDiamondLayer::init(int kind) {
 }
 
 void BuyGoldOrDiamondLayer::addBackGround() {
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
     Modal::addBackdrop(this);
-    auto box = MyDialogBox::create(MyDialogBox::kAlignCentre, "box02.png", eng::Size(820, 65), "box07.png",
-                                   eng::Size(820, 460), Global::readXml(42), 32);
+    auto box = Modal::centredDialog(Global::readXml(42));
     if (!box) return;
-    box->setPosition(win.width / 2, win.height / 2);
     addChild(box);
     panel = box.get();
 }

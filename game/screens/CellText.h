@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/base/Types.h"
+
 namespace eng {
 class Label;
 }
@@ -21,4 +23,7 @@ public:
     static void fitLines(eng::Label* label, size_t maxLines);
 
     static constexpr const char* kEllipsis = "\xE2\x80\xA6";
+    // The look of the service's texts in every table cell.
+    static constexpr const char* kFont = "fonts/SIMHEI.TTF";
+    static constexpr eng::Color3B kColour{150, 150, 150};
 };

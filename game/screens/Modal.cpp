@@ -19,6 +19,16 @@ eng::Node* Modal::addBackdrop(eng::Node* parent) {
     return backdrop.get();
 }
 
+eng::RefPtr<MyDialogBox> Modal::centredDialog(const std::string& title, float scale) {
+    auto box = MyDialogBox::create(MyDialogBox::kAlignCentre, "box02.png", eng::Size(820 * scale, 65 * scale),
+                                   "box07.png", eng::Size(820 * scale, 460 * scale), title,
+                                   static_cast<int>(32 * scale));
+    if (!box) return nullptr;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    box->setPosition(win.width / 2, win.height / 2);
+    return box;
+}
+
 void Modal::swallowTouches(eng::Node* node) {
     auto swallow = eng::EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);

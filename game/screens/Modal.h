@@ -4,10 +4,12 @@
 // the layer covers nothing), pausing the screen below, and the back key.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "game/common/MyDialogBox.h"
 
 namespace eng {
 class Node;
@@ -19,6 +21,9 @@ public:
     // The stretchable "s0004.png" over the whole window, centred, a child of parent (null when
     // the frame is missing).
     static eng::Node* addBackdrop(eng::Node* parent);
+    // The front end's 820 x 460 dialog under an 820 x 65 title bar, centred on the window (its
+    // sizes and title font times scale; null when its frames are missing).
+    static eng::RefPtr<MyDialogBox> centredDialog(const std::string& title, float scale = 1.0f);
     // With the node's scene-graph priority.
     static void swallowTouches(eng::Node* node);
 

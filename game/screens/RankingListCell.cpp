@@ -10,8 +10,6 @@
 
 namespace {
 
-const char* const kFont = "fonts/SIMHEI.TTF";
-const eng::Color3B kGrey(150, 150, 150);
 constexpr float kRankX = 95;
 constexpr float kHeadX = 240;
 constexpr float kNameX = 310;
@@ -43,10 +41,10 @@ bool RankingListCell::init(const eng::Size& size, int valueTag) {
         frame->setPosition(kHeadX, middleY);
         addChild(frame, 1);
     }
-    if (auto name = eng::Label::createWithTTF("", kFont, 32)) {
+    if (auto name = eng::Label::createWithTTF("", CellText::kFont, 32)) {
         name->setAnchorPoint(eng::Vec2(0, 0.5f));
         name->setPosition(kNameX, middleY);
-        name->setColor(kGrey);
+        name->setColor(CellText::kColour);
         addChild(name, 0, kNameTag);
     }
     if (auto value = digits(0)) {

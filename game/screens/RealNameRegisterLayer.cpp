@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "engine/core/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Sprite.h"
@@ -53,12 +52,9 @@ eng::RefPtr<RealNameRegisterLayer> RealNameRegisterLayer::create() {
 
 bool RealNameRegisterLayer::init() {
     if (!eng::Layer::init()) return false;
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
     Modal::addBackdrop(this);
-    auto box = MyDialogBox::create(MyDialogBox::kAlignCentre, "box02.png", eng::Size(820, 65), "box07.png",
-                                   eng::Size(820, 460), Global::readXml(kTitleText), 32);
+    auto box = Modal::centredDialog(Global::readXml(kTitleText));
     if (!box) return false;
-    box->setPosition(win.width / 2, win.height / 2);
     addChild(box, 0, kDialogTag);
     dialog = box.get();
     const std::pair<const char*, eng::Vec2> pictures[] = {{"realname01.png", {0, 95}},

@@ -39,13 +39,9 @@ eng::RefPtr<SettingLayer> SettingLayer::create() {
 
 bool SettingLayer::init() {
     if (!eng::Layer::init()) return false;
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
     Modal::addBackdrop(this);
-    auto box = MyDialogBox::create(MyDialogBox::kAlignCentre, "box02.png", eng::Size(820 * s, 65 * s),
-                                   "box07.png", eng::Size(820 * s, 460 * s), Global::readXml(kTitleText),
-                                   static_cast<int>(32 * s));
+    auto box = Modal::centredDialog(Global::readXml(kTitleText), s);
     if (!box) return false;
-    box->setPosition(win.width / 2, win.height / 2);
     addChild(box);
     dialog = box.get();
     if (auto header = eng::Sprite::createWithSpriteFrameName("musiceffect.png")) {

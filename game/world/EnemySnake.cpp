@@ -7,10 +7,8 @@
 
 #include "engine/base/Log.h"
 #include "game/common/Global.h"
-#include "game/hud/UiLayer.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/AI.h"
-#include "game/world/BattleSound.h"
 #include "game/world/GameLayer.h"
 #include "game/world/NamePool.h"
 #include "game/world/WorldMath.h"
@@ -214,16 +212,7 @@ void EnemySnake::collisionWithAI() {
             return;
         }
     }
-    Snake* player = layer->player.get();
-    if (player && player->getStatus() != STATUS::DEAD && bodyTouches(*player, headPos, r)) {
-        player->setBreakNum(player->getBreakNum() + 1);
-        if (UiLayer* hud = UiLayer::current()) {
-            hud->setBreakNum(player->getBreakNum());
-            hud->showKill(name);
-        }
-        BattleSound::kill();
-        setStatus(STATUS::DEAD);
-    }
+    dieOnPlayerBody(*layer, r);
 }
 
 void EnemySnake::dead() {

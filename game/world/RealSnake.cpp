@@ -4,8 +4,6 @@
 #include "game/world/RealSnake.h"
 
 #include "engine/base/Log.h"
-#include "game/hud/UiLayer.h"
-#include "game/world/BattleSound.h"
 #include "game/world/GameLayer.h"
 #include "game/world/WorldMath.h"
 
@@ -98,15 +96,7 @@ void RealSnake::collisiionWithRealPlayer() {
             return;
         }
     }
-    Snake* player = layer->player.get();
-    if (!player || player->getStatus() == STATUS::DEAD || !bodyTouches(*player, headPos, radius)) return;
-    player->setBreakNum(player->getBreakNum() + 1);
-    if (UiLayer* hud = UiLayer::current()) {
-        hud->setBreakNum(player->getBreakNum());
-        hud->showKill(name);
-    }
-    BattleSound::kill();
-    setStatus(STATUS::DEAD);
+    dieOnPlayerBody(*layer, radius);
 }
 
 void RealSnake::dead() {

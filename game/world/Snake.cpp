@@ -384,6 +384,19 @@ void Snake::collisionWithAI() {
     setStatus(STATUS::DEAD);
 }
 
+bool Snake::dieOnPlayerBody(GameLayer& layer, float radius) {
+    Snake* player = layer.player.get();
+    if (!player || player->getStatus() == STATUS::DEAD || !bodyTouches(*player, headPos, radius)) return false;
+    player->setBreakNum(player->getBreakNum() + 1);
+    if (UiLayer* hud = UiLayer::current()) {
+        hud->setBreakNum(player->getBreakNum());
+        hud->showKill(getDisplayName());
+    }
+    BattleSound::kill();
+    setStatus(STATUS::DEAD);
+    return true;
+}
+
 void Snake::collisiionWithRealPlayer() {
     if (status == STATUS::DEAD || invincible) return;
     GameLayer* layer = GameLayer::current();

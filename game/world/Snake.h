@@ -16,6 +16,7 @@
 #include "game/world/SpatialGrid.h"
 
 class EnemySnake;
+class GameLayer;
 
 class Snake : public eng::Node {
 public:
@@ -126,6 +127,9 @@ protected:
     void indexSegment(SnakeNode* node);
     void removeTail();
     void fitInvincibleSprite();
+    // A rival's head that runs into the player's body dies and counts as the player's kill
+    // (counter, banner, sound); false when the player is gone or not touched.
+    bool dieOnPlayerBody(GameLayer& layer, float radius);
 
     SnakeType type = SnakeType::PLAYER;
     eng::Vec2 nextDir{0.0f, 0.0f};

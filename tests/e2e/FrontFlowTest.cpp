@@ -13,6 +13,7 @@
 #include "e2e/support/GameRun.h"
 #include "e2e/support/LocalDatabase.h"
 #include "e2e/support/ServiceProcess.h"
+#include "e2e/support/WorkFolderTest.h"
 #include "e2e/support/TextFile.h"
 
 namespace {
@@ -33,17 +34,9 @@ constexpr long kLoginFrom = 200;  // boot is over by then
 constexpr long kLastFrame = 4200;
 constexpr long kStep = 10;
 
-class FrontFlowTest : public ::testing::Test {
+class FrontFlowTest : public WorkFolderTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::getenv("SNAKE_BUILD") && std::getenv("SNAKE_ASSETS"));
-        work = fs::temp_directory_path() / ("front_e2e_" + std::to_string(::getpid()));
-        fs::remove_all(work);
-        fs::create_directories(work);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(work);
-    }
+    FrontFlowTest() : WorkFolderTest("front_e2e_") {}
 
     // The script of the whole flow from `from` on: visitor login, into an endless battle,
     // steered up into the border with the arrow key, then "play again".
@@ -77,8 +70,6 @@ protected:
         EXPECT_GT(game.firstFrameOf("GameScene", loading), loading) << "no second battle";
         return result;
     }
-
-    fs::path work;
 };
 
 TEST_F(FrontFlowTest, VisitorPlaysAndTheRecordsReachTheService) {

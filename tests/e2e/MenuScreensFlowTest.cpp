@@ -13,6 +13,7 @@
 
 #include "e2e/support/GameRun.h"
 #include "e2e/support/ServiceProcess.h"
+#include "e2e/support/WorkFolderTest.h"
 
 namespace {
 
@@ -60,18 +61,9 @@ std::string visitorUid(const fs::path& writable) {
     return uid;
 }
 
-class MenuScreensFlowTest : public ::testing::Test {
+class MenuScreensFlowTest : public WorkFolderTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::getenv("SNAKE_BUILD") && std::getenv("SNAKE_ASSETS"));
-        work = fs::temp_directory_path() / ("menu_flow_" + std::to_string(::getpid()));
-        fs::remove_all(work);
-        fs::create_directories(work);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(work);
-    }
-    fs::path work;
+    MenuScreensFlowTest() : WorkFolderTest("menu_flow_") {}
 };
 
 TEST_F(MenuScreensFlowTest, BoardsAndActivitiesShowTheServicesRowsAndAClaimReachesIt) {

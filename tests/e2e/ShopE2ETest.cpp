@@ -13,6 +13,7 @@
 #include "e2e/support/GameRun.h"
 #include "e2e/support/LocalDatabase.h"
 #include "e2e/support/ServiceProcess.h"
+#include "e2e/support/WorkFolderTest.h"
 
 namespace {
 
@@ -30,17 +31,9 @@ long count(const std::vector<std::string>& contents, const std::string& piece) {
     return std::count(contents.begin(), contents.end(), piece);
 }
 
-class ShopE2ETest : public ::testing::Test {
+class ShopE2ETest : public WorkFolderTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::getenv("SNAKE_BUILD") && std::getenv("SNAKE_ASSETS"));
-        work = fs::temp_directory_path() / ("shop_e2e_" + std::to_string(::getpid()));
-        fs::remove_all(work);
-        fs::create_directories(work);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(work);
-    }
+    ShopE2ETest() : WorkFolderTest("shop_e2e_") {}
 
     // Visitor login (the confirmation only comes on the first one), then the menu's shop button.
     static void scriptToShop(GameRun& game) {
@@ -69,8 +62,6 @@ protected:
         }
         return -1;
     }
-
-    fs::path work;
 };
 
 TEST_F(ShopE2ETest, MenuOpensTheShopAndTheGoldShopAndTheBackKeyClosesThem) {
