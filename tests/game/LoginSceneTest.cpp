@@ -33,8 +33,11 @@ TEST_F(LoginSceneTest, FirstVisitorLoginMakesTheRowThenLoadsIt) {
     NetworkUtil::getInstance()->setServiceUrl("http://127.0.0.1:1");
     UserInfo* user = UserInfo::getInstance();
     user->firstLogin = true;
-    LoginScene* login = show(LoginScene::create());
-    EXPECT_FALSE(login->isLoginMenuEnabled());
+    eng::RefPtr<LoginScene> scene = LoginScene::create();
+    // Off while the check is out: looked at before the first frame, which may already hand over
+    // the refusal.
+    EXPECT_FALSE(scene->isLoginMenuEnabled());
+    LoginScene* login = show(scene);
     settle();
     ASSERT_TRUE(login->isLoginMenuEnabled());
 
