@@ -234,18 +234,6 @@ void RankingListLayer::getHeadFromServer(const std::string& uid) {
     if (head.texture) heads.push_back(head);
 }
 
-eng::RefPtr<eng::Sprite> RankingListLayer::getHead(const std::string& uid) {
-    for (const auto& head : heads) {
-        if (head.uid != uid || !head.texture) continue;
-        auto sprite = eng::Sprite::createWithTexture(head.texture);
-        if (sprite)
-            Global::setHeadScale(sprite.get(),
-                                 eng::Size(RankingListCell::kHeadSize, RankingListCell::kHeadSize));
-        return sprite;
-    }
-    return nullptr;
-}
-
 void RankingListLayer::headsArrived() {
     eng::Texture2D* fallback = defaultHead();
     MySqlite* db = MySqlite::getInstance();

@@ -48,7 +48,6 @@ public:
 
     void sendItemToRankingList();
     void getHeadFromServer(const std::string& uid);
-    eng::RefPtr<eng::Sprite> getHead(const std::string& uid);
     void addRankingList();
     void addMyInfo();
     void addMyRankingList(int rank, int value);
