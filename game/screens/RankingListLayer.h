@@ -50,7 +50,7 @@ public:
     void getHeadFromServer(const std::string& uid);
     void addRankingList();
     void addMyInfo();
-    void addMyRankingList(int rank, int value);
+    void addMyRankingList();
     void addBackGround();
     void addBackMenu();
     void lenCallback(eng::Ref* sender);
