@@ -16,6 +16,7 @@
 #include "game/common/MyDialogBox.h"
 #include "game/common/MyTableView.h"
 #include "game/screens/Modal.h"
+#include "game/screens/PanelParts.h"
 #include "game/screens/PopUp.h"
 #include "game/screens/TipLayer.h"
 #include "game/screens/UiSound.h"
@@ -69,17 +70,9 @@ void BuyGoldOrDiamondLayer::addBackGround() {
 }
 
 void BuyGoldOrDiamondLayer::addTableView() {
-    auto table = MyTableView::create(this, eng::Size(kRowWidth, 460), kTableTag);
-    if (!table) return;
-    table->setDirection(eng::ScrollView::Direction::VERTICAL);
-    table->setAnchorPoint(eng::Vec2(0, 0));
-    table->setPosition(-325, -300);
-    table->setDelegate(this);
-    table->setBounceable(false);
-    table->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TOP_DOWN);
-    panel->addChild(table);
-    packageTable = table.get();
-    packageTable->reloadData();
+    packageTable =
+        PanelParts::addTable(panel, this, eng::Size(kRowWidth, 460), kTableTag, eng::Vec2(-325, -300), true);
+    if (packageTable) packageTable->setBounceable(false);
 }
 
 void BuyGoldOrDiamondLayer::addMenu() {
