@@ -158,15 +158,15 @@ void RankingListLayer::addMyInfo() {
     bar->addChild(value);
     myRankLabel = rank.get();
     myValueLabel = value.get();
-    UserInfo* user = UserInfo::getInstance();
-    if (currentTab == kLenTab) {
-        addMyRankingList(user->myLenRank, user->len);
-    } else {
-        addMyRankingList(user->myKillsRank, user->breakNum);
-    }
+    addMyRankingList();
 }
 
-void RankingListLayer::addMyRankingList(int rank, int value) {
+// The own place and value on the board of the tab shown.
+void RankingListLayer::addMyRankingList() {
+    UserInfo* user = UserInfo::getInstance();
+    const bool lengthBoard = currentTab == kLenTab;
+    const int rank = lengthBoard ? user->myLenRank : user->myKillsRank;
+    const int value = lengthBoard ? user->len : user->breakNum;
     if (myRankLabel) myRankLabel->setString(std::to_string(rank));
     if (myValueLabel) myValueLabel->setString(std::to_string(value));
 }
@@ -232,18 +232,6 @@ void RankingListLayer::getHeadFromServer(const std::string& uid) {
     }
     UserInfo::Head head = MySqlite::getInstance()->getHead(uid);
     if (head.texture) heads.push_back(head);
-}
-
-eng::RefPtr<eng::Sprite> RankingListLayer::getHead(const std::string& uid) {
-    for (const auto& head : heads) {
-        if (head.uid != uid || !head.texture) continue;
-        auto sprite = eng::Sprite::createWithTexture(head.texture);
-        if (sprite)
-            Global::setHeadScale(sprite.get(),
-                                 eng::Size(RankingListCell::kHeadSize, RankingListCell::kHeadSize));
-        return sprite;
-    }
-    return nullptr;
 }
 
 void RankingListLayer::headsArrived() {
@@ -319,17 +307,12 @@ void RankingListLayer::scrollViewDidScroll(eng::ScrollView* view) {
 
 void RankingListLayer::lenCallback(eng::Ref*) {
     UiSound::click();
-    UserInfo* user = UserInfo::getInstance();
     currentTab = currentTab == kLenTab ? kKillsTab : kLenTab;
     const bool lengthBoard = currentTab == kLenTab;
     if (lenTable) lenTable->setVisible(lengthBoard);
     if (killsTable) killsTable->setVisible(!lengthBoard);
     if (valueHeader) valueHeader->setString(Global::readXml(lengthBoard ? kLenCaption : kKillsCaption));
-    if (lengthBoard) {
-        addMyRankingList(user->myLenRank, user->len);
-    } else {
-        addMyRankingList(user->myKillsRank, user->breakNum);
-    }
+    addMyRankingList();
 }
 
 void RankingListLayer::moveIn() {

@@ -48,10 +48,9 @@ public:
 
     void sendItemToRankingList();
     void getHeadFromServer(const std::string& uid);
-    eng::RefPtr<eng::Sprite> getHead(const std::string& uid);
     void addRankingList();
     void addMyInfo();
-    void addMyRankingList(int rank, int value);
+    void addMyRankingList();
     void addBackGround();
     void addBackMenu();
     void lenCallback(eng::Ref* sender);

@@ -19,6 +19,7 @@
 #include "game/profile/MySqlite.h"
 #include "game/screens/BuyGoldOrDiamondLayer.h"
 #include "game/screens/Modal.h"
+#include "game/screens/PanelParts.h"
 #include "game/screens/PopUp.h"
 #include "game/screens/StartScene.h"
 #include "game/screens/TipLayer.h"
@@ -114,17 +115,8 @@ void ShopLayer::addBackGround() {
 }
 
 void ShopLayer::addTableView() {
-    auto table = MyTableView::create(this, eng::Size(kRowWidth, 780), kTableTag);
-    if (!table) return;
-    table->setDirection(eng::ScrollView::Direction::VERTICAL);
-    table->setAnchorPoint(eng::Vec2(0, 0));
-    table->setPosition(80, 160);
-    table->setDelegate(this);
-    table->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TOP_DOWN);
-    table->setBounceable(true);
-    backdrop->addChild(table);
-    skinTable = table.get();
-    skinTable->reloadData();
+    skinTable =
+        PanelParts::addTable(backdrop, this, eng::Size(kRowWidth, 780), kTableTag, eng::Vec2(80, 160), true);
 }
 
 void ShopLayer::addBackMenu() {

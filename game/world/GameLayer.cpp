@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -229,10 +230,10 @@ void GameLayer::removeObjFromDeadUidInfoList(const std::string& uid) {
 }
 
 void GameLayer::checkDeadUidList(float dt) {
+    // Backwards, so that erasing an expired entry leaves the ones still to visit in place.
     for (size_t i = deadUids.size(); i-- > 0;) {
-        if (i >= deadUids.size()) continue;
         deadUids[i].time -= dt;
-        if (deadUids[i].time <= 0.0f) removeObjFromDeadUidInfoList(std::string(deadUids[i].uid));
+        if (deadUids[i].time <= 0.0f) deadUids.erase(deadUids.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 
