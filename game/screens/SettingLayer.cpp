@@ -122,17 +122,15 @@ void SettingLayer::addTouchListener() {
     auto listener = eng::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
-        if (following) return false;
+        if (followedBox != nullptr) return false;  // one finger at a time
         eng::Sprite* box = checkBoxAt(touch->getLocation());
         if (box == nullptr) return false;
         followedBox = box;
-        following = true;
         return true;
     };
     listener->onTouchEnded = [this](eng::Touch* touch, eng::Event*) {
         eng::Sprite* box = checkBoxAt(touch->getLocation());
         const eng::Sprite* started = followedBox;
-        following = false;
         followedBox = nullptr;
         if (box == nullptr || box != started) return;
         for (FrameInfo& frame : frames) {
@@ -143,7 +141,6 @@ void SettingLayer::addTouchListener() {
         }
     };
     listener->onTouchCancelled = [this](eng::Touch*, eng::Event*) {
-        following = false;
         followedBox = nullptr;
     };
     // Other touches pass: the main menu under the dialog is locked while it is up.

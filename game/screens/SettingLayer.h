@@ -57,6 +57,5 @@ private:
     ScreenSheet sheet{"set"};
     MyDialogBox* dialog = nullptr;
     std::vector<FrameInfo> frames;  // music first, effects second
-    bool following = false;
-    eng::Sprite* followedBox = nullptr;
+    eng::Sprite* followedBox = nullptr;  // the check box a finger went down on, while it is down
 };
