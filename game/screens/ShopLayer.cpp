@@ -86,13 +86,8 @@ void ShopLayer::initPropInfo() {
 // ---- layout
 
 void ShopLayer::addBackGround() {
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    auto sprite = eng::NineSliceSprite::createWithSpriteFrameName("s0004.png");
-    if (!sprite) return;
-    sprite->setContentSize(win);
-    sprite->setPosition(win.width / 2, win.height / 2);
-    addChild(sprite);
-    backdrop = sprite.get();
+    backdrop = Modal::addBackdrop(this);
+    if (!backdrop) return;
 
     if (auto coin = eng::Sprite::createWithSpriteFrameName("gold.png")) {
         coin->setPosition(1470, 1020);

@@ -70,7 +70,7 @@ private:
     // cards scrolled half out of sight would otherwise still take taps outside it.
     bool isInSight(eng::Ref* button) const;
 
-    eng::NineSliceSprite* backdrop = nullptr;
+    eng::Node* backdrop = nullptr;
     eng::AtlasLabel* goldLabel = nullptr;
     MyTableView* skinTable = nullptr;
     std::vector<UserInfo::PropInfo> propInfos;
