@@ -13,6 +13,7 @@
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
+#include "game/common/SceneTags.h"
 #include "game/hud/Rocker.h"
 #include "game/hud/UiLayer.h"
 #include "game/online/NetworkUtil.h"
@@ -74,7 +75,7 @@ bool GameLayer::initWorld() {
 
 GameLayer* GameLayer::current() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    return scene ? dynamic_cast<GameLayer*>(scene->getChildByTag(1)) : nullptr;
+    return scene ? dynamic_cast<GameLayer*>(scene->getChildByTag(SceneTags::kWorld)) : nullptr;
 }
 
 void GameLayer::addMap() {
@@ -258,7 +259,8 @@ void GameLayer::releaseHudPlayer() {
     UiLayer* hud = UiLayer::current();
     if (!hud) return;
     hud->removePlayer();
-    if (auto* rocker = dynamic_cast<Rocker*>(hud->getChildByTag(1))) rocker->setControlObj(nullptr);
+    if (auto* rocker = dynamic_cast<Rocker*>(hud->getChildByTag(SceneTags::kJoystick)))
+        rocker->setControlObj(nullptr);
 }
 
 void GameLayer::updateRanklist() {

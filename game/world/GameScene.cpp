@@ -2,6 +2,7 @@
 
 #include "engine/platform/Application.h"
 #include "game/common/Global.h"
+#include "game/common/SceneTags.h"
 #include "game/hud/UiLayer.h"
 #include "game/online/LoadingPKLayer.h"
 #include "game/online/NetworkUtil.h"
@@ -10,7 +11,6 @@
 #include "game/world/GameLayer.h"
 
 namespace {
-constexpr int kWorldTag = 1, kHudTag = 2, kPkOverlayTag = 4;
 constexpr float kRoomRequestDelay = 0.5f;  // seconds after the scene is built
 constexpr int kEndlessMode = 1, kPkMode = 2;
 }  // namespace
@@ -29,15 +29,16 @@ bool GameScene::init() {
     if (!Scene::init()) return false;
     int mode = UserInfo::getInstance()->playMode;
     if (mode == kEndlessMode) {
-        if (auto world = GameLayer::createWithEndless()) addChild(world, 0, kWorldTag);
+        if (auto world = GameLayer::createWithEndless()) addChild(world, 0, SceneTags::kWorld);
     } else if (mode == kPkMode) {
         if (NetworkUtil* net = NetworkUtil::getInstance()) net->resetStateCounts();
-        if (auto world = GameLayer::createWithPk()) addChild(world, 0, kWorldTag);
-        if (auto overlay = LoadingPKLayer::create()) addChild(overlay, kPkOverlayTag, kPkOverlayTag);
+        if (auto world = GameLayer::createWithPk()) addChild(world, 0, SceneTags::kWorld);
+        if (auto overlay = LoadingPKLayer::create())
+            addChild(overlay, SceneTags::kPkOverlay, SceneTags::kPkOverlay);
         scheduleOnce([this](float dt) { getRoomId(dt); }, kRoomRequestDelay, "getRoomId");
     }
     auto hud = UiLayer::create();
-    if (hud) addChild(hud, 0, kHudTag);
+    if (hud) addChild(hud, 0, SceneTags::kHud);
     requestBestRecord();
     return true;
 }
@@ -58,7 +59,7 @@ void GameScene::requestBestRecord() {
         return;
     }
     // What the HUD shows when the service cannot be reached: an invented record.
-    auto* hud = dynamic_cast<UiLayer*>(getChildByTag(kHudTag));
+    auto* hud = dynamic_cast<UiLayer*>(getChildByTag(SceneTags::kHud));
     if (!hud) return;
     hud->bestName = UiLayer::getRandomName();
     hud->bestValue = Global::randInt(200, 800);
