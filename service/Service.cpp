@@ -4,6 +4,7 @@
 
 #include "service/BoundPort.h"
 #include "service/Log.h"
+#include "service/rooms/RoomManager.h"
 #include "service/store/PostgresStore.h"
 #include "service/store/SqliteStore.h"
 
@@ -27,7 +28,7 @@ std::unique_ptr<Store> openStore(const Settings& settings, std::string& error) {
     return PostgresStore::open(settings.storeUri, settings.storeConnections, Service::kDefaultVersion, error);
 }
 
-Service::Service(Settings settings, RoomManager::Clock clock)
+Service::Service(Settings settings, Rooms::Clock clock)
     : settings(std::move(settings)), clock(std::move(clock)) {
     if (this->settings.dataDir.empty()) this->settings.dataDir = Settings::defaultDataDir();
 }
@@ -43,8 +44,9 @@ bool Service::start(std::string& error) {
     }
     storage = openStore(settings, error);
     if (!storage) return false;
-    roomManager = std::make_unique<RoomManager>(settings.roomSize,
-                                                std::chrono::seconds(settings.roomTimeoutSeconds), clock);
+    roomManager = std::make_unique<RoomManager>(
+        settings.roomSize, std::chrono::seconds(settings.roomTimeoutSeconds),
+        clock ? clock : Rooms::Clock(std::chrono::steady_clock::now));
     Context context{*storage, *roomManager, settings};
     context.metrics = &metrics;
     api = std::make_unique<Api>(context);

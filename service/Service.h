@@ -9,14 +9,15 @@
 #include "service/Settings.h"
 #include "service/api/Api.h"
 #include "service/http/HttpServer.h"
-#include "service/rooms/RoomManager.h"
+#include "service/rooms/Rooms.h"
 #include "service/store/Store.h"
 
 namespace svc {
 
 class Service {
 public:
-    explicit Service(Settings settings, RoomManager::Clock clock = std::chrono::steady_clock::now);
+    // No clock: the rooms keep real time.
+    explicit Service(Settings settings, Rooms::Clock clock = {});
     ~Service();
 
     // Creates the data directory, opens the store and starts serving.
@@ -27,17 +28,17 @@ public:
     void waitForSignal();
 
     Store& store() { return *storage; }
-    RoomManager& rooms() { return *roomManager; }
+    Rooms& rooms() { return *roomManager; }
 
     static constexpr const char* kDatabaseFile = "snake-service.sqlite";
     static constexpr const char* kDefaultVersion = "v1.1";
 
 private:
     Settings settings;
-    RoomManager::Clock clock;
+    Rooms::Clock clock;
     Metrics metrics;
     std::unique_ptr<Store> storage;
-    std::unique_ptr<RoomManager> roomManager;
+    std::unique_ptr<Rooms> roomManager;
     std::unique_ptr<Api> api;
     std::unique_ptr<HttpServer> server;
 };
