@@ -274,9 +274,17 @@ int addHead(Store& store, const Options& o) {
         return 2;
     }
     std::ifstream in(file->second, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read one byte past the limit, never the whole of whatever the path names.
+    std::string bytes(kHeadLimitBytes + 1, '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(size_t(in.gcount()));
     if (bytes.empty()) {
         std::fprintf(stderr, "snake-service head-add: cannot read %s\n", file->second.c_str());
+        return 1;
+    }
+    if (bytes.size() > kHeadLimitBytes) {
+        std::fprintf(stderr, "snake-service head-add: %s is over %zu bytes, not a head picture\n",
+                     file->second.c_str(), kHeadLimitBytes);
         return 1;
     }
     if (!store.saveHead(uid, bytes)) {

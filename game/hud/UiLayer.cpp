@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -66,6 +67,14 @@ void showNumber(eng::AtlasLabel* label, int value) {
     std::snprintf(text, sizeof text, "%d", std::max(value, 0));
     label->setString(text);
 }
+// The number a digit label shows (0 when it is missing).
+int shownNumber(const eng::AtlasLabel* label) {
+    return label ? std::atoi(label->getString().c_str()) : 0;
+}
+
+// The battle scene sits below the HUD and cannot name it: the HUD offers its maker at start-up.
+const bool kMakerOffered =
+    (BattleView::setMaker([]() -> eng::RefPtr<eng::Node> { return UiLayer::create(); }), true);
 }  // namespace
 
 eng::RefPtr<UiLayer> UiLayer::create() {
@@ -251,6 +260,20 @@ void UiLayer::setPlayerPos(eng::Vec2 mapPos) {
                               mapPos.y / m.height * compassSize.height);
 }
 
+BattleView::Shown UiLayer::shown() const {
+    Shown now;
+    now.length = shownNumber(lengthLabel);
+    now.kills = shownNumber(killsLabel);
+    if (bestNameLabel) now.bestName = bestNameLabel->getString();
+    now.bestValue = shownNumber(bestValueLabel);
+    return now;
+}
+
+void UiLayer::releasePlayer() {
+    removePlayer();
+    if (auto* rocker = dynamic_cast<Rocker*>(getChildByTag(kRockerTag))) rocker->setControlObj(nullptr);
+}
+
 void UiLayer::removePlayer() {
     showSpeedUpAllowed();  // no snake left to speed up
     if (!playerMarker) return;
@@ -263,6 +286,18 @@ void UiLayer::removePlayer() {
 void UiLayer::setBestLabel() {
     showNumber(bestValueLabel, bestValue);
     showName(bestNameLabel, bestName, bestValueLabel);
+}
+
+void UiLayer::setBestRecord(const std::string& name, int value) {
+    bestName = name;
+    bestValue = value;
+    setBestLabel();
+}
+
+void UiLayer::showInventedBest() {
+    bestName = getRandomName();
+    bestValue = Global::randInt(200, 800);
+    setBestLabel();
 }
 
 std::string UiLayer::getRandomName() {

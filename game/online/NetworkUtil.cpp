@@ -16,9 +16,9 @@
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
-#include "game/hud/UiLayer.h"
 #include "game/online/AccountCopy.h"
 #include "game/online/ActivityView.h"
+#include "game/online/BestRecordView.h"
 #include "game/online/LeaderboardView.h"
 #include "game/online/PkStateReader.h"
 #include "game/online/ReplyParser.h"
@@ -609,21 +609,18 @@ void NetworkUtil::boardPlaceBack(const std::string& reply, bool lengthBoard) {
 }
 
 void NetworkUtil::setBestLine(const std::string& reply) {
-    UiLayer* hud = runningChildAs<UiLayer>(kHudTag);
+    auto* hud = runningChildAs<BestRecordView>(kHudTag);
     if (!hud) return;
     std::string name;
     int value = 0;
     if (reply != kNothing && ReplyParser::parseTopBest(reply, name, value)) {
-        hud->bestName = name;
         // The shown best is the reply's length plus 400, saturated: a reply near INT_MAX overflowed.
-        hud->bestValue = value > INT_MAX - 400 ? INT_MAX : value + 400;
+        hud->setBestRecord(name, value > INT_MAX - 400 ? INT_MAX : value + 400);
     } else {
         if (reply != kNothing)
             eng::log("topBest: reply \"%.64s\" has no name;;;number; a random line instead", reply.c_str());
-        hud->bestName = hud->getRandomName();
-        hud->bestValue = Global::randInt(200, 800);
+        hud->showInventedBest();
     }
-    hud->setBestLabel();
 }
 
 void NetworkUtil::receiveInfo(const std::string& text) {
