@@ -73,12 +73,10 @@ eng::RefPtr<StartScene> StartScene::create() {
     return scene;
 }
 
-StartScene::~StartScene() {
-    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("start.plist");
-    eng::TextureCache::getInstance().removeTextureForKey("start.png");
-}
-
 bool StartScene::init() {
+    // The menu's sheet (2.4 MB decoded) stays in the caches once loaded: every screen comes back
+    // here, and decoding it again on each return stalled that frame. The larger sheets of the
+    // screens opened from the menu still leave with them (ScreenSheet).
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("start.plist");
     if (!eng::Scene::init()) return false;
     addBackGround();
