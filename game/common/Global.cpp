@@ -306,7 +306,7 @@ void Global::commentApp() {
     if (app != nullptr) app->openURL(GameSettings::getString("webPage"));
 }
 
-void Global::getTip(int type) {
+void Global::getTip(TipKind type) {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (scene == nullptr) return;
     eng::RefPtr<TipLayer> tip = TipLayer::create(type, nullptr, 0, 0, 0);

@@ -457,11 +457,11 @@ void NetworkUtil::connectFail() {
     if (!scene) return;
     if (auto* login = dynamic_cast<LoginScene*>(scene)) {
         // On the login scene this tip replaces the waiting tip or an older one.
-        login->showTip(2);
+        login->showTip(TipKind::CONNECTION_FAILED);
         return;
     }
     if (scene->getChildByTag(SceneTags::kTip)) return;
-    Global::getTip(2);
+    Global::getTip(TipKind::CONNECTION_FAILED);
 }
 
 // ---- reply handlers
