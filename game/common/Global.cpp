@@ -24,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tiled/TiledMap.h"
 #include "game/common/GameSettings.h"
+#include "game/common/SceneTags.h"
 #include "wire/Des.h"
 
 namespace {
@@ -33,8 +34,6 @@ constexpr float kTwoPow31 = 2147483648.0f;
 constexpr const char* kCaptionFile = "desc.xml";
 
 // The toast: above the tip dialogs (1000).
-constexpr int kToastZOrder = 1001;
-constexpr int kToastTag = 1001;
 constexpr float kToastSeconds = 2.5f;
 constexpr const char* kToastFont = "fonts/SIMHEI.TTF";
 constexpr float kToastFontSize = 60.0f;
@@ -309,7 +308,7 @@ void Global::showInfo(const std::string& message) {
     background->addChild(label);
     eng::Size win = director->getWinSize();
     background->setPosition(eng::Vec2(win.width / 2, win.height / 2));
-    scene->addChild(background, kToastZOrder, kToastTag);
+    scene->addChild(background, SceneTags::kToast, SceneTags::kToast);
     background->runAction(
         eng::Sequence::create(eng::FadeOut::create(kToastSeconds), eng::RemoveSelf::create()));
 }

@@ -13,6 +13,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"
+#include "game/common/SceneTags.h"
 #include "game/online/NetworkUtil.h"
 #include "game/profile/ImagePicker.h"
 #include "game/profile/MySqlite.h"
@@ -56,11 +57,6 @@ const ButtonSpec kButtons[] = {
 
 const BeanRain::Area kBeanArea{100, 1820, 300, 1130, 1280};
 
-// Screens over the menu: the tag is also the drawing order.
-constexpr int kSettingsTag = 14;
-constexpr int kShareTag = 15;
-constexpr int kHelpTag = 16;
-
 template <class Screen>
 void openScreen(eng::Scene* menu, eng::RefPtr<Screen> screen, int tag) {
     if (!screen) return;
@@ -76,12 +72,10 @@ eng::RefPtr<StartScene> StartScene::create() {
     return scene;
 }
 
-StartScene::~StartScene() {
-    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("start.plist");
-    eng::TextureCache::getInstance().removeTextureForKey("start.png");
-}
-
 bool StartScene::init() {
+    // The menu's sheet (2.4 MB decoded) stays in the caches once loaded: every screen comes back
+    // here, and decoding it again on each return stalled that frame. The larger sheets of the
+    // screens opened from the menu still leave with them (ScreenSheet).
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("start.plist");
     if (!eng::Scene::init()) return false;
     addBackGround();
@@ -202,11 +196,11 @@ void StartScene::menuCallback(eng::Ref*, int id) {
     } else if (id == 5) {
         openScreen(this, ActivityLayer::create(), ActivityLayer::kTag);
     } else if (id == 6) {
-        openScreen(this, SettingLayer::create(), kSettingsTag);
+        openScreen(this, SettingLayer::create(), SceneTags::kSettings);
     } else if (id == 7) {
-        openScreen(this, WeiXinLayer::create(), kShareTag);
+        openScreen(this, WeiXinLayer::create(), SceneTags::kShareAndAbout);
     } else if (id == 8) {
-        openScreen(this, HelpLayer::create(), kHelpTag);
+        openScreen(this, HelpLayer::create(), SceneTags::kHelp);
     }
 }
 

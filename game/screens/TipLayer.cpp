@@ -11,6 +11,7 @@
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"
 #include "game/common/MyDialogBox.h"
+#include "game/common/SceneTags.h"
 #include "game/profile/UserInfo.h"
 #include "game/screens/LoginScene.h"
 #include "game/screens/Modal.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kTipTag = 1000;
 constexpr int kWaitTag = 10001;
 constexpr float kSlideSeconds = 0.3f;
 const eng::Color3B kMessageGrey(166, 166, 166);
@@ -60,7 +60,7 @@ void TipLayer::showOverRunningScene(int type) {
     if (scene == nullptr) return;
     eng::RefPtr<TipLayer> tip = TipLayer::create(type, nullptr, 0, 0, 0);
     if (!tip) return;
-    scene->addChild(tip, kTipTag, kTipTag);
+    scene->addChild(tip, SceneTags::kTip, SceneTags::kTip);
     tip->pause();
     tip->moveIn();
 }
@@ -170,7 +170,7 @@ void TipLayer::addButtons(const std::vector<std::pair<int, std::function<void(en
 }
 
 void TipLayer::pause() {
-    pausedBelow = Modal::pauseOthers(getParent(), kTipTag);
+    pausedBelow = Modal::pauseOthers(getParent(), kTag);
 }
 
 void TipLayer::onExit() {

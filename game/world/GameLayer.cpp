@@ -13,6 +13,7 @@
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
+#include "game/common/SceneTags.h"
 #include "game/online/NetworkUtil.h"
 #include "game/online/PkStateReader.h"
 #include "game/profile/UserInfo.h"
@@ -73,7 +74,7 @@ bool GameLayer::initWorld() {
 
 GameLayer* GameLayer::current() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    return scene ? dynamic_cast<GameLayer*>(scene->getChildByTag(1)) : nullptr;
+    return scene ? dynamic_cast<GameLayer*>(scene->getChildByTag(SceneTags::kWorld)) : nullptr;
 }
 
 void GameLayer::addMap() {

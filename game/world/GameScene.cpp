@@ -1,6 +1,7 @@
 #include "game/world/GameScene.h"
 
 #include "engine/platform/Application.h"
+#include "game/common/SceneTags.h"
 #include "game/online/BestRecordView.h"
 #include "game/online/LoadingPKLayer.h"
 #include "game/online/NetworkUtil.h"
@@ -10,7 +11,6 @@
 #include "game/world/GameLayer.h"
 
 namespace {
-constexpr int kWorldTag = 1, kHudTag = 2, kPkOverlayTag = 4;
 constexpr float kRoomRequestDelay = 0.5f;  // seconds after the scene is built
 constexpr int kEndlessMode = 1, kPkMode = 2;
 }  // namespace
@@ -31,16 +31,17 @@ bool GameScene::init() {
     eng::RefPtr<GameLayer> world;
     if (mode == kEndlessMode) {
         world = GameLayer::createWithEndless();
-        if (world) addChild(world, 0, kWorldTag);
+        if (world) addChild(world, 0, SceneTags::kWorld);
     } else if (mode == kPkMode) {
         if (NetworkUtil* net = NetworkUtil::getInstance()) net->resetStateCounts();
         world = GameLayer::createWithPk();
-        if (world) addChild(world, 0, kWorldTag);
-        if (auto overlay = LoadingPKLayer::create()) addChild(overlay, kPkOverlayTag, kPkOverlayTag);
+        if (world) addChild(world, 0, SceneTags::kWorld);
+        if (auto overlay = LoadingPKLayer::create())
+            addChild(overlay, SceneTags::kPkOverlay, SceneTags::kPkOverlay);
         scheduleOnce([this](float dt) { getRoomId(dt); }, kRoomRequestDelay, "getRoomId");
     }
     auto hud = BattleView::make();
-    if (hud) addChild(hud, 0, kHudTag);
+    if (hud) addChild(hud, 0, SceneTags::kHud);
     // The world reads the player's controls from the view that shows them.
     auto* view = dynamic_cast<BattleView*>(hud.get());
     if (world && view) world->playerControl = view->getPlayerControl();
@@ -64,7 +65,7 @@ void GameScene::requestBestRecord() {
         return;
     }
     // What the HUD shows when the service cannot be reached: an invented record.
-    if (auto* hud = dynamic_cast<BestRecordView*>(getChildByTag(kHudTag))) hud->showInventedBest();
+    if (auto* hud = dynamic_cast<BestRecordView*>(getChildByTag(SceneTags::kHud))) hud->showInventedBest();
 }
 
 void GameScene::onEnter() {
