@@ -97,6 +97,7 @@ void Renderer::clear(Color4B color) {
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderClear(renderer_);
     drawCalls_ = 0;
+    stats_ = Stats();
 }
 
 SDL_Texture* Renderer::textureFor(Texture2D* texture) {
@@ -226,10 +227,10 @@ void Renderer::copyUpright(Texture2D* texture, const Rect& source, const Transfo
     SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(sdlTexture, color.a);
     SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    countDraw(sdlTexture, blend, static_cast<double>(dst.w) * dst.h);
     // Geometry carries its colour per vertex; the texture's own modulation goes back to neutral.
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture, 255);
-    ++drawCalls_;
 }
 
 void Renderer::drawSolidQuad(const Transform& world, const Rect& local, Color4B color, BlendFunc blend) {
@@ -269,6 +270,21 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int ver
         reported = true;
         return;
     }
+    double pixels = 0;
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        const SDL_FPoint& p = scratch_[indices[i]].position;
+        const SDL_FPoint& q = scratch_[indices[i + 1]].position;
+        const SDL_FPoint& r = scratch_[indices[i + 2]].position;
+        pixels += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5;
+    }
+    countDraw(sdlTexture, blend, pixels);
+}
+
+void Renderer::countDraw(SDL_Texture* texture, BlendFunc blend, double pixels) {
+    if (drawCalls_ == 0 || texture != lastTexture_ || blend != lastBlend_) ++stats_.stateChanges;
+    lastTexture_ = texture;
+    lastBlend_ = blend;
+    (blend == BlendFunc::DISABLE ? stats_.copiedPixels : stats_.blendedPixels) += pixels;
     ++drawCalls_;
 }
 

@@ -77,6 +77,15 @@ public:
     bool isOnScreen(const Transform& world, const Rect& local) const;
     // Draw calls since the last clear (for benchmarks and tests).
     int getDrawCallCount() const { return drawCalls_; }
+    // What the frame so far asked of the output (since the last clear), for benchmarks: draw
+    // calls that changed texture or blending, and the output pixels the draws cover, blended and
+    // not (each overlap counted again; a draw reaching over the output's edge counts whole).
+    struct Stats {
+        int stateChanges = 0;
+        double blendedPixels = 0;
+        double copiedPixels = 0;
+    };
+    const Stats& getStats() const { return stats_; }
 
 private:
     SDL_Texture* textureFor(Texture2D* texture);
@@ -88,6 +97,8 @@ private:
     SDL_Texture* borrowedPiece(Texture2D* texture, const SDL_Rect& piece);
     void copyUpright(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
                      Color4B color, BlendFunc blend, bool flipX, bool flipY);
+    // Counts one draw call of `pixels` output pixels.
+    void countDraw(SDL_Texture* texture, BlendFunc blend, double pixels);
     // True when all four corners lie off one side of the output (nothing of the quad shows).
     bool isOffscreen(const Vertex (&quad)[4]) const;
 
@@ -98,6 +109,9 @@ private:
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     int drawCalls_ = 0;
+    Stats stats_;
+    SDL_Texture* lastTexture_ = nullptr;
+    BlendFunc lastBlend_;
     bool software_ = false;
     int maxTextureSize_ = 0;
     std::vector<SDL_Vertex> scratch_;

@@ -24,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tiled/TiledMap.h"
 #include "game/common/GameSettings.h"
+#include "game/common/SceneTags.h"
 #include "game/profile/UserInfo.h"
 #include "game/screens/TipLayer.h"
 #include "wire/Des.h"
@@ -35,8 +36,6 @@ constexpr float kTwoPow31 = 2147483648.0f;
 constexpr const char* kCaptionFile = "desc.xml";
 
 // The toast: above the tip dialogs (1000).
-constexpr int kToastZOrder = 1001;
-constexpr int kToastTag = 1001;
 constexpr float kToastSeconds = 2.5f;
 constexpr const char* kToastFont = "fonts/SIMHEI.TTF";
 constexpr float kToastFontSize = 60.0f;
@@ -297,7 +296,7 @@ void Global::showInfo(const std::string& message) {
     background->addChild(label);
     eng::Size win = director->getWinSize();
     background->setPosition(eng::Vec2(win.width / 2, win.height / 2));
-    scene->addChild(background, kToastZOrder, kToastTag);
+    scene->addChild(background, SceneTags::kToast, SceneTags::kToast);
     background->runAction(
         eng::Sequence::create(eng::FadeOut::create(kToastSeconds), eng::RemoveSelf::create()));
 }
@@ -308,12 +307,11 @@ void Global::commentApp() {
 }
 
 void Global::getTip(int type) {
-    constexpr int kTipTag = 1000;  // the modal tip dialog's tag and drawing order
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (scene == nullptr) return;
     eng::RefPtr<TipLayer> tip = TipLayer::create(type, nullptr, 0, 0, 0);
     if (!tip) return;
-    scene->addChild(tip, kTipTag, kTipTag);
+    scene->addChild(tip, SceneTags::kTip, SceneTags::kTip);
     tip->pause();
     tip->moveIn();
 }

@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/scene/Node.h"
+#include "game/common/SceneTags.h"
 class MyDialogBox;
 
 class ImagePicker : public eng::Ref {
@@ -19,7 +20,7 @@ public:
     // Dispatched on the main thread by the platform callback; its data is the saved picture's
     // path as a std::string*.
     static constexpr const char* kSavedEvent = "ImagePickerEvent";
-    static constexpr int kSceneZOrder = 17;
+    static constexpr int kSceneZOrder = SceneTags::kImagePickerZOrder;
     static constexpr float kShowDelaySeconds = 0.1f;
     static constexpr float kMoveSeconds = 0.3f;
     static constexpr float kHeadBoxWidth = 315.0f;  // design pixels

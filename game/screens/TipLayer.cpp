@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kTipTag = 1000;
 constexpr int kWaitTag = 10001;
 constexpr float kSlideSeconds = 0.3f;
 const eng::Color3B kMessageGrey(166, 166, 166);
@@ -156,7 +155,7 @@ void TipLayer::addButtons(const std::vector<std::pair<int, std::function<void(en
 }
 
 void TipLayer::pause() {
-    pausedBelow = Modal::pauseOthers(getParent(), kTipTag);
+    pausedBelow = Modal::pauseOthers(getParent(), kTag);
 }
 
 void TipLayer::onExit() {
