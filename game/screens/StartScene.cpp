@@ -257,18 +257,25 @@ void StartScene::changeHeadCallback(eng::Ref*) {
     UiSound::click();
     setMenuEnable(false);
     // The picker outlives this menu, so its listener finds the menu again instead of keeping it.
-    bool opened = ImagePicker::getInstance()->callImagePickerWithPhotoAndCamera([](const std::string& path) {
-        // A picture that is too large or does not decode changes nothing; the player is told.
-        const HeadImage::Refusal refusal = MySqlite::getInstance()->sendHeadDataToServer(path);
-        if (refusal != HeadImage::Refusal::NONE) {
-            Global::showInfo(Global::readXml(refusal == HeadImage::Refusal::TOO_LARGE ? kTooLargeText : kUnreadableText));
-            return;
-        }
-        UserInfo::getInstance()->headChanged = true;
-        if (auto* menu = dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene())) {
-            menu->scheduleOnce([menu](float dt) { menu->loading(dt); }, kHeadChangeSeconds, "loading");
-        }
-    });
+    bool opened = ImagePicker::getInstance()->callImagePickerWithPhotoAndCamera(
+        [](const std::string& path) {
+            // A picture that is too large or does not decode changes nothing; the player is told.
+            const HeadImage::Refusal refusal = MySqlite::getInstance()->sendHeadDataToServer(path);
+            if (refusal != HeadImage::Refusal::NONE) {
+                Global::showInfo(Global::readXml(refusal == HeadImage::Refusal::TOO_LARGE ? kTooLargeText
+                                                                                          : kUnreadableText));
+                return;
+            }
+            UserInfo::getInstance()->headChanged = true;
+            if (auto* menu = dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene())) {
+                menu->scheduleOnce([menu](float dt) { menu->loading(dt); }, kHeadChangeSeconds, "loading");
+            }
+        },
+        [] {
+            // The dialog has gone: the main menu, when it is the running scene, gets its buttons back.
+            if (auto* menu = dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene()))
+                menu->setMenuEnable(true);
+        });
     if (!opened) setMenuEnable(true);
 }
 
