@@ -7,7 +7,7 @@
 #include <limits>
 #include <sstream>
 
-#include "service/store/PgPool.h"
+#include "service/HiddenPassword.h"
 
 #ifndef SNAKE_DEFAULT_DES_KEY
 #error "the build passes the game's DES key setting as SNAKE_DEFAULT_DES_KEY"
@@ -172,7 +172,7 @@ std::string Settings::validate() const {
 }
 
 std::string Settings::storeText() const {
-    return storeUri.empty() ? "sqlite:" + dataDir : PgPool::shown(storeUri);
+    return storeUri.empty() ? "sqlite:" + dataDir : withPasswordHidden(storeUri);
 }
 
 std::string Settings::describe() const {

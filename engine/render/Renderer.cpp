@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -288,6 +290,36 @@ void Renderer::countDraw(SDL_Texture* texture, BlendFunc blend, double pixels) {
 
 void Renderer::present() {
     SDL_RenderPresent(renderer_);
+}
+
+// ---------------------------------------------------------------- clipping
+
+bool Renderer::narrowClip(const Rect& design, Clip& previous) {
+    previous = Clip();
+    if (!renderer_) return true;
+    // Design space is stretched over the output here, so SDL clips in output pixels.
+    const float sx = outputWidth_ / designSize_.width;
+    const float sy = outputHeight_ / designSize_.height;
+    const int x0 = static_cast<int>(std::floor(design.getMinX() * sx));
+    const int x1 = static_cast<int>(std::ceil(design.getMaxX() * sx));
+    const int y0 = static_cast<int>(std::floor((designSize_.height - design.getMaxY()) * sy));
+    const int y1 = static_cast<int>(std::ceil((designSize_.height - design.getMinY()) * sy));
+    SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
+        SDL_Rect old{};
+        SDL_RenderGetClipRect(renderer_, &old);
+        previous = Clip{true, old.x, old.y, old.w, old.h};
+        if (!SDL_IntersectRect(&old, &clip, &clip)) clip.w = clip.h = 0;
+    }
+    if (clip.w <= 0 || clip.h <= 0) return false;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    return true;
+}
+
+void Renderer::restoreClip(const Clip& previous) {
+    if (!renderer_) return;
+    const SDL_Rect old{previous.x, previous.y, previous.width, previous.height};
+    SDL_RenderSetClipRect(renderer_, previous.enabled ? &old : nullptr);
 }
 
 }  // namespace eng

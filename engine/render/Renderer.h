@@ -13,6 +13,10 @@
 #include "engine/render/BlendFunc.h"
 #include "engine/render/SdlHandles.h"
 
+struct SDL_FPoint;
+struct SDL_Rect;
+struct SDL_Vertex;
+
 namespace eng {
 
 class Texture2D;
@@ -57,6 +61,16 @@ public:
     void upload(Texture2D* texture) { textureFor(texture); }
 
     SDL_Renderer* getSDLRenderer() const { return renderer_; }
+    // The clip in force, in output pixels (enabled false: none).
+    struct Clip {
+        bool enabled = false;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // Narrows the clip to the design rectangle, inside the clip already in force, and keeps the
+    // clip it replaces in `previous` for restoreClip. False when nothing of the rectangle shows:
+    // the clip is left as it was and drawing can be skipped.
+    bool narrowClip(const Rect& design, Clip& previous);
+    void restoreClip(const Clip& previous);
     // Largest texture side this renderer takes; 0 when it names no limit (the software one).
     int getMaxTextureSize() const { return maxTextureSize_; }
     // False when nothing of the rectangle `local` of a node with transform `world` can show.

@@ -25,8 +25,6 @@
 #include "engine/tiled/TiledMap.h"
 #include "game/common/GameSettings.h"
 #include "game/common/SceneTags.h"
-#include "game/profile/UserInfo.h"
-#include "game/screens/TipLayer.h"
 #include "wire/Des.h"
 
 namespace {
@@ -223,8 +221,23 @@ std::string Global::desDecrypt(const std::string& data, const std::string& key) 
     return wire::desDecrypt(data, key);
 }
 
+namespace {
+// Both constant-initialised, so an offer made while other files are being initialised stays.
+Global::UidSource encryptFileOwner = nullptr;
+Global::TipShower tipShower = nullptr;
+
+const std::string& ownerUid() {
+    static const std::string none;
+    return encryptFileOwner ? encryptFileOwner() : none;
+}
+}  // namespace
+
+void Global::setEncryptFileOwner(UidSource owner) {
+    encryptFileOwner = owner;
+}
+
 std::string Global::getEncryptFilePath() {
-    const std::string& uid = UserInfo::getInstance()->uid;
+    const std::string& uid = ownerUid();
     if (!isSafeFileName(uid)) return "";
     return eng::FileUtils::getInstance().getWritablePath() + uid + "_enc";
 }
@@ -232,8 +245,7 @@ std::string Global::getEncryptFilePath() {
 void Global::genEncryptFile(const std::string& text) {
     std::string path = getEncryptFilePath();
     if (path.empty()) {
-        eng::log("open encfile error %s",
-                 (UserInfo::getInstance()->uid + "_enc (not a safe file name)").c_str());
+        eng::log("open encfile error %s", (ownerUid() + "_enc (not a safe file name)").c_str());
         return;
     }
     if (!eng::FileUtils::getInstance().writeStringToFile(desEncrypt(text, desKey()), path)) {
@@ -307,13 +319,11 @@ void Global::commentApp() {
 }
 
 void Global::getTip(int type) {
-    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (scene == nullptr) return;
-    eng::RefPtr<TipLayer> tip = TipLayer::create(type, nullptr, 0, 0, 0);
-    if (!tip) return;
-    scene->addChild(tip, SceneTags::kTip, SceneTags::kTip);
-    tip->pause();
-    tip->moveIn();
+    if (tipShower) tipShower(type);
+}
+
+void Global::setTipShower(TipShower shower) {
+    tipShower = shower;
 }
 
 void Global::addMapBg(eng::Node* parent) {

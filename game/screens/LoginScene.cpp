@@ -10,9 +10,9 @@
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
-#include "game/app/AppShell.h"
 #include "game/bridge/PlatformBridge.h"
 #include "game/common/Global.h"
+#include "game/common/LifeCycleEvents.h"
 #include "game/common/MyButton.h"
 #include "game/common/MyDialogBox.h"
 #include "game/online/NetworkUtil.h"
@@ -225,7 +225,7 @@ void LoginScene::onEnter() {
     // A cancelled WeChat sign-in never calls back: the game just comes back to the front. If no
     // answer follows within a grace time, the menu is enabled again so that the player can retry.
     foregroundListener = eng::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-        AppShell::kEventEnterForeground, [this](eng::EventCustom*) {
+        LifeCycleEvents::kEnterForeground, [this](eng::EventCustom*) {
             if (!signInPending) return;
             scheduleOnce(
                 [this](float) {

@@ -38,17 +38,18 @@ constexpr int kBeanCount = 20;
 const eng::Color3B kGrey(150, 150, 150);
 const char* const kFont = "fonts/SIMHEI.TTF";
 
-struct ButtonSpec {
-    int id;
+// One button of the menu and the caption under it.
+struct MenuEntry {
+    int id;  // what menuCallback is told
     const char* frame;
     eng::Vec2 position;
-    int caption;
+    int caption;  // caption number in desc.xml
     int fontSize;
-    bool white;
+    bool white;  // else grey
 };
 
 // In the order they are added.
-const ButtonSpec kButtons[] = {
+const MenuEntry kEntries[] = {
     {1, "endless.png", {780, 352}, 78, 44, true},   {2, "pk.png", {1263, 341}, 79, 44, true},
     {8, "help01.png", {85, 133}, 35, 32, false},    {3, "rank01.png", {250, 133}, 30, 32, false},
     {6, "set01.png", {420, 133}, 33, 32, false},    {4, "skin01.png", {1820, 985}, 41, 32, false},
@@ -83,7 +84,7 @@ bool StartScene::init() {
     menu->setPosition(0, 0);
     addChild(menu, 2);
     mainMenu = menu.get();
-    for (const ButtonSpec& spec : kButtons) addButton(spec.frame, spec.position, spec.id);
+    for (const MenuEntry& entry : kEntries) addButton(entry.frame, entry.position, entry.id);
     if (auto tip = eng::Sprite::createWithSpriteFrameName("noticetip.png")) {
         tip->setPosition(1870, 570);
         tip->setVisible(false);
@@ -157,11 +158,11 @@ void StartScene::addButton(const char* frame, eng::Vec2 position, int id) {
             addChild(glow, 1);
         }
     }
-    for (const ButtonSpec& spec : kButtons) {
-        if (spec.id != id) continue;
-        auto caption = eng::Label::createWithTTF(Global::readXml(spec.caption), kFont, spec.fontSize);
+    for (const MenuEntry& entry : kEntries) {
+        if (entry.id != id) continue;
+        auto caption = eng::Label::createWithTTF(Global::readXml(entry.caption), kFont, entry.fontSize);
         if (!caption) break;
-        caption->setColor(spec.white ? eng::Color3B::WHITE : kGrey);
+        caption->setColor(entry.white ? eng::Color3B::WHITE : kGrey);
         const float y =
             position.y - button->getContentSize().height / 2 - caption->getContentSize().height / 2 - 20;
         caption->setPosition(x - 10, y);
@@ -256,18 +257,25 @@ void StartScene::changeHeadCallback(eng::Ref*) {
     UiSound::click();
     setMenuEnable(false);
     // The picker outlives this menu, so its listener finds the menu again instead of keeping it.
-    bool opened = ImagePicker::getInstance()->callImagePickerWithPhotoAndCamera([](const std::string& path) {
-        // A picture that is too large or does not decode changes nothing; the player is told.
-        const HeadImage::Refusal refusal = MySqlite::getInstance()->sendHeadDataToServer(path);
-        if (refusal != HeadImage::Refusal::NONE) {
-            Global::showInfo(Global::readXml(refusal == HeadImage::Refusal::TOO_LARGE ? kTooLargeText : kUnreadableText));
-            return;
-        }
-        UserInfo::getInstance()->headChanged = true;
-        if (auto* menu = dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene())) {
-            menu->scheduleOnce([menu](float dt) { menu->loading(dt); }, kHeadChangeSeconds, "loading");
-        }
-    });
+    bool opened = ImagePicker::getInstance()->callImagePickerWithPhotoAndCamera(
+        [](const std::string& path) {
+            // A picture that is too large or does not decode changes nothing; the player is told.
+            const HeadImage::Refusal refusal = MySqlite::getInstance()->sendHeadDataToServer(path);
+            if (refusal != HeadImage::Refusal::NONE) {
+                Global::showInfo(Global::readXml(refusal == HeadImage::Refusal::TOO_LARGE ? kTooLargeText
+                                                                                          : kUnreadableText));
+                return;
+            }
+            UserInfo::getInstance()->headChanged = true;
+            if (auto* menu = dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene())) {
+                menu->scheduleOnce([menu](float dt) { menu->loading(dt); }, kHeadChangeSeconds, "loading");
+            }
+        },
+        [] {
+            // The dialog has gone: the main menu, when it is the running scene, gets its buttons back.
+            if (auto* menu = dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene()))
+                menu->setMenuEnable(true);
+        });
     if (!opened) setMenuEnable(true);
 }
 

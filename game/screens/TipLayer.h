@@ -21,6 +21,8 @@ public:
     static constexpr int kTag = SceneTags::kTip;  // the scene's child tag and drawing order
     static eng::RefPtr<TipLayer> create(int type, eng::Node* node, int price, int itemId, int currency);
     static eng::RefPtr<TipLayer> createWithGold(int index);
+    // A tip of that type, paused under its own panel, moving in over the running scene (Global::getTip).
+    static void showOverRunningScene(int type);
 
     bool init(int type, eng::Node* node, int price, int itemId, int currency);
     bool initWithGold(int index);

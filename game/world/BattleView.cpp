@@ -2,16 +2,16 @@
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/common/SceneTags.h"
 
 namespace {
-constexpr int kViewTag = 2;  // the battle scene's child that shows the battle
 // Constant-initialised, so a maker offered while other files are being initialised stays set.
 BattleView::Maker viewMaker = nullptr;
 }  // namespace
 
 BattleView* BattleView::current() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    return scene ? dynamic_cast<BattleView*>(scene->getChildByTag(kViewTag)) : nullptr;
+    return scene ? dynamic_cast<BattleView*>(scene->getChildByTag(SceneTags::kHud)) : nullptr;
 }
 
 void BattleView::setMaker(Maker maker) {

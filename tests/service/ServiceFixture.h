@@ -14,7 +14,7 @@
 
 #include "Client.h"
 #include "PostgresServer.h"
-#include "service/Service.h"
+#include "service/app/Service.h"
 
 namespace testing_service {
 

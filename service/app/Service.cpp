@@ -1,4 +1,4 @@
-#include "service/Service.h"
+#include "service/app/Service.h"
 
 #include <filesystem>
 
