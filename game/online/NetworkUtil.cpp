@@ -15,6 +15,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Scene.h"
+#include "game/bridge/NativeHandlers.h"
 #include "game/common/Global.h"
 #include "game/common/SceneTags.h"
 #include "game/online/AccountCopy.h"
@@ -105,6 +106,17 @@ bool isUsableRoomId(const std::string& id) {
 void enableLoginMenu() {
     if (LoginScene* login = runningSceneAs<LoginScene>()) login->setLoginMenuEnabled(true);
 }
+
+// The platform half's sign-in and share reports come to the service client.
+const bool kHandlersOffered = [] {
+    NativeHandlers::setSignedIn([](const std::string& uid, const std::string& name, const std::string& headUrl) {
+        if (NetworkUtil* net = NetworkUtil::getInstance()) net->wxCallBack(uid, name, headUrl);
+    });
+    NativeHandlers::setShared([] {
+        if (NetworkUtil* net = NetworkUtil::getInstance()) net->shareReward();
+    });
+    return true;
+}();
 
 }  // namespace
 
