@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "PostgresServer.h"
+#include "RedisServer.h"
 #include "service/Service.h"
 
 namespace testing_service {
@@ -153,6 +154,7 @@ protected:
         s.port = 0;
         s.dataDir = dir.path.string();
         s.storeUri = storeUri;
+        s.roomsUri = roomsUri;
         s.roomSize = roomSize;
         s.roomTimeoutSeconds = 10;
         s.pageSize = 20;
@@ -195,6 +197,7 @@ protected:
 
     TempDir dir;
     std::string storeUri;  // empty: SQLite in dir
+    std::string roomsUri;  // empty: rooms in the process
     int roomSize = 3;
     size_t uploadLimit = 256 * 1024;
     std::atomic<long long> clockMs{1000000};
@@ -226,5 +229,29 @@ inline std::string storeKindName(const ::testing::TestParamInfo<StoreKind>& info
 #define SNAKE_EVERY_STORE(fixture)                                                                     \
     INSTANTIATE_TEST_SUITE_P(Stores, fixture, ::testing::Values(StoreKind::SQLITE, StoreKind::POSTGRES), \
                              storeKindName)
+
+enum class RoomsKind { LOCAL, REDIS };
+
+// The same cases once per rooms back end: in the process, and a fresh database on the test's
+// own Redis server.
+class RoomsBackendTest : public ServiceTest, public ::testing::WithParamInterface<RoomsKind> {
+protected:
+    void SetUp() override {
+        if (GetParam() == RoomsKind::REDIS) {
+            auto& server = RedisServer::shared();
+            if (!server.reason().empty()) GTEST_SKIP() << server.reason();
+            roomsUri = server.freshDatabase();
+        }
+        ServiceTest::SetUp();
+    }
+};
+
+inline std::string roomsKindName(const ::testing::TestParamInfo<RoomsKind>& info) {
+    return info.param == RoomsKind::LOCAL ? "Local" : "Redis";
+}
+
+#define SNAKE_EVERY_ROOMS(fixture)                                                                    \
+    INSTANTIATE_TEST_SUITE_P(Rooms, fixture, ::testing::Values(RoomsKind::LOCAL, RoomsKind::REDIS), \
+                             roomsKindName)
 
 }  // namespace testing_service
