@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "fuzz/FuzzTargets.h"
-#include "service/Service.h"
 #include "service/api/Api.h"
+#include "service/app/Service.h"
 #include "service/http/FormBody.h"
 #include "service/rooms/RoomManager.h"
 #include "wire/Des.h"

@@ -7,8 +7,8 @@
 #include <limits>
 #include <sstream>
 
-#include "service/rooms/RedisPool.h"
-#include "service/store/PgPool.h"
+#include "service/HiddenPassword.h"
+#include "service/RedisAddress.h"
 
 #ifndef SNAKE_DEFAULT_DES_KEY
 #error "the build passes the game's DES key setting as SNAKE_DEFAULT_DES_KEY"
@@ -117,8 +117,7 @@ bool Settings::set(const std::string& key, const std::string& value, std::string
             roomsUri.clear();
             return true;
         }
-        RedisPool::Address address;
-        if (!RedisPool::parse(value, address, error)) {
+        if (!parseRedisAddress(value)) {
             error = "setting rooms wants local or redis://HOST:PORT/DB";
             return false;
         }
@@ -186,11 +185,11 @@ std::string Settings::validate() const {
 }
 
 std::string Settings::storeText() const {
-    return storeUri.empty() ? "sqlite:" + dataDir : PgPool::shown(storeUri);
+    return storeUri.empty() ? "sqlite:" + dataDir : withPasswordHidden(storeUri);
 }
 
 std::string Settings::roomsText() const {
-    return roomsUri.empty() ? "local" : RedisPool::shown(roomsUri);
+    return roomsUri.empty() ? "local" : withPasswordHidden(roomsUri);
 }
 
 std::string Settings::describe() const {

@@ -1,5 +1,8 @@
 #include "engine/render/FontCache.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
 

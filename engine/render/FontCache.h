@@ -13,6 +13,9 @@
 
 namespace eng {
 
+// A font at one size, as the text functions of engine/render take it (only they look inside).
+using Font = TTF_Font;
+
 class FontCache {
 public:
     static FontCache& getInstance();

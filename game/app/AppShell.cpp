@@ -5,10 +5,11 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "game/bridge/DesktopPhotoPicker.h"
 #include "game/common/Global.h"
+#include "game/common/SceneTags.h"
 #include "game/profile/RecordSaver.h"
 #include "game/profile/UserInfo.h"
-#include "game/bridge/DesktopPhotoPicker.h"
 #include "game/screens/FrontHooks.h"
 #include "game/screens/LogoScene.h"
 #include "game/world/BattleQuickStart.h"
@@ -19,7 +20,6 @@ constexpr float kDesignWidth = 1920.0f;        // design pixels
 constexpr float kDesignHeight = 1080.0f;       // design pixels
 constexpr double kFrameInterval = 1.0 / 60.0;  // seconds
 constexpr int kPkMode = 2;
-constexpr int kTipTag = 1000;
 constexpr int kLeftRoomTip = 8;  // "taken out of the PK room"
 }  // namespace
 
@@ -78,7 +78,7 @@ void AppShell::applicationWillTerminate() {
 
 void AppShell::shotOffRoom() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildByTag(kTipTag)) return;
+    if (!scene || scene->getChildByTag(SceneTags::kTip)) return;
     Global::getTip(kLeftRoomTip);
 }
 

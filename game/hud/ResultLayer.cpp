@@ -14,6 +14,7 @@
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"
 #include "game/common/MyDialogBox.h"
+#include "game/common/SceneTags.h"
 #include "game/profile/MySqlite.h"
 #include "game/profile/RecordSaver.h"
 #include "game/profile/UserInfo.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kWorldTag = 1;
 constexpr float kPopSeconds = 0.3f;
 const eng::Color3B kGrey(150, 150, 150);
 const char* const kFont = "fonts/SIMHEI.TTF";
@@ -202,7 +202,8 @@ void ResultLayer::moveOut() {
 
 void ResultLayer::stopWorld() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (eng::Node* world = scene ? scene->getChildByTag(kWorldTag) : nullptr) world->unscheduleUpdate();
+    if (eng::Node* world = scene ? scene->getChildByTag(SceneTags::kWorld) : nullptr)
+        world->unscheduleUpdate();
 }
 
 void ResultLayer::backCallback(eng::Ref*) {

@@ -16,9 +16,10 @@
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
-#include "game/hud/UiLayer.h"
+#include "game/common/SceneTags.h"
 #include "game/online/AccountCopy.h"
 #include "game/online/ActivityView.h"
+#include "game/online/BestRecordView.h"
 #include "game/online/LeaderboardView.h"
 #include "game/online/PkStateReader.h"
 #include "game/online/ReplyParser.h"
@@ -36,21 +37,15 @@
 
 namespace {
 
-// Child tags of the running scene that replies look for.
-constexpr int kWorldTag = 1;
-constexpr int kHudTag = 2;
-constexpr int kPkOverlayTag = 4;
-constexpr int kLeaderboardTag = 11;
-constexpr int kActivityTag = 13;
-constexpr int kTipTag = 1000;
 constexpr int kBoardRepliesToBuild = 4;  // two first pages and two places
 const char* const kCurrentVersion = "v1.1";
 const char* const kNothing = "-1";
 
 // The screen whose visit a reply belongs to; 0 for replies of no screen visit.
 int screenOfReply(const std::string& tag) {
-    if (tag == "len" || tag == "breakNum" || tag == "lenPos" || tag == "breakNumPos") return kLeaderboardTag;
-    if (tag == "activityInfo") return kActivityTag;
+    if (tag == "len" || tag == "breakNum" || tag == "lenPos" || tag == "breakNumPos")
+        return SceneTags::kLeaderboards;
+    if (tag == "activityInfo") return SceneTags::kActivities;
     return 0;
 }
 
@@ -93,7 +88,7 @@ bool recordOnce(const UserInfo::PrizeInfo& entry) {
 void liftPkOverlay(GameLayer& world) {
     if (!world.pkLoading) return;
     world.pkLoading = false;
-    if (eng::Scene* scene = runningScene()) scene->removeChildByTag(kPkOverlayTag);
+    if (eng::Scene* scene = runningScene()) scene->removeChildByTag(SceneTags::kPkOverlay);
 }
 
 // Room ids are opaque, but each goes unescaped into a form body: 1 to 128 URL-safe characters.
@@ -366,7 +361,7 @@ void NetworkUtil::headBack(const std::string& tag, const std::string& reply, con
     }
     // An open leaderboard shows the new pictures in place of default heads.
     if (stored) {
-        if (auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag)) board->headsArrived();
+        if (auto* board = runningChildAs<LeaderboardView>(SceneTags::kLeaderboards)) board->headsArrived();
     }
 }
 
@@ -384,7 +379,7 @@ void NetworkUtil::handleReply(const std::string& tag, const std::string& reply) 
     } else if (tag == "receiveInfo") {
         if (!nothing) {
             receiveInfo(reply);
-        } else if (GameLayer* world = runningChildAs<GameLayer>(kWorldTag)) {
+        } else if (GameLayer* world = runningChildAs<GameLayer>(SceneTags::kWorld)) {
             // Nobody else in the room yet: the matchmaking overlay gives way to the battle all the same.
             liftPkOverlay(*world);
         }
@@ -407,7 +402,8 @@ void NetworkUtil::handleReply(const std::string& tag, const std::string& reply) 
         if (!nothing) boardPlaceBack(reply, tag == "lenPos");
     } else if (tag == "len" || tag == "breakNum") {
         if (nothing) {
-            if (auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag)) board->clearRequestPending();
+            if (auto* board = runningChildAs<LeaderboardView>(SceneTags::kLeaderboards))
+                board->clearRequestPending();
         } else {
             boardBack(reply, tag == "len");
         }
@@ -422,7 +418,7 @@ void NetworkUtil::handleReply(const std::string& tag, const std::string& reply) 
             connectFail();
         } else {
             UserInfo::getInstance()->roomId = reply;
-            GameLayer* world = runningChildAs<GameLayer>(kWorldTag);
+            GameLayer* world = runningChildAs<GameLayer>(SceneTags::kWorld);
             if (world && world->player) world->player->sendInitInfoToServer(0);
         }
     }
@@ -435,10 +431,11 @@ void NetworkUtil::connectFail(const std::string& tag) {
     if (tag == "getVersion") {
         enableLoginMenu();
     } else if (tag == "breakNum") {
-        if (auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag)) board->initRanklist();
+        if (auto* board = runningChildAs<LeaderboardView>(SceneTags::kLeaderboards)) board->initRanklist();
     } else if (tag == "len") {
         // A lost length page must not keep the board from asking again for the rest of the visit.
-        if (auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag)) board->clearRequestPending();
+        if (auto* board = runningChildAs<LeaderboardView>(SceneTags::kLeaderboards))
+            board->clearRequestPending();
     } else if (tag == "topBest") {
         setBestLine(kNothing);
     } else if (tag == "battle" || tag == "checkNet") {
@@ -449,7 +446,7 @@ void NetworkUtil::connectFail(const std::string& tag) {
         if (runningSceneAs<LoginScene>()) connectFail();
     } else if (tag == "receiveInfo") {
         // A lost state post takes a living player out of the room, then the failure tip.
-        GameLayer* world = runningChildAs<GameLayer>(kWorldTag);
+        GameLayer* world = runningChildAs<GameLayer>(SceneTags::kWorld);
         if (world && world->leaveRoom()) connectFail();
     }
     // Other tags: nothing.
@@ -463,7 +460,7 @@ void NetworkUtil::connectFail() {
         login->showTip(2);
         return;
     }
-    if (scene->getChildByTag(kTipTag)) return;
+    if (scene->getChildByTag(SceneTags::kTip)) return;
     Global::getTip(2);
 }
 
@@ -515,7 +512,7 @@ void NetworkUtil::activityInfoBack(const std::string& text) {
     UserInfo* user = UserInfo::getInstance();
 
     if (StartScene* menu = runningSceneAs<StartScene>()) {
-        if (auto* screen = dynamic_cast<ActivityView*>(menu->getChildByTag(kActivityTag))) {
+        if (auto* screen = dynamic_cast<ActivityView*>(menu->getChildByTag(SceneTags::kActivities))) {
             for (const auto& entry : entries) {
                 if (!isRunning(entry) || entry.type == 7 || entry.type == 8) continue;
                 if (entry.type == 5) {
@@ -580,7 +577,7 @@ void NetworkUtil::breakNumBack(const std::string& text) {
 void NetworkUtil::boardBack(const std::string& text, bool lengthBoard) {
     std::vector<UserInfo::UserData> rows;
     if (!ReplyParser::parseBoardRows(text, lengthBoard ? "lenTopBack" : "breakNumTopBack", rows)) return;
-    auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag);
+    auto* board = runningChildAs<LeaderboardView>(SceneTags::kLeaderboards);
     if (!board) return;
     auto& list = lengthBoard ? UserInfo::getInstance()->lenTop : UserInfo::getInstance()->killsTop;
     list.insert(list.end(), rows.begin(), rows.end());
@@ -593,7 +590,7 @@ void NetworkUtil::boardBack(const std::string& text, bool lengthBoard) {
 }
 
 void NetworkUtil::boardPlaceBack(const std::string& reply, bool lengthBoard) {
-    auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag);
+    auto* board = runningChildAs<LeaderboardView>(SceneTags::kLeaderboards);
     if (!board) return;
     int place = 0;
     if (ReplyParser::parseInt(reply, place) && (place < 1 || place > kMaxPlace)) {
@@ -609,28 +606,25 @@ void NetworkUtil::boardPlaceBack(const std::string& reply, bool lengthBoard) {
 }
 
 void NetworkUtil::setBestLine(const std::string& reply) {
-    UiLayer* hud = runningChildAs<UiLayer>(kHudTag);
+    auto* hud = runningChildAs<BestRecordView>(SceneTags::kHud);
     if (!hud) return;
     std::string name;
     int value = 0;
     if (reply != kNothing && ReplyParser::parseTopBest(reply, name, value)) {
-        hud->bestName = name;
         // The shown best is the reply's length plus 400, saturated: a reply near INT_MAX overflowed.
-        hud->bestValue = value > INT_MAX - 400 ? INT_MAX : value + 400;
+        hud->setBestRecord(name, value > INT_MAX - 400 ? INT_MAX : value + 400);
     } else {
         if (reply != kNothing)
             eng::log("topBest: reply \"%.64s\" has no name;;;number; a random line instead", reply.c_str());
-        hud->bestName = hud->getRandomName();
-        hud->bestValue = Global::randInt(200, 800);
+        hud->showInventedBest();
     }
-    hud->setBestLabel();
 }
 
 void NetworkUtil::receiveInfo(const std::string& text) {
     std::vector<UserInfo::InitRealSnakeInfo>& records = stateScratch;
     records.clear();
     if (!PkStateReader::parseStates(text, records)) return;
-    GameLayer* world = runningChildAs<GameLayer>(kWorldTag);
+    GameLayer* world = runningChildAs<GameLayer>(SceneTags::kWorld);
     if (!world) return;  // the battle is over
     liftPkOverlay(*world);
     for (const auto& record : records) world->receiveInitRealInfo(record);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/common/SceneTags.h"
 #include "game/hud/ResultLayer.h"
 #include "game/online/NetworkUtil.h"
 #include "game/profile/MySqlite.h"
@@ -30,7 +31,7 @@ void FrontHooks::install() {
         GameLayer* world = GameLayer::current();
         const Snake* player = world ? world->player.get() : nullptr;
         result->showDeath(player ? player->getKilledBy() : "", world ? world->playerSeconds : 0.0f);
-        scene->addChild(result, kResultZOrder);
+        scene->addChild(result, SceneTags::kResultZOrder);
         result->openAfter(ResultLayer::kDeathSeconds);
     });
 }

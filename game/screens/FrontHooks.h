@@ -6,7 +6,4 @@
 class FrontHooks {
 public:
     static void install();
-
-    // The result panel draws above the world and the HUD, below tip dialogs (1000).
-    static constexpr int kResultZOrder = 100;
 };

@@ -10,9 +10,9 @@
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
-#include "game/app/AppShell.h"
 #include "game/bridge/PlatformBridge.h"
 #include "game/common/Global.h"
+#include "game/common/LifeCycleEvents.h"
 #include "game/common/MyButton.h"
 #include "game/common/MyDialogBox.h"
 #include "game/online/NetworkUtil.h"
@@ -30,7 +30,6 @@ namespace {
 constexpr int kVisitorDialogTag = 9;
 // A notice box sits above the title, the buttons and the beans (else they cover it and take its touches).
 constexpr int kNoticeZ = 10;
-constexpr int kTipTag = 1000;
 constexpr float kPopSeconds = 0.3f;
 constexpr int kBallCount = 20;
 constexpr float kSignInGraceSeconds = 3.0f;  // after coming back to the front
@@ -226,7 +225,7 @@ void LoginScene::onEnter() {
     // A cancelled WeChat sign-in never calls back: the game just comes back to the front. If no
     // answer follows within a grace time, the menu is enabled again so that the player can retry.
     foregroundListener = eng::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-        AppShell::kEventEnterForeground, [this](eng::EventCustom*) {
+        LifeCycleEvents::kEnterForeground, [this](eng::EventCustom*) {
             if (!signInPending) return;
             scheduleOnce(
                 [this](float) {
@@ -246,7 +245,7 @@ void LoginScene::onExit() {
 
 void LoginScene::removeWaiting() {
     // Every tip with the tag goes: a tip left behind would keep the menu paused.
-    while (eng::Node* tip = getChildByTag(kTipTag)) tip->removeFromParentAndCleanup(true);
+    while (eng::Node* tip = getChildByTag(TipLayer::kTag)) tip->removeFromParentAndCleanup(true);
 }
 
 void LoginScene::showTip(int type) {
@@ -255,7 +254,7 @@ void LoginScene::showTip(int type) {
     removeWaiting();
     auto tip = TipLayer::create(type, nullptr, 0, 0, 0);
     if (!tip) return;
-    addChild(tip, kTipTag, kTipTag);
+    addChild(tip, TipLayer::kTag, TipLayer::kTag);
     tip->pause();
     tip->moveIn();
 }

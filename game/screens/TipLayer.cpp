@@ -6,10 +6,12 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
 #include "game/bridge/PlatformBridge.h"
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"
 #include "game/common/MyDialogBox.h"
+#include "game/common/SceneTags.h"
 #include "game/profile/UserInfo.h"
 #include "game/screens/LoginScene.h"
 #include "game/screens/Modal.h"
@@ -20,7 +22,6 @@
 
 namespace {
 
-constexpr int kTipTag = 1000;
 constexpr int kWaitTag = 10001;
 constexpr float kSlideSeconds = 0.3f;
 const eng::Color3B kMessageGrey(166, 166, 166);
@@ -50,7 +51,19 @@ int messageOf(int type) {
     }
 }
 
+// Global's tip shortcut sits below the screens: the tip dialog offers how it is put up.
+const bool kTipShowerOffered = (Global::setTipShower(&TipLayer::showOverRunningScene), true);
 }  // namespace
+
+void TipLayer::showOverRunningScene(int type) {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return;
+    eng::RefPtr<TipLayer> tip = TipLayer::create(type, nullptr, 0, 0, 0);
+    if (!tip) return;
+    scene->addChild(tip, SceneTags::kTip, SceneTags::kTip);
+    tip->pause();
+    tip->moveIn();
+}
 
 eng::RefPtr<TipLayer> TipLayer::create(int type, eng::Node* node, int price, int itemId, int currency) {
     eng::RefPtr<TipLayer> layer(new TipLayer());
@@ -129,7 +142,8 @@ void TipLayer::addPanel(int messageText, int messageSize) {
         message->setColor(kMessageGrey);
         if (type == 7) {
             // The text and the dots after it are centred as one group.
-            message->setPosition(dots.centreAfterText(message->getContentSize().width, win.width / 2, 4), 510);
+            message->setPosition(dots.centreAfterText(message->getContentSize().width, win.width / 2, 4),
+                                 510);
         } else {
             message->setPosition(win.width / 2, 575);
         }
@@ -156,7 +170,7 @@ void TipLayer::addButtons(const std::vector<std::pair<int, std::function<void(en
 }
 
 void TipLayer::pause() {
-    pausedBelow = Modal::pauseOthers(getParent(), kTipTag);
+    pausedBelow = Modal::pauseOthers(getParent(), kTag);
 }
 
 void TipLayer::onExit() {

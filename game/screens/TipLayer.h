@@ -9,6 +9,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "game/common/SceneTags.h"
 #include "game/screens/DotRow.h"
 
 class TipLayer : public eng::Layer {
@@ -17,13 +18,16 @@ public:
     // 5 identity number empty, 7 waiting (animated dots, no button), 8 taken out of the PK room,
     // 9 WeChat sign-in not available on this device.
     static constexpr int kSignInUnavailable = 9;
+    static constexpr int kTag = SceneTags::kTip;  // the scene's child tag and drawing order
     static eng::RefPtr<TipLayer> create(int type, eng::Node* node, int price, int itemId, int currency);
     static eng::RefPtr<TipLayer> createWithGold(int index);
+    // A tip of that type, paused under its own panel, moving in over the running scene (Global::getTip).
+    static void showOverRunningScene(int type);
 
     bool init(int type, eng::Node* node, int price, int itemId, int currency);
     bool initWithGold(int index);
 
-    // Pauses every other child of the parent (tag other than 1000) that is not paused yet; these
+    // Pauses every other child of the parent (tag other than kTag) that is not paused yet; these
     // resume when the dialog leaves the scene. Call after adding the dialog.
     void pause();
     void moveIn();

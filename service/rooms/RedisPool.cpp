@@ -2,9 +2,9 @@
 
 #include <hiredis/hiredis.h>
 
-#include <cctype>
 #include <cstring>
 
+#include "service/HiddenPassword.h"
 #include "service/Log.h"
 
 namespace svc {
@@ -15,20 +15,6 @@ timeval toTimeval(std::chrono::milliseconds ms) {
     tv.tv_sec = long(ms.count() / 1000);
     tv.tv_usec = long(ms.count() % 1000 * 1000);
     return tv;
-}
-
-bool allDigits(const std::string& text, size_t most) {
-    if (text.empty() || text.size() > most) return false;
-    for (char c : text)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-bool hostName(const std::string& host) {
-    if (host.empty() || host.size() > 253) return false;
-    for (char c : host)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != ':') return false;
-    return true;
 }
 
 void freeReply(const redisReply* reply) {
@@ -56,56 +42,7 @@ bool simpleCommand(redisContext* conn, const std::vector<std::string>& words, st
 
 }  // namespace
 
-bool RedisPool::parse(const std::string& uri, Address& out, std::string& error) {
-    error = "rooms wants local or redis://HOST:PORT/DB";
-    const std::string scheme = "redis://";
-    if (uri.compare(0, scheme.size(), scheme) != 0) return false;
-    std::string rest = uri.substr(scheme.size());
-    Address a;
-    if (size_t at = rest.rfind('@'); at != std::string::npos) {
-        std::string credentials = rest.substr(0, at);
-        size_t colon = credentials.find(':');
-        a.password = colon == std::string::npos ? credentials : credentials.substr(colon + 1);
-        rest = rest.substr(at + 1);
-    }
-    if (size_t slash = rest.find('/'); slash != std::string::npos) {
-        std::string db = rest.substr(slash + 1);
-        if (!db.empty()) {
-            if (!allDigits(db, 4)) return false;
-            a.db = std::stoi(db);
-        }
-        rest = rest.substr(0, slash);
-    }
-    if (!rest.empty() && rest.front() == '[') {  // [::1]:6379
-        size_t close = rest.find(']');
-        if (close == std::string::npos) return false;
-        a.host = rest.substr(1, close - 1);
-        rest = rest.substr(close + 1);
-        if (!rest.empty() && rest.front() != ':') return false;
-    } else {
-        size_t colon = rest.find(':');
-        a.host = rest.substr(0, colon);
-        rest = colon == std::string::npos ? "" : rest.substr(colon);
-    }
-    if (!rest.empty()) {
-        std::string port = rest.substr(1);
-        if (!allDigits(port, 5) || std::stoi(port) < 1 || std::stoi(port) > 65535) return false;
-        a.port = std::stoi(port);
-    }
-    if (!hostName(a.host)) return false;
-    out = a;
-    error.clear();
-    return true;
-}
-
-std::string RedisPool::shown(const std::string& uri) {
-    const std::string scheme = "redis://";
-    size_t at = uri.rfind('@');
-    if (uri.compare(0, scheme.size(), scheme) != 0 || at == std::string::npos) return uri;
-    return scheme + "***" + uri.substr(at);
-}
-
-RedisPool::RedisPool(Address address, std::string shownUri, size_t connections, std::string script)
+RedisPool::RedisPool(RedisAddress address, std::string shownUri, size_t connections, std::string script)
     : address(std::move(address)),
       shownUri(std::move(shownUri)),
       size(connections ? connections : 1),
@@ -117,9 +54,13 @@ RedisPool::~RedisPool() {
 
 std::unique_ptr<RedisPool> RedisPool::open(const std::string& uri, size_t connections, std::string script,
                                            std::string& error) {
-    Address address;
-    if (!parse(uri, address, error)) return nullptr;
-    std::unique_ptr<RedisPool> pool(new RedisPool(address, shown(uri), connections, std::move(script)));
+    auto address = parseRedisAddress(uri);
+    if (!address) {
+        error = "rooms wants local or redis://HOST:PORT/DB";
+        return nullptr;
+    }
+    std::unique_ptr<RedisPool> pool(
+        new RedisPool(*address, withPasswordHidden(uri), connections, std::move(script)));
     redisContext* conn = pool->connect(error);
     if (!conn) return nullptr;
     // The script goes to the server once; calls name it by its SHA-1.

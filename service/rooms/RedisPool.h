@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "service/LogThrottle.h"
+#include "service/RedisAddress.h"
 
 struct redisContext;
 struct redisReply;
@@ -21,17 +22,6 @@ namespace svc {
 
 class RedisPool {
 public:
-    struct Address {
-        std::string host;
-        int port = 6379;
-        int db = 0;
-        std::string password;  // empty: none
-    };
-    // redis://[:PASSWORD@]HOST[:PORT][/DB]; false with a message when it is not one.
-    static bool parse(const std::string& uri, Address& out, std::string& error);
-    // The URI with any password replaced by "***", for logs and errors.
-    static std::string shown(const std::string& uri);
-
     using Reply = std::shared_ptr<const redisReply>;
 
     // Connects once and loads the script, so that a server which cannot be reached is found at
@@ -48,7 +38,7 @@ public:
         kLeaseTimeout{2000};
 
 private:
-    RedisPool(Address address, std::string shownUri, size_t connections, std::string script);
+    RedisPool(RedisAddress address, std::string shownUri, size_t connections, std::string script);
     redisContext* connect(std::string& error);
     redisContext* lease();
     void giveBack(redisContext* conn, bool broken);
@@ -56,7 +46,7 @@ private:
     // A lost server fails every request: one line a second says so.
     void logFailure(const std::string& what);
 
-    const Address address;
+    const RedisAddress address;
     const std::string shownUri;
     const size_t size;
     const std::string script;

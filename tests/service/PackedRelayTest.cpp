@@ -75,15 +75,15 @@ TEST_P(PackedRelayTest, PackedRelayInflatesToThePlainReply) {
             // The same state again: the others' states are the same in both replies.
             auto packed = send(states[0], "gzip, deflate");
             auto plain = send(states[0], "");
-            EXPECT_EQ(plain.header(http::field::content_encoding), "");
+            EXPECT_EQ(plain.header("Content-Encoding"), "");
             if (members == 1) {
                 EXPECT_EQ(packed.body, "-1");
                 EXPECT_EQ(plain.body, "-1");
                 continue;
             }
-            EXPECT_EQ(packed.header(http::field::content_encoding), "gzip");
-            EXPECT_EQ(packed.header(http::field::vary), "Accept-Encoding");
-            EXPECT_EQ(packed.header(http::field::content_type), plain.header(http::field::content_type));
+            EXPECT_EQ(packed.header("Content-Encoding"), "gzip");
+            EXPECT_EQ(packed.header("Vary"), "Accept-Encoding");
+            EXPECT_EQ(packed.header("Content-Type"), plain.header("Content-Type"));
             EXPECT_EQ(gunzip(packed.body), plain.body);
             EXPECT_EQ(plain.body.front(), '[');
             if (len >= 20) {
@@ -100,13 +100,13 @@ TEST_P(PackedRelayTest, StateOfASenderThatDidNotPackGoesOutPlain) {
     send(state("a", a, 5, 1), "gzip");
     send(state("b", b, 5, 2), "");  // b's client does not take gzip
     auto relay = send(state("c", c, 5, 3), "gzip");
-    EXPECT_EQ(relay.header(http::field::content_encoding), "");
-    EXPECT_EQ(relay.header(http::field::vary), "Accept-Encoding");
+    EXPECT_EQ(relay.header("Content-Encoding"), "");
+    EXPECT_EQ(relay.header("Vary"), "Accept-Encoding");
     EXPECT_EQ(relay.body, send(state("c", c, 5, 3), "").body);
     // Once b packs, the relay to c goes out packed again.
     send(state("b", b, 5, 2), "gzip");
     auto packed = send(state("c", c, 5, 3), "gzip");
-    EXPECT_EQ(packed.header(http::field::content_encoding), "gzip");
+    EXPECT_EQ(packed.header("Content-Encoding"), "gzip");
     EXPECT_EQ(gunzip(packed.body), relay.body);
 }
 
@@ -153,6 +153,6 @@ TEST_F(UnpackedRelayTest, RelaysGoOutPlainWhenPackingIsOff) {
     std::string a = join("a"), b = join("b");
     send(state("a", a, 5, 1), "gzip");
     auto relay = send(state("b", b, 5, 2), "gzip");
-    EXPECT_EQ(relay.header(http::field::content_encoding), "");
+    EXPECT_EQ(relay.header("Content-Encoding"), "");
     EXPECT_EQ(relay.body.substr(0, 9), "[{\"uid\":\"");
 }

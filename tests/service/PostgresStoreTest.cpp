@@ -59,7 +59,7 @@ TEST_F(PostgresStoreTest, ALostServerAnswers503AndTheServiceReconnectsWhenItIsBa
     EXPECT_EQ(client->form("method=userTop&type=len&startPos=0").status, 503);
     EXPECT_NE(uploadAccount(named("bob", "Bob")), "1");
     // Operators see the lost server as storage errors, not as nothing.
-    EXPECT_NE(Client(service->metricsPort()).ask(http::verb::get, "/metrics").body.find("snake_storage_errors_total 3"),
+    EXPECT_NE(Client(service->metricsPort()).ask("GET", "/metrics").body.find("snake_storage_errors_total 3"),
               std::string::npos);
     ASSERT_TRUE(server().start());
     EXPECT_EQ(accountName(*client, "alice"), "Alice");

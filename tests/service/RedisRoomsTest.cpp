@@ -64,7 +64,7 @@ TEST(RoomsSetting, LocalOrARedisAddress) {
         {"local", true, "local"},
         {"redis://127.0.0.1:6379/0", true, "redis://127.0.0.1:6379/0"},
         {"redis://rooms.example:7000/3", true, "redis://rooms.example:7000/3"},
-        {"redis://:hunter2@10.0.0.5:6379/1", true, "redis://***@10.0.0.5:6379/1"},
+        {"redis://:hunter2@10.0.0.5:6379/1", true, "redis://:***@10.0.0.5:6379/1"},
         {"redis://[::1]:6379", true, "redis://[::1]:6379"},
         {"redis://", false, ""},
         {"redis://host:0/1", false, ""},
@@ -95,7 +95,7 @@ TEST_F(RedisRoomsTest, AnUnreachableServerAtStartIsAnErrorNamingItWithoutItsPass
     svc::Service other(s);
     std::string error;
     ASSERT_FALSE(other.start(error));
-    EXPECT_NE(error.find("cannot reach the rooms server redis://***@127.0.0.1:"), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot reach the rooms server redis://:***@127.0.0.1:"), std::string::npos) << error;
     EXPECT_EQ(error.find("hunter2"), std::string::npos) << error;
 }
 
@@ -149,7 +149,7 @@ TEST_F(RedisRoomsTest, TwoInstancesSeatAndRelayOneRoom) {
     send(*client, "a", a, 0, "gzip");
     send(other, "b", b, 0, "gzip");
     auto toC = send(other, "c", c, 0, "gzip");  // c's first post goes through the other instance
-    EXPECT_EQ(toC.header(http::field::content_encoding), "gzip");
+    EXPECT_EQ(toC.header("Content-Encoding"), "gzip");
     auto plainToC = send(other, "c", c);
     EXPECT_EQ(uidsIn(plainToC.body), (std::set<std::string>{"a", "b"}));
     EXPECT_EQ(uidsIn(send(*client, "a", a).body), (std::set<std::string>{"b", "c"}));

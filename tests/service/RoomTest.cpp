@@ -47,7 +47,7 @@ TEST_P(RoomTest, JoinRelayAndFullRoomOpensANewOne) {
     // a client that takes it.
     auto plain =
         client->post(svc::Api::kFormPath.data(), "method=sendInfo&infoStr=" + pkState("a", a), "", "gzip");
-    EXPECT_EQ(plain.header(http::field::content_encoding), "");
+    EXPECT_EQ(plain.header("Content-Encoding"), "");
     EXPECT_EQ(uidsIn(plain.body), (std::set<std::string>{"b", "c"}));
 }
 

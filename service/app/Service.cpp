@@ -1,6 +1,5 @@
-#include "service/Service.h"
+#include "service/app/Service.h"
 
-#include <boost/asio/steady_timer.hpp>
 #include <filesystem>
 
 #include "service/BoundPort.h"
@@ -61,24 +60,14 @@ bool Service::start(std::string& error) {
     Context context{*storage, *roomManager, settings};
     context.metrics = &metrics;
     api = std::make_unique<Api>(context);
-    server = std::make_unique<HttpServer>(settings, *api, &metrics);
-    sweepTimer = std::make_unique<boost::asio::steady_timer>(server->context());
-    scheduleSweep();
+    server = HttpServer::create(settings, *api, &metrics);
+    // Rooms of players who all fell silent are reclaimed even when nobody posts to them.
+    server->every(std::chrono::seconds(1), [this] { roomManager->sweep(); });
     if (!server->start(error)) return false;
     logLine("serving: %s (%s)", settings.describe().c_str(), boundPortText(server->port()).c_str());
     if (server->metricsPort() != 0)
         logLine("metrics on %s:%u", settings.metricsHost.c_str(), unsigned(server->metricsPort()));
     return true;
-}
-
-void Service::scheduleSweep() {
-    // Rooms of players who all fell silent are reclaimed even when nobody posts to them.
-    sweepTimer->expires_after(std::chrono::seconds(1));
-    sweepTimer->async_wait([this](const boost::system::error_code& ec) {
-        if (ec) return;
-        roomManager->sweep();
-        scheduleSweep();
-    });
 }
 
 void Service::stop() {

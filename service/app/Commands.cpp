@@ -1,6 +1,6 @@
 // Command-line parsing, settings precedence (defaults < config file < environment < options)
 // and the operator commands.
-#include "service/Commands.h"
+#include "service/app/Commands.h"
 
 #include <csignal>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "service/Service.h"
+#include "service/app/Service.h"
 #include "service/store/StoreCopy.h"
 #include "wire/SafeUid.h"
 

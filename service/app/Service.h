@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "service/Metrics.h"
 #include "service/Settings.h"
 #include "service/api/Api.h"
 #include "service/http/HttpServer.h"
@@ -33,8 +34,6 @@ public:
     static constexpr const char* kDefaultVersion = "v1.1";
 
 private:
-    void scheduleSweep();
-
     Settings settings;
     Rooms::Clock clock;
     Metrics metrics;
@@ -42,7 +41,6 @@ private:
     std::unique_ptr<Rooms> roomManager;
     std::unique_ptr<Api> api;
     std::unique_ptr<HttpServer> server;
-    std::unique_ptr<boost::asio::steady_timer> sweepTimer;
 };
 
 // Opens the store of a data directory (creating the directory), for the server and the
