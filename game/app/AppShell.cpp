@@ -20,7 +20,6 @@ constexpr float kDesignWidth = 1920.0f;        // design pixels
 constexpr float kDesignHeight = 1080.0f;       // design pixels
 constexpr double kFrameInterval = 1.0 / 60.0;  // seconds
 constexpr int kPkMode = 2;
-constexpr int kLeftRoomTip = 8;  // "taken out of the PK room"
 }  // namespace
 
 AppShell::AppShell() {
@@ -79,7 +78,7 @@ void AppShell::applicationWillTerminate() {
 void AppShell::shotOffRoom() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (!scene || scene->getChildByTag(SceneTags::kTip)) return;
-    Global::getTip(kLeftRoomTip);
+    Global::getTip(TipKind::TAKEN_OUT_OF_ROOM);
 }
 
 void AppShell::applicationWillEnterForeground() {

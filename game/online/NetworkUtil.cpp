@@ -15,6 +15,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Scene.h"
+#include "game/bridge/NativeHandlers.h"
 #include "game/common/Global.h"
 #include "game/common/SceneTags.h"
 #include "game/online/AccountCopy.h"
@@ -105,6 +106,17 @@ bool isUsableRoomId(const std::string& id) {
 void enableLoginMenu() {
     if (LoginScene* login = runningSceneAs<LoginScene>()) login->setLoginMenuEnabled(true);
 }
+
+// The platform half's sign-in and share reports come to the service client.
+const bool kHandlersOffered = [] {
+    NativeHandlers::setSignedIn([](const std::string& uid, const std::string& name, const std::string& headUrl) {
+        if (NetworkUtil* net = NetworkUtil::getInstance()) net->wxCallBack(uid, name, headUrl);
+    });
+    NativeHandlers::setShared([] {
+        if (NetworkUtil* net = NetworkUtil::getInstance()) net->shareReward();
+    });
+    return true;
+}();
 
 }  // namespace
 
@@ -457,11 +469,11 @@ void NetworkUtil::connectFail() {
     if (!scene) return;
     if (auto* login = dynamic_cast<LoginScene*>(scene)) {
         // On the login scene this tip replaces the waiting tip or an older one.
-        login->showTip(2);
+        login->showTip(TipKind::CONNECTION_FAILED);
         return;
     }
     if (scene->getChildByTag(SceneTags::kTip)) return;
-    Global::getTip(2);
+    Global::getTip(TipKind::CONNECTION_FAILED);
 }
 
 // ---- reply handlers

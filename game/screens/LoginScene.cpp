@@ -190,7 +190,7 @@ void LoginScene::loginMoveOut() {
 
 void LoginScene::weixinCallback(eng::Ref*) {
     UiSound::click();
-    Global::getTip(7);
+    Global::getTip(TipKind::WAITING);
     UserInfo::getInstance()->chosenLogin = 0;
     if (NetworkUtil* net = NetworkUtil::getInstance()) net->checkNet();
 }
@@ -211,7 +211,7 @@ void LoginScene::weixinLogin() {
     } else {
         // No platform half answers the sign-in (a desktop): say that it is not available here,
         // rather than blame the network; the tip's button gives the menu back.
-        showTip(TipLayer::kSignInUnavailable);
+        showTip(TipKind::SIGN_IN_UNAVAILABLE);
     }
 }
 
@@ -248,7 +248,7 @@ void LoginScene::removeWaiting() {
     while (eng::Node* tip = getChildByTag(TipLayer::kTag)) tip->removeFromParentAndCleanup(true);
 }
 
-void LoginScene::showTip(int type) {
+void LoginScene::showTip(TipKind type) {
     // Modal like every other tip: a WeChat button left live under it would stack a waiting tip
     // that nothing removes, and the login menu would stay paused under it.
     removeWaiting();

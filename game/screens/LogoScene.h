@@ -30,6 +30,7 @@ private:
 
     bool uiSheetReady = false;
     int pictureStep = 0;
+    int updateCount = 0;
     int loadedTextures = 0;
     int loadStep = 0;
     int effectIndex = 0;

@@ -11,6 +11,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
+#include "game/bridge/DesktopPhotoPicker.h"
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"
 #include "game/common/SceneTags.h"
@@ -65,6 +66,11 @@ void openScreen(eng::Scene* menu, eng::RefPtr<Screen> screen, int tag) {
     screen->moveIn();
 }
 
+// A picture file dropped onto the desktop window is taken only while the main menu shows.
+const bool kAskerOffered = (DesktopPhotoPicker::setAskerShowing([] {
+                                return dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene()) != nullptr;
+                            }),
+                            true);
 }  // namespace
 
 eng::RefPtr<StartScene> StartScene::create() {
