@@ -149,10 +149,12 @@ protected:
     }
 };
 
-TEST_F(UnpackedRelayTest, RelaysGoOutPlainWhenPackingIsOff) {
+TEST_P(UnpackedRelayTest, RelaysGoOutPlainWhenPackingIsOff) {
     std::string a = join("a"), b = join("b");
     send(state("a", a, 5, 1), "gzip");
     auto relay = send(state("b", b, 5, 2), "gzip");
     EXPECT_EQ(relay.header("Content-Encoding"), "");
     EXPECT_EQ(relay.body.substr(0, 9), "[{\"uid\":\"");
 }
+
+SNAKE_EVERY_ROOMS(UnpackedRelayTest);
