@@ -2,6 +2,7 @@
 // software rasteriser (which draws at once: it does not batch). Upright quads take SDL's
 // rectangle path; turned ones its triangle path.
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "engine/render/Renderer.h"

@@ -2,8 +2,14 @@
 // endless battle at 1920 x 1080. Each frame's three parts are timed apart: update (the world and
 // its timers), visit (walking the scene and building quads) and present (rasterising and showing).
 // Drawn on the software renderer's surface and, when a window opens (under Xvfb: Mesa's
-// llvmpipe), on the GPU renderer. Each runs with culling (the game as it is) and with every
-// snake, bean and the backdrop drawn whole, as before culling: the same run shows both.
+// llvmpipe), on the GPU renderer with the window's linear filtering. Each runs with culling (the
+// game as it is) and with every snake, bean and the backdrop drawn whole, as before culling: the
+// same run shows both.
+// The snakes are past their start-up shields, as nearly all are in a running battle (a shield
+// lasts the first 3 s of a snake and spans its whole length: 150 of them fill about 20 screens).
+// GpuShielded shows that moment anyway: every snake just born, shield and all.
+// Counters per frame besides the times: draw calls, how many changed texture or blending, and
+// the pixels covered in whole screens, blended and copied (overdraw counted each time).
 //
 //   xvfb-run -s "-screen 0 1920x1080x24" build/bench/visible_snakes
 
@@ -32,18 +38,35 @@ double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Every snake and bean under `node` (the AI's snakes sit one level down).
+void setCullingBelow(eng::Node* node, bool on) {
+    for (const auto& child : node->getChildren()) {
+        if (dynamic_cast<Snake*>(child.get()) || dynamic_cast<Food*>(child.get()))
+            child->setCullOffScreen(on);
+        else
+            setCullingBelow(child.get(), on);
+    }
+}
+
 // The world's off-screen skipping turned on (as the game runs) or off (everything drawn).
 void setCulling(GameLayer* layer, bool on) {
     for (const auto& child : layer->getChildren()) {
         if (auto* backdrop = dynamic_cast<eng::NineSliceSprite*>(child.get()))
             backdrop->setCoveredBy(on ? layer->tiledMap : nullptr);
     }
-    for (const auto& child : layer->tiledMap->getChildren()) {
-        if (dynamic_cast<Snake*>(child.get()) || dynamic_cast<Food*>(child.get())) child->setCullOffScreen(on);
-    }
+    setCullingBelow(layer->tiledMap, on);
 }
 
-GameLayer* startCrowd(int snakes, bool culling) {
+// The start-up shield ends now (it fades out in kShieldFadeFrames); the bench keeps the snake
+// from dying all the same.
+void endShield(Snake* snake) {
+    snake->unschedule("spellInvincible");
+    snake->spellInvincible(0);
+    snake->setInvincible(true);
+}
+constexpr int kShieldFadeFrames = 15;
+
+GameLayer* startCrowd(int snakes, bool culling, bool shields) {
     GameLayer* layer = battlebench::startBattle("visible_snakes_bench");
     eng::Director* director = eng::Director::getInstance();
     layer->player->unschedule("spellInvincible");
@@ -58,7 +81,12 @@ GameLayer* startCrowd(int snakes, bool culling) {
         const int target = Global::randInt(10, 31);
         while (snake->getLength() < target) snake->addBody();
     }
-    for (int i = 0; i < 10; ++i) director->mainLoop(kDt);  // new segments find their places
+    if (!shields) {
+        endShield(layer->player.get());
+        for (auto& snake : ai->enemies) endShield(snake.get());
+    }
+    // New segments find their places, ended shields fade out.
+    for (int i = 0; i < 10 + kShieldFadeFrames; ++i) director->mainLoop(kDt);
     setCulling(layer, culling);
     return layer;
 }
@@ -73,6 +101,7 @@ struct Output {
     bool open(bool gpu) {
         if (gpu) {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // as the game's window
             window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, 0);
             if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         } else {
@@ -93,7 +122,7 @@ struct Output {
     }
 };
 
-void runCrowd(benchmark::State& state, bool gpu, bool culling) {
+void runCrowd(benchmark::State& state, bool gpu, bool culling, bool shields = false) {
     const int snakes = static_cast<int>(state.range(0));
     Output output;
     if (!output.open(gpu)) {
@@ -103,9 +132,10 @@ void runCrowd(benchmark::State& state, bool gpu, bool culling) {
     eng::Director* director = eng::Director::getInstance();
     GameLayer* layer = nullptr;
     double update = 0, visit = 0, present = 0;
+    double draws = 0, stateChanges = 0, blended = 0, copied = 0;
     int frame = 0;
     for (auto _ : state) {
-        if (frame++ % kFramesPerWorld == 0) layer = startCrowd(snakes, culling);
+        if (frame++ % kFramesPerWorld == 0) layer = startCrowd(snakes, culling, shields);
         if (Snake* player = layer->player.get()) player->setNextDir(player->getCurDir().rotateByAngle(0.05f));
         auto start = Clock::now();
         director->mainLoop(kDt);
@@ -115,6 +145,11 @@ void runCrowd(benchmark::State& state, bool gpu, bool culling) {
         director->getRunningScene()->visit(*output.renderer, eng::Transform::IDENTITY);
         const double v = since(start);
         start = Clock::now();
+        const eng::Renderer::Stats& stats = output.renderer->getStats();
+        draws += output.renderer->getDrawCallCount();
+        stateChanges += stats.stateChanges;
+        blended += stats.blendedPixels;
+        copied += stats.copiedPixels;
         SDL_RenderFlush(output.sdl);
         output.renderer->present();
         const double p = since(start);
@@ -127,6 +162,11 @@ void runCrowd(benchmark::State& state, bool gpu, bool culling) {
     state.counters["update_ms"] = update * 1000.0 / n;
     state.counters["visit_ms"] = visit * 1000.0 / n;
     state.counters["present_ms"] = present * 1000.0 / n;
+    const double screen = static_cast<double>(kWidth) * kHeight;
+    state.counters["draws"] = draws / n;
+    state.counters["switches"] = stateChanges / n;
+    state.counters["blended_screens"] = blended / screen / n;
+    state.counters["copied_screens"] = copied / screen / n;
 }
 
 #define CROWDS ->Arg(20)->Arg(80)->Arg(150)->Iterations(180)->UseManualTime()->Unit(benchmark::kMillisecond)
@@ -134,6 +174,11 @@ BENCHMARK_CAPTURE(runCrowd, SoftwareAllDrawn, false, false) CROWDS;
 BENCHMARK_CAPTURE(runCrowd, SoftwareCulled, false, true) CROWDS;
 BENCHMARK_CAPTURE(runCrowd, GpuAllDrawn, true, false) CROWDS;
 BENCHMARK_CAPTURE(runCrowd, GpuCulled, true, true) CROWDS;
+BENCHMARK_CAPTURE(runCrowd, GpuShielded, true, true, true)
+    ->Arg(150)
+    ->Iterations(180)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,9 +7,10 @@
 #include <memory>
 
 #include "fuzz/FuzzTargets.h"
-#include "service/Service.h"
 #include "service/api/Api.h"
+#include "service/app/Service.h"
 #include "service/http/FormBody.h"
+#include "service/rooms/RoomManager.h"
 #include "wire/Des.h"
 #include "wire/JsonParse.h"
 
@@ -57,7 +58,7 @@ struct World {
     // a seat that a dead state freed is taken again.
     std::string seatToken(int which, const char* uid) {
         if (seats[which].empty() || !rooms->roomOf(seats[which]))
-            seats[which] = rooms->join(uid).value_or("");
+            seats[which] = rooms->join(uid).token.value_or("");
         return seats[which];
     }
     std::string withSeats(std::string body) {

@@ -21,6 +21,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/WindowBackend.h"
+#include "engine/ui/TextInput.h"
 #include "wire/JsonParse.h"
 
 extern char** environ;
@@ -240,6 +241,15 @@ bool Application::setUp(int argc, const char* const* argv, int* status) {
     setUpDataPlaces(argc > 0 ? argv[0] : nullptr);
     loadSettings();
 
+    // The on-screen keyboard / input method follows the edit box being edited.
+    TextInput::getInstance().setKeyboardSwitch([](bool shown) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+        if (shown) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    });
     TextureCache::getInstance().setDeterministic(options_.headless);
     // Replies reach the game at fixed frames, so headless runs repeat even when the service answers.
     if (options_.headless) HttpClient::getInstance()->setLockstep(true);

@@ -1,5 +1,7 @@
 #include "engine/platform/HeadlessBackend.h"
 
+#include <SDL.h>
+
 #include <thread>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "engine/platform/WindowBackend.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "engine/base/Log.h"

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -95,6 +97,7 @@ void Renderer::clear(Color4B color) {
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderClear(renderer_);
     drawCalls_ = 0;
+    stats_ = Stats();
 }
 
 SDL_Texture* Renderer::textureFor(Texture2D* texture) {
@@ -224,10 +227,10 @@ void Renderer::copyUpright(Texture2D* texture, const Rect& source, const Transfo
     SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(sdlTexture, color.a);
     SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    countDraw(sdlTexture, blend, static_cast<double>(dst.w) * dst.h);
     // Geometry carries its colour per vertex; the texture's own modulation goes back to neutral.
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture, 255);
-    ++drawCalls_;
 }
 
 void Renderer::drawSolidQuad(const Transform& world, const Rect& local, Color4B color, BlendFunc blend) {
@@ -267,11 +270,56 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int ver
         reported = true;
         return;
     }
+    double pixels = 0;
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        const SDL_FPoint& p = scratch_[indices[i]].position;
+        const SDL_FPoint& q = scratch_[indices[i + 1]].position;
+        const SDL_FPoint& r = scratch_[indices[i + 2]].position;
+        pixels += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5;
+    }
+    countDraw(sdlTexture, blend, pixels);
+}
+
+void Renderer::countDraw(SDL_Texture* texture, BlendFunc blend, double pixels) {
+    if (drawCalls_ == 0 || texture != lastTexture_ || blend != lastBlend_) ++stats_.stateChanges;
+    lastTexture_ = texture;
+    lastBlend_ = blend;
+    (blend == BlendFunc::DISABLE ? stats_.copiedPixels : stats_.blendedPixels) += pixels;
     ++drawCalls_;
 }
 
 void Renderer::present() {
     SDL_RenderPresent(renderer_);
+}
+
+// ---------------------------------------------------------------- clipping
+
+bool Renderer::narrowClip(const Rect& design, Clip& previous) {
+    previous = Clip();
+    if (!renderer_) return true;
+    // Design space is stretched over the output here, so SDL clips in output pixels.
+    const float sx = outputWidth_ / designSize_.width;
+    const float sy = outputHeight_ / designSize_.height;
+    const int x0 = static_cast<int>(std::floor(design.getMinX() * sx));
+    const int x1 = static_cast<int>(std::ceil(design.getMaxX() * sx));
+    const int y0 = static_cast<int>(std::floor((designSize_.height - design.getMaxY()) * sy));
+    const int y1 = static_cast<int>(std::ceil((designSize_.height - design.getMinY()) * sy));
+    SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
+        SDL_Rect old{};
+        SDL_RenderGetClipRect(renderer_, &old);
+        previous = Clip{true, old.x, old.y, old.w, old.h};
+        if (!SDL_IntersectRect(&old, &clip, &clip)) clip.w = clip.h = 0;
+    }
+    if (clip.w <= 0 || clip.h <= 0) return false;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    return true;
+}
+
+void Renderer::restoreClip(const Clip& previous) {
+    if (!renderer_) return;
+    const SDL_Rect old{previous.x, previous.y, previous.width, previous.height};
+    SDL_RenderSetClipRect(renderer_, previous.enabled ? &old : nullptr);
 }
 
 }  // namespace eng

@@ -13,6 +13,10 @@
 #include "engine/render/BlendFunc.h"
 #include "engine/render/SdlHandles.h"
 
+struct SDL_FPoint;
+struct SDL_Rect;
+struct SDL_Vertex;
+
 namespace eng {
 
 class Texture2D;
@@ -57,12 +61,31 @@ public:
     void upload(Texture2D* texture) { textureFor(texture); }
 
     SDL_Renderer* getSDLRenderer() const { return renderer_; }
+    // The clip in force, in output pixels (enabled false: none).
+    struct Clip {
+        bool enabled = false;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // Narrows the clip to the design rectangle, inside the clip already in force, and keeps the
+    // clip it replaces in `previous` for restoreClip. False when nothing of the rectangle shows:
+    // the clip is left as it was and drawing can be skipped.
+    bool narrowClip(const Rect& design, Clip& previous);
+    void restoreClip(const Clip& previous);
     // Largest texture side this renderer takes; 0 when it names no limit (the software one).
     int getMaxTextureSize() const { return maxTextureSize_; }
     // False when nothing of the rectangle `local` of a node with transform `world` can show.
     bool isOnScreen(const Transform& world, const Rect& local) const;
     // Draw calls since the last clear (for benchmarks and tests).
     int getDrawCallCount() const { return drawCalls_; }
+    // What the frame so far asked of the output (since the last clear), for benchmarks: draw
+    // calls that changed texture or blending, and the output pixels the draws cover, blended and
+    // not (each overlap counted again; a draw reaching over the output's edge counts whole).
+    struct Stats {
+        int stateChanges = 0;
+        double blendedPixels = 0;
+        double copiedPixels = 0;
+    };
+    const Stats& getStats() const { return stats_; }
 
 private:
     SDL_Texture* textureFor(Texture2D* texture);
@@ -74,6 +97,8 @@ private:
     SDL_Texture* borrowedPiece(Texture2D* texture, const SDL_Rect& piece);
     void copyUpright(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
                      Color4B color, BlendFunc blend, bool flipX, bool flipY);
+    // Counts one draw call of `pixels` output pixels.
+    void countDraw(SDL_Texture* texture, BlendFunc blend, double pixels);
     // True when all four corners lie off one side of the output (nothing of the quad shows).
     bool isOffscreen(const Vertex (&quad)[4]) const;
 
@@ -84,6 +109,9 @@ private:
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     int drawCalls_ = 0;
+    Stats stats_;
+    SDL_Texture* lastTexture_ = nullptr;
+    BlendFunc lastBlend_;
     bool software_ = false;
     int maxTextureSize_ = 0;
     std::vector<SDL_Vertex> scratch_;

@@ -1,19 +1,24 @@
 #pragma once
-// RAII handles for the SDL and SDL_ttf resources the engine holds.
-
-#include <SDL.h>
-#include <SDL_ttf.h>
+// RAII handles for the SDL and SDL_ttf resources the engine holds. The SDL types are only
+// declared here, so that a header holding a handle does not pull SDL's headers into everything
+// that includes it; code that calls SDL includes <SDL.h> itself.
 
 #include <memory>
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+struct SDL_Window;
+typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 
 struct SdlDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+    void operator()(SDL_Surface* s) const;
+    void operator()(SDL_Texture* t) const;
+    void operator()(SDL_Renderer* r) const;
+    void operator()(SDL_Window* w) const;
+    void operator()(TTF_Font* f) const;
 };
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;

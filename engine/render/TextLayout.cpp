@@ -1,5 +1,7 @@
 #include "engine/render/TextLayout.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -135,6 +137,14 @@ size_t TextLayout::sequenceLength(unsigned char lead) {
     if ((lead & 0xF0) == 0xE0) return 3;
     if ((lead & 0xF8) == 0xF0) return 4;
     return 1;
+}
+
+int TextLayout::lineSkip(TTF_Font* font) {
+    return TTF_FontLineSkip(font);
+}
+
+int TextLayout::fontHeight(TTF_Font* font) {
+    return TTF_FontHeight(font);
 }
 
 int TextLayout::lineWidth(TTF_Font* font, const std::string& line) {

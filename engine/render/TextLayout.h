@@ -15,6 +15,9 @@ public:
     // maxWidth <= 0: only the text's own newlines break it. A word wider than the limit is cut.
     static std::vector<std::string> breakLines(TTF_Font* font, const std::string& text, int maxWidth,
                                                bool breakAnywhere);
+    // The distance from one line's top to the next, and the height of one line, in pixels.
+    static int lineSkip(TTF_Font* font);
+    static int fontHeight(TTF_Font* font);
     // Width in pixels of one line.
     static int lineWidth(TTF_Font* font, const std::string& line);
     // Bytes of line's longest start (whole characters) no wider than maxWidth; measures only a

@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -70,7 +71,8 @@ RefPtr<Texture2D> Texture2D::createWithImageData(const std::vector<uint8_t>& byt
     return texture;
 }
 
-Texture2D::Texture2D(SurfacePtr surface) : surface_(std::move(surface)) {
+Texture2D::Texture2D(SurfacePtr surface)
+    : surface_(std::move(surface)), width_(surface_->w), height_(surface_->h) {
     // Straight alpha everywhere; the renderer picks the blend mode per draw.
     SDL_SetSurfaceBlendMode(surface_.get(), SDL_BLENDMODE_NONE);
     liveTextures().push_back(this);
@@ -86,6 +88,17 @@ uint32_t Texture2D::getPixel(int x, int y) const {
     uint32_t pixel;
     std::memcpy(&pixel, static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4, 4);
     return pixel;
+}
+
+bool Texture2D::isOpaque() const {
+    if (SDL_MUSTLOCK(surface_.get())) return false;
+    for (int y = 0; y < surface_->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+        for (int x = 0; x < surface_->w; ++x) {
+            if (row[x * 4 + 3] != 255) return false;  // RGBA32: alpha is the fourth byte
+        }
+    }
+    return true;
 }
 
 SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer) {

@@ -25,14 +25,14 @@ public:
     static RefPtr<Texture2D> createWithImageData(const std::vector<uint8_t>& bytes,
                                                  const std::string& source);
 
-    int getPixelsWide() const { return surface_->w; }
-    int getPixelsHigh() const { return surface_->h; }
-    Size getContentSize() const {
-        return Size(static_cast<float>(surface_->w), static_cast<float>(surface_->h));
-    }
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
     // RGBA32 pixels (bytes R, G, B, A), rows of getSurface()->pitch bytes, top row first.
     SDL_Surface* getSurface() const { return surface_.get(); }
     uint32_t getPixel(int x, int y) const;
+    // Every pixel fully opaque (scans them all).
+    bool isOpaque() const;
 
     // The texture for `renderer`, made on first use; null when that fails or when it already
     // lives on another renderer (the caller then makes a temporary one).
@@ -49,6 +49,8 @@ private:
     explicit Texture2D(SurfacePtr surface);
 
     SurfacePtr surface_;
+    int width_;
+    int height_;
     SDL_Renderer* owner_ = nullptr;
     TexturePtr texture_;
     bool uploadFailed_ = false;  // log a failed upload once, not every frame

@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
 
 #include "engine/base/Log.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -44,23 +44,6 @@ void hashTree(const Node* node, Hasher& h) {
     h.add(frame.size());
     h.add(text.data(), text.size());
     for (const auto& child : node->getChildren()) hashTree(child.get(), h);
-}
-
-// Draws `visitTree` onto a transparent RGBA surface covering `area` of the node's space.
-SurfacePtr drawOffscreen(const Rect& area, int width, int height,
-                         const std::function<void(Renderer&, const Transform&)>& visitTree) {
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!surface) return nullptr;
-    RendererPtr sdl(SDL_CreateSoftwareRenderer(surface.get()));
-    if (!sdl) return nullptr;
-    {
-        Renderer offscreen(sdl.get(), width, height,
-                           Size(static_cast<float>(width), static_cast<float>(height)));
-        offscreen.clear(Color4B(0, 0, 0, 0));
-        visitTree(offscreen, Transform::translation(-area.getMinX(), -area.getMinY()));
-        SDL_RenderFlush(sdl.get());
-    }
-    return surface;
 }
 
 }  // namespace
@@ -120,18 +103,20 @@ void ClippingNode::composite() {
         return;
     }
     compositeRect_ = Rect(x0, y0, static_cast<float>(width), static_cast<float>(height));
-    SurfacePtr mask = drawOffscreen(compositeRect_, width, height,
-                                    [this](Renderer& r, const Transform& t) { stencil_->visit(r, t); });
-    SurfacePtr content =
-        drawOffscreen(compositeRect_, width, height, [this](Renderer& r, const Transform& t) {
-            sortAllChildren();
-            for (const auto& child : getChildren()) child->visit(r, t);
-        });
-    if (!mask || !content) return;
+    // Both pictures cover compositeRect_ of this node's space.
+    const Transform toCanvas = Transform::translation(-compositeRect_.getMinX(), -compositeRect_.getMinY());
+    Canvas mask(width, height);
+    if (!mask.draw([&](Renderer& r) { stencil_->visit(r, toCanvas); })) return;
+    Canvas content(width, height);
+    const bool drawn = content.draw([&](Renderer& r) {
+        sortAllChildren();
+        for (const auto& child : getChildren()) child->visit(r, toCanvas);
+    });
+    if (!drawn) return;
     int threshold = static_cast<int>(std::lround(alphaThreshold_ * 255.0f));
     for (int y = 0; y < height; ++y) {
-        const uint8_t* m = static_cast<const uint8_t*>(mask->pixels) + y * mask->pitch;
-        uint8_t* c = static_cast<uint8_t*>(content->pixels) + y * content->pitch;
+        const uint8_t* m = mask.getRow(y);
+        uint8_t* c = content.getRow(y);
         for (int x = 0; x < width; ++x) {
             int stencilAlpha = m[x * 4 + 3];
             int keep = alphaThreshold_ >= 1.0f ? stencilAlpha : (stencilAlpha > threshold ? 255 : 0);
@@ -146,7 +131,7 @@ void ClippingNode::composite() {
             p[3] = static_cast<uint8_t>(a * keep / 255);
         }
     }
-    composite_ = Texture2D::createWithSurface(std::move(content));
+    composite_ = content.toTexture();
 }
 
 void ClippingNode::visit(Renderer& renderer, const Transform& parentToWorld) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Canvas.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLayout.h"
@@ -12,34 +13,6 @@ namespace {
 
 int pixelSize(float fontSize) {
     return std::max(1, static_cast<int>(std::lround(fontSize)));
-}
-
-// Lays a glyph surface (white, straight alpha) over dst at (x, y) in `color`, keeping dst in
-// straight alpha (SDL's own blit would darken the edges of text drawn on a transparent canvas).
-void blendInto(SDL_Surface* dst, SDL_Surface* glyphs, int x, int y, const Color4B& color) {
-    SurfacePtr src(SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0));
-    if (!src) return;
-    for (int row = 0; row < src->h; ++row) {
-        int dy = y + row;
-        if (dy < 0 || dy >= dst->h) continue;
-        const uint8_t* s = static_cast<const uint8_t*>(src->pixels) + row * src->pitch;
-        uint8_t* d = static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch;
-        for (int col = 0; col < src->w; ++col) {
-            int dx = x + col;
-            if (dx < 0 || dx >= dst->w) continue;
-            float sa = s[col * 4 + 3] / 255.0f * (color.a / 255.0f);
-            if (sa <= 0.0f) continue;
-            uint8_t* p = d + dx * 4;
-            float da = p[3] / 255.0f;
-            float oa = sa + da * (1.0f - sa);
-            const float rgb[3] = {color.r * (s[col * 4] / 255.0f), color.g * (s[col * 4 + 1] / 255.0f),
-                                  color.b * (s[col * 4 + 2] / 255.0f)};
-            for (int k = 0; k < 3; ++k) {
-                p[k] = static_cast<uint8_t>(std::lround((rgb[k] * sa + p[k] * da * (1.0f - sa)) / oa));
-            }
-            p[3] = static_cast<uint8_t>(std::lround(oa * 255.0f));
-        }
-    }
 }
 
 }  // namespace
@@ -75,7 +48,7 @@ void Label::setStringWithin(const std::string& text, float maxWidth) {
     static const std::string kEllipsis = "\u2026";
     // The same text in the same room, with nothing laid out since: the cut is already shown.
     if (maxWidth == withinWidth_ && text == withinText_) return;
-    TTF_Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
+    Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
     const int room = static_cast<int>(maxWidth) - 2 * outlineSize_;
     if (!font || TextLayout::fittingBytes(font, text, room) == text.size()) {
         setString(text);
@@ -105,8 +78,8 @@ void Label::setLineHeight(float height) {
 
 float Label::getLineHeight() const {
     if (lineHeight_ > 0) return lineHeight_;
-    TTF_Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
-    return font ? static_cast<float>(TTF_FontLineSkip(font)) : 0.0f;
+    Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
+    return font ? static_cast<float>(TextLayout::lineSkip(font)) : 0.0f;
 }
 
 void Label::setLineBreakWithoutSpace(bool breakAnywhere) {
@@ -163,7 +136,7 @@ void Label::relayout() {
     lines_.clear();
     lineWidths_.clear();
     textWidth_ = textHeight_ = 0;
-    TTF_Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
+    Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
     if (font && !text_.empty()) {
         // A wrap width narrower than the outline still wraps (one character a line).
         int limit = wrap > 0 ? std::max(1, static_cast<int>(wrap) - 2 * outlineSize_) : 0;
@@ -174,18 +147,17 @@ void Label::relayout() {
             textWidth_ = std::max(textWidth_, w);
         }
         int skip = static_cast<int>(std::lround(getLineHeight()));
-        textHeight_ = TTF_FontHeight(font) + 2 * outlineSize_ + skip * static_cast<int>(lines_.size() - 1);
+        textHeight_ = TextLayout::fontHeight(font) + 2 * outlineSize_ + skip * static_cast<int>(lines_.size() - 1);
     }
     setContentSize(Size(dimensions_.width > 0 ? dimensions_.width : static_cast<float>(textWidth_),
                         dimensions_.height > 0 ? dimensions_.height : static_cast<float>(textHeight_)));
 }
 
 RefPtr<Texture2D> Label::rasterisePiece(int top, int rows, int width) const {
-    TTF_Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
+    Font* font = FontCache::getInstance().getFont(fontFile_, pixelSize(fontSize_));
     if (!font) return nullptr;
-    SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, width, rows, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!canvas) return nullptr;
-    SDL_FillRect(canvas.get(), nullptr, 0);
+    Canvas canvas(width, rows);
+    if (!canvas.isValid()) return nullptr;
     const int contentWidth = static_cast<int>(std::ceil(getContentSize().width));
     const int height = static_cast<int>(std::ceil(getContentSize().height));
     const int skip = static_cast<int>(std::lround(getLineHeight()));
@@ -195,13 +167,12 @@ RefPtr<Texture2D> Label::rasterisePiece(int top, int rows, int width) const {
     // Only the lines that reach into this piece: a line's glyphs, outline and shadow stay within
     // `reach` rows of its top.
     const int reach =
-        TTF_FontHeight(font) + 2 * outlineSize_ + static_cast<int>(std::fabs(shadowOffset_.height)) + 1;
+        TextLayout::fontHeight(font) + 2 * outlineSize_ + static_cast<int>(std::fabs(shadowOffset_.height)) + 1;
     size_t first = 0, last = lines_.size();
     if (skip > 0) {
         first = static_cast<size_t>(std::max(0, (top - blockTop - reach) / skip));
         last = std::min(last, static_cast<size_t>(std::max(0, (top + rows - blockTop + reach) / skip + 1)));
     }
-    const SDL_Color white{255, 255, 255, 255};
     for (size_t i = first; i < last; ++i) {
         if (lines_[i].empty()) continue;
         int x = 0;
@@ -217,21 +188,16 @@ RefPtr<Texture2D> Label::rasterisePiece(int top, int rows, int width) const {
             shown = &cut;
         }
         if (shown->empty()) continue;
-        SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, shown->c_str(), white));
-        if (!glyphs) continue;
+        const Canvas glyphs = Canvas::ofText(font, *shown);
+        if (!glyphs.isValid()) continue;
         if (shadow_) {
-            blendInto(canvas.get(), glyphs.get(), x + outlineSize_ + static_cast<int>(shadowOffset_.width),
-                      y + outlineSize_ - static_cast<int>(shadowOffset_.height), shadowColor_);
+            canvas.blendGlyphs(glyphs, x + outlineSize_ + static_cast<int>(shadowOffset_.width),
+                               y + outlineSize_ - static_cast<int>(shadowOffset_.height), shadowColor_);
         }
-        if (outlineSize_ > 0) {
-            TTF_SetFontOutline(font, outlineSize_);
-            SurfacePtr outline(TTF_RenderUTF8_Blended(font, shown->c_str(), white));
-            TTF_SetFontOutline(font, 0);
-            if (outline) blendInto(canvas.get(), outline.get(), x, y, outlineColor_);
-        }
-        blendInto(canvas.get(), glyphs.get(), x + outlineSize_, y + outlineSize_, textColor_);
+        if (outlineSize_ > 0) canvas.blendGlyphs(Canvas::ofText(font, *shown, outlineSize_), x, y, outlineColor_);
+        canvas.blendGlyphs(glyphs, x + outlineSize_, y + outlineSize_, textColor_);
     }
-    return Texture2D::createWithSurface(std::move(canvas));
+    return canvas.toTexture();
 }
 
 void Label::draw(Renderer& renderer, const Transform& world) {

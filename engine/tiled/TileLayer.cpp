@@ -9,19 +9,6 @@
 #include "engine/base/Log.h"
 
 namespace eng {
-namespace {
-bool isOpaque(Texture2D* texture) {
-    SDL_Surface* s = texture->getSurface();
-    if (!s || SDL_MUSTLOCK(s)) return false;
-    for (int y = 0; y < s->h; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
-            if (row[x * 4 + 3] != 255) return false;  // RGBA32: alpha is the fourth byte
-        }
-    }
-    return true;
-}
-}  // namespace
 
 RefPtr<TileLayer> TileLayer::create(const TmxMapInfo& map, const TmxMapInfo::Layer& layer) {
     RefPtr<TileLayer> node(new TileLayer());
@@ -42,7 +29,7 @@ bool TileLayer::initWithLayer(const TmxMapInfo& map, const TmxMapInfo::Layer& la
     for (const auto& tileset : map.tilesets) {
         Sheet sheet{tileset, nullptr};
         if (!tileset.image.empty()) sheet.texture = TextureCache::getInstance().addImage(tileset.image);
-        if (sheet.texture) sheet.opaque = isOpaque(sheet.texture.get());
+        if (sheet.texture) sheet.opaque = sheet.texture->isOpaque();
         if (!sheet.texture) {
             log("TMX: tileset '%s' picture '%s' not loaded; layer '%s' draws without it",
                 tileset.name.c_str(), tileset.image.c_str(), name_.c_str());

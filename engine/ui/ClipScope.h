@@ -2,8 +2,7 @@
 // Clips drawing to a design-space rectangle (inside any clip already in force) while it lives;
 // scroll views and edit boxes wrap their children's drawing in one.
 
-#include <SDL.h>
-
+#include "engine/base/Types.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -19,9 +18,8 @@ public:
     bool isEmpty() const { return empty_; }
 
 private:
-    SDL_Renderer* sdl_;
-    SDL_Rect previous_{};
-    bool hadClip_ = false;
+    Renderer& renderer_;
+    Renderer::Clip previous_;
     bool empty_ = false;
 };
 

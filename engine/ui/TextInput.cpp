@@ -1,7 +1,5 @@
 #include "engine/ui/TextInput.h"
 
-#include <SDL.h>
-
 #include "engine/ui/EditBox.h"
 
 namespace eng {
@@ -19,14 +17,13 @@ void TextInput::attach(EditBox* box) {
     if (attached_ == box) return;
     if (attached_) attached_->closeKeyboard();
     attached_ = box;
-    // Shows the on-screen keyboard / input method where there is one.
-    if (box && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+    if (box && keyboardSwitch_) keyboardSwitch_(true);
 }
 
 void TextInput::detach(EditBox* box) {
     if (attached_ != box || !box) return;
     attached_ = nullptr;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+    if (keyboardSwitch_) keyboardSwitch_(false);
 }
 
 }  // namespace eng

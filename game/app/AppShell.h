@@ -3,14 +3,13 @@
 // and what happens when the game goes to the background and comes back.
 
 #include "engine/platform/Application.h"
+#include "game/common/LifeCycleEvents.h"
 
 class AppShell : public eng::Application {
 public:
-    // Custom events sent while going to the background (after the engine's animation stopped,
-    // before the music pauses) and on coming back (after the animation started again), for
-    // the parts of the game with rules of their own there (the PK room).
-    static constexpr const char* kEventEnterBackground = "app_enter_background";
-    static constexpr const char* kEventEnterForeground = "app_enter_foreground";
+    // The custom events sent on the way to the background and back.
+    static constexpr const char* kEventEnterBackground = LifeCycleEvents::kEnterBackground;
+    static constexpr const char* kEventEnterForeground = LifeCycleEvents::kEnterForeground;
 
     AppShell();
 

@@ -24,8 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tiled/TiledMap.h"
 #include "game/common/GameSettings.h"
-#include "game/profile/UserInfo.h"
-#include "game/screens/TipLayer.h"
+#include "game/common/SceneTags.h"
 #include "wire/Des.h"
 
 namespace {
@@ -35,8 +34,6 @@ constexpr float kTwoPow31 = 2147483648.0f;
 constexpr const char* kCaptionFile = "desc.xml";
 
 // The toast: above the tip dialogs (1000).
-constexpr int kToastZOrder = 1001;
-constexpr int kToastTag = 1001;
 constexpr float kToastSeconds = 2.5f;
 constexpr const char* kToastFont = "fonts/SIMHEI.TTF";
 constexpr float kToastFontSize = 60.0f;
@@ -224,8 +221,23 @@ std::string Global::desDecrypt(const std::string& data, const std::string& key) 
     return wire::desDecrypt(data, key);
 }
 
+namespace {
+// Both constant-initialised, so an offer made while other files are being initialised stays.
+Global::UidSource encryptFileOwner = nullptr;
+Global::TipShower tipShower = nullptr;
+
+const std::string& ownerUid() {
+    static const std::string none;
+    return encryptFileOwner ? encryptFileOwner() : none;
+}
+}  // namespace
+
+void Global::setEncryptFileOwner(UidSource owner) {
+    encryptFileOwner = owner;
+}
+
 std::string Global::getEncryptFilePath() {
-    const std::string& uid = UserInfo::getInstance()->uid;
+    const std::string& uid = ownerUid();
     if (!isSafeFileName(uid)) return "";
     return eng::FileUtils::getInstance().getWritablePath() + uid + "_enc";
 }
@@ -233,8 +245,7 @@ std::string Global::getEncryptFilePath() {
 void Global::genEncryptFile(const std::string& text) {
     std::string path = getEncryptFilePath();
     if (path.empty()) {
-        eng::log("open encfile error %s",
-                 (UserInfo::getInstance()->uid + "_enc (not a safe file name)").c_str());
+        eng::log("open encfile error %s", (ownerUid() + "_enc (not a safe file name)").c_str());
         return;
     }
     if (!eng::FileUtils::getInstance().writeStringToFile(desEncrypt(text, desKey()), path)) {
@@ -297,7 +308,7 @@ void Global::showInfo(const std::string& message) {
     background->addChild(label);
     eng::Size win = director->getWinSize();
     background->setPosition(eng::Vec2(win.width / 2, win.height / 2));
-    scene->addChild(background, kToastZOrder, kToastTag);
+    scene->addChild(background, SceneTags::kToast, SceneTags::kToast);
     background->runAction(
         eng::Sequence::create(eng::FadeOut::create(kToastSeconds), eng::RemoveSelf::create()));
 }
@@ -307,15 +318,12 @@ void Global::commentApp() {
     if (app != nullptr) app->openURL(GameSettings::getString("webPage"));
 }
 
-void Global::getTip(int type) {
-    constexpr int kTipTag = 1000;  // the modal tip dialog's tag and drawing order
-    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (scene == nullptr) return;
-    eng::RefPtr<TipLayer> tip = TipLayer::create(type, nullptr, 0, 0, 0);
-    if (!tip) return;
-    scene->addChild(tip, kTipTag, kTipTag);
-    tip->pause();
-    tip->moveIn();
+void Global::getTip(TipKind type) {
+    if (tipShower) tipShower(type);
+}
+
+void Global::setTipShower(TipShower shower) {
+    tipShower = shower;
 }
 
 void Global::addMapBg(eng::Node* parent) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "game/common/TipKind.h"
+
 namespace eng {
 class Node;
 struct Size;
@@ -54,6 +56,10 @@ public:
     static std::string desDecrypt(const std::string& data, const std::string& key);
     // Encrypts text with the build's DES key into <writable>/<uid>_enc, replacing an older file.
     static void genEncryptFile(const std::string& text);
+    // Whose account the encrypted file holds: the profile offers its uid when it is made (the
+    // profile sits above these helpers). Without it the file has no safe name and is not written.
+    using UidSource = const std::string& (*)();
+    static void setEncryptFileOwner(UidSource owner);
     // The path genEncryptFile writes for the profile's uid; "" when the uid is not a safe name.
     static std::string getEncryptFilePath();
     static std::string decryptFile(const char* data, size_t length);
@@ -68,8 +74,11 @@ public:
     static void setHeadScale(eng::Node* node, const eng::Size& box);
     // A toast in the middle of the screen for 2.5 s; several may overlap, each removes itself.
     static void showInfo(const std::string& message);
-    // The modal tip dialog of that type over the running scene.
-    static void getTip(int type);
+    // The modal tip dialog of that kind over the running scene.
+    static void getTip(TipKind type);
+    // The tip dialogs live with the screens, above these helpers: they offer how to put one up.
+    using TipShower = void (*)(TipKind type);
+    static void setTipShower(TipShower shower);
     // The menu backdrop map "map/mapbg.tmx", added to parent at (0, 0).
     static void addMapBg(eng::Node* parent);
     // Opens the maker's web page (a build setting) in the browser.

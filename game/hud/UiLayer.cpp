@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
 #include "game/common/MyTableView.h"
+#include "game/common/SceneTags.h"
 #include "game/hud/KillBanner.h"
 #include "game/hud/Rocker.h"
 #include "game/profile/UserInfo.h"
@@ -27,7 +29,6 @@ const eng::Color3B kPlayerRed(255, 0, 0);
 constexpr float kRockerX = 210.0f, kRockerY = 210.0f, kRockerRadius = 125.0f;
 constexpr float kPanelX = 190.0f;  // px from the right edge to the ranking panel's centre
 constexpr float kCellWidth = 320.0f, kCellHeight = 40.0f;
-constexpr int kRockerTag = 1;
 constexpr int kBadgeTag = 2, kNameTag = 3, kKillsTag = 4;
 constexpr int kKillBannerTag = 20;
 constexpr float kKillBannerBelowTop = 190.0f;  // px: under the top counters
@@ -66,6 +67,14 @@ void showNumber(eng::AtlasLabel* label, int value) {
     std::snprintf(text, sizeof text, "%d", std::max(value, 0));
     label->setString(text);
 }
+// The number a digit label shows (0 when it is missing).
+int shownNumber(const eng::AtlasLabel* label) {
+    return label ? std::atoi(label->getString().c_str()) : 0;
+}
+
+// The battle scene sits below the HUD and cannot name it: the HUD offers its maker at start-up.
+const bool kMakerOffered =
+    (BattleView::setMaker([]() -> eng::RefPtr<eng::Node> { return UiLayer::create(); }), true);
 }  // namespace
 
 eng::RefPtr<UiLayer> UiLayer::create() {
@@ -76,7 +85,7 @@ eng::RefPtr<UiLayer> UiLayer::create() {
 
 UiLayer* UiLayer::current() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    return scene ? dynamic_cast<UiLayer*>(scene->getChildByTag(2)) : nullptr;
+    return scene ? dynamic_cast<UiLayer*>(scene->getChildByTag(SceneTags::kHud)) : nullptr;
 }
 
 bool UiLayer::init() {
@@ -99,7 +108,7 @@ void UiLayer::addUi() {
     eng::Size win = eng::Director::getInstance()->getVisibleSize();
     auto rocker =
         Rocker::create(eng::Vec2(kRockerX, kRockerY), kRockerRadius, "ball.png", "rockerbg.png", false);
-    if (rocker) addChild(rocker, 0, kRockerTag);
+    if (rocker) addChild(rocker, 0, SceneTags::kJoystick);
     // The player is handed over later: the world layer must hold it by then.
     scheduleOnce([this](float dt) { setRockerControlObj(dt); }, 0.2f, "setRockerControlObj");
     if (auto button = eng::Sprite::createWithSpriteFrameName("speedup01.png")) {
@@ -120,7 +129,7 @@ void UiLayer::showSpeedUpAllowed() {
 }
 
 void UiLayer::setRockerControlObj(float /*dt*/) {
-    auto* rocker = dynamic_cast<Rocker*>(getChildByTag(kRockerTag));
+    auto* rocker = dynamic_cast<Rocker*>(getChildByTag(SceneTags::kJoystick));
     GameLayer* world = GameLayer::current();
     if (rocker && world) rocker->setControlObj(world->player.get());
 }
@@ -251,6 +260,21 @@ void UiLayer::setPlayerPos(eng::Vec2 mapPos) {
                               mapPos.y / m.height * compassSize.height);
 }
 
+BattleView::Shown UiLayer::shown() const {
+    Shown now;
+    now.length = shownNumber(lengthLabel);
+    now.kills = shownNumber(killsLabel);
+    if (bestNameLabel) now.bestName = bestNameLabel->getString();
+    now.bestValue = shownNumber(bestValueLabel);
+    return now;
+}
+
+void UiLayer::releasePlayer() {
+    removePlayer();
+    if (auto* rocker = dynamic_cast<Rocker*>(getChildByTag(SceneTags::kJoystick)))
+        rocker->setControlObj(nullptr);
+}
+
 void UiLayer::removePlayer() {
     showSpeedUpAllowed();  // no snake left to speed up
     if (!playerMarker) return;
@@ -263,6 +287,18 @@ void UiLayer::removePlayer() {
 void UiLayer::setBestLabel() {
     showNumber(bestValueLabel, bestValue);
     showName(bestNameLabel, bestName, bestValueLabel);
+}
+
+void UiLayer::setBestRecord(const std::string& name, int value) {
+    bestName = name;
+    bestValue = value;
+    setBestLabel();
+}
+
+void UiLayer::showInventedBest() {
+    bestName = getRandomName();
+    bestValue = Global::randInt(200, 800);
+    setBestLabel();
 }
 
 std::string UiLayer::getRandomName() {

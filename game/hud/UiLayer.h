@@ -12,15 +12,15 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
+#include "game/online/BestRecordView.h"
+#include "game/world/BattleView.h"
 
-class UiLayer : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
+class UiLayer : public eng::Layer,
+                public eng::TableViewDataSource,
+                public eng::TableViewDelegate,
+                public BattleView,
+                public BestRecordView {
 public:
-    struct UserBreakInfo {
-        std::string name;
-        int breakNum = 0;
-        bool isPlayer = false;
-    };
-
     static eng::RefPtr<UiLayer> create();
     bool init() override;
     // The running scene's HUD (child tag 2), or null.
@@ -31,20 +31,27 @@ public:
     void addRankingList();
     void setRockerControlObj(float dt);
 
-    void setLen(int score);
-    void setBreakNum(int kills);
-    void setPlayerPos(eng::Vec2 mapPos);
+    void setLen(int score) override;
+    void setBreakNum(int kills) override;
+    void setPlayerPos(eng::Vec2 mapPos) override;
     void removePlayer();
+    // removePlayer, and the joystick lets go of the snake.
+    void releasePlayer() override;
     void setBestLabel();
     static std::string getRandomName();
+    void setBestRecord(const std::string& name, int value) override;
+    void showInventedBest() override;
 
     // The speed-up button's two pictures (the snake switches them while the button is held).
-    void showSpeedUpPressed(bool pressed);
+    void showSpeedUpPressed(bool pressed) override;
     // Shows rankList again (rows were rewritten in place); the table reloads only on a change.
     // The player's own place is pinned under the table while its row is not among the visible ones.
-    void reloadRanking();
+    void reloadRanking() override;
+    std::vector<UserBreakInfo>& rankingRows() override { return rankList; }
     // The banner of a kill by the player.
-    void showKill(const std::string& victim);
+    void showKill(const std::string& victim) override;
+    eng::RefPtr<PlayerControl> getPlayerControl() const override { return control; }
+    Shown shown() const override;
     // Rows of the ranking table shown whole (the tenth is cut off).
     static constexpr int kVisibleRows = 9;
 
@@ -62,7 +69,9 @@ public:
     void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
 
     eng::Sprite* speedUpButton = nullptr;
-    bool speedUpHeld = false;
+    // The controls the world reads; the button writes speedUpHeld, which is the controls' flag.
+    eng::RefPtr<PlayerControl> control{new PlayerControl()};
+    bool& speedUpHeld = control->speedUpHeld;
     eng::AtlasLabel* lengthLabel = nullptr;
     eng::AtlasLabel* killsLabel = nullptr;
     std::vector<UserBreakInfo> rankList;

@@ -3,18 +3,18 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
+#include "game/common/SceneTags.h"
 #include "game/screens/LoadingScene.h"
 
 namespace {
 constexpr float kDotSeconds = 0.3f;
-constexpr int kWorldTag = 1, kHudTag = 2;
 
 // The world layer and the HUD of the scene the overlay is in.
 template <class Visit>
 void forWorldAndHud(eng::Node* scene, Visit visit) {
     if (!scene) return;
-    visit(scene->getChildByTag(kWorldTag));
-    visit(scene->getChildByTag(kHudTag));
+    visit(scene->getChildByTag(SceneTags::kWorld));
+    visit(scene->getChildByTag(SceneTags::kHud));
 }
 }  // namespace
 

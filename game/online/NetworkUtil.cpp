@@ -15,10 +15,12 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Scene.h"
+#include "game/bridge/NativeHandlers.h"
 #include "game/common/Global.h"
-#include "game/hud/UiLayer.h"
+#include "game/common/SceneTags.h"
 #include "game/online/AccountCopy.h"
 #include "game/online/ActivityView.h"
+#include "game/online/BestRecordView.h"
 #include "game/online/LeaderboardView.h"
 #include "game/online/PkStateReader.h"
 #include "game/online/ReplyParser.h"
@@ -36,21 +38,15 @@
 
 namespace {
 
-// Child tags of the running scene that replies look for.
-constexpr int kWorldTag = 1;
-constexpr int kHudTag = 2;
-constexpr int kPkOverlayTag = 4;
-constexpr int kLeaderboardTag = 11;
-constexpr int kActivityTag = 13;
-constexpr int kTipTag = 1000;
 constexpr int kBoardRepliesToBuild = 4;  // two first pages and two places
 const char* const kCurrentVersion = "v1.1";
 const char* const kNothing = "-1";
 
 // The screen whose visit a reply belongs to; 0 for replies of no screen visit.
 int screenOfReply(const std::string& tag) {
-    if (tag == "len" || tag == "breakNum" || tag == "lenPos" || tag == "breakNumPos") return kLeaderboardTag;
-    if (tag == "activityInfo") return kActivityTag;
+    if (tag == "len" || tag == "breakNum" || tag == "lenPos" || tag == "breakNumPos")
+        return SceneTags::kLeaderboards;
+    if (tag == "activityInfo") return SceneTags::kActivities;
     return 0;
 }
 
@@ -93,7 +89,7 @@ bool recordOnce(const UserInfo::PrizeInfo& entry) {
 void liftPkOverlay(GameLayer& world) {
     if (!world.pkLoading) return;
     world.pkLoading = false;
-    if (eng::Scene* scene = runningScene()) scene->removeChildByTag(kPkOverlayTag);
+    if (eng::Scene* scene = runningScene()) scene->removeChildByTag(SceneTags::kPkOverlay);
 }
 
 // Room ids are opaque, but each goes unescaped into a form body: 1 to 128 URL-safe characters.
@@ -110,6 +106,17 @@ bool isUsableRoomId(const std::string& id) {
 void enableLoginMenu() {
     if (LoginScene* login = runningSceneAs<LoginScene>()) login->setLoginMenuEnabled(true);
 }
+
+// The platform half's sign-in and share reports come to the service client.
+const bool kHandlersOffered = [] {
+    NativeHandlers::setSignedIn([](const std::string& uid, const std::string& name, const std::string& headUrl) {
+        if (NetworkUtil* net = NetworkUtil::getInstance()) net->wxCallBack(uid, name, headUrl);
+    });
+    NativeHandlers::setShared([] {
+        if (NetworkUtil* net = NetworkUtil::getInstance()) net->shareReward();
+    });
+    return true;
+}();
 
 }  // namespace
 
@@ -312,7 +319,7 @@ void NetworkUtil::shareReward() {
         reward = 1;
         UserInfo::setSendNum(UserInfo::getSendNum() + 1);
     } else if (user->shareTarget == 1) {
-        const bool visitor = user->loginType == 1;
+        const bool visitor = user->loginType == UserInfo::LoginKind::VISITOR;
         const std::string today = Global::getCurrentDate();
         if ((visitor ? UserInfo::getVistShareDate() : UserInfo::getWXShareDate()) != today) {
             reward = 5;
@@ -366,7 +373,7 @@ void NetworkUtil::headBack(const std::string& tag, const std::string& reply, con
     }
     // An open leaderboard shows the new pictures in place of default heads.
     if (stored) {
-        if (auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag)) board->headsArrived();
+        if (auto* board = runningChildAs<LeaderboardView>(SceneTags::kLeaderboards)) board->headsArrived();
     }
 }
 
@@ -379,12 +386,12 @@ void NetworkUtil::handleReply(const std::string& tag, const std::string& reply) 
             connectFail();
         } else if (LoginScene* login = runningSceneAs<LoginScene>()) {
             login->removeWaiting();
-            if (UserInfo::getInstance()->chosenLogin == 0) login->weixinLogin();
+            if (UserInfo::getInstance()->chosenLogin == UserInfo::LoginKind::WECHAT) login->weixinLogin();
         }
     } else if (tag == "receiveInfo") {
         if (!nothing) {
             receiveInfo(reply);
-        } else if (GameLayer* world = runningChildAs<GameLayer>(kWorldTag)) {
+        } else if (GameLayer* world = runningChildAs<GameLayer>(SceneTags::kWorld)) {
             // Nobody else in the room yet: the matchmaking overlay gives way to the battle all the same.
             liftPkOverlay(*world);
         }
@@ -407,7 +414,8 @@ void NetworkUtil::handleReply(const std::string& tag, const std::string& reply) 
         if (!nothing) boardPlaceBack(reply, tag == "lenPos");
     } else if (tag == "len" || tag == "breakNum") {
         if (nothing) {
-            if (auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag)) board->clearRequestPending();
+            if (auto* board = runningChildAs<LeaderboardView>(SceneTags::kLeaderboards))
+                board->clearRequestPending();
         } else {
             boardBack(reply, tag == "len");
         }
@@ -422,7 +430,7 @@ void NetworkUtil::handleReply(const std::string& tag, const std::string& reply) 
             connectFail();
         } else {
             UserInfo::getInstance()->roomId = reply;
-            GameLayer* world = runningChildAs<GameLayer>(kWorldTag);
+            GameLayer* world = runningChildAs<GameLayer>(SceneTags::kWorld);
             if (world && world->player) world->player->sendInitInfoToServer(0);
         }
     }
@@ -435,10 +443,11 @@ void NetworkUtil::connectFail(const std::string& tag) {
     if (tag == "getVersion") {
         enableLoginMenu();
     } else if (tag == "breakNum") {
-        if (auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag)) board->initRanklist();
+        if (auto* board = runningChildAs<LeaderboardView>(SceneTags::kLeaderboards)) board->initRanklist();
     } else if (tag == "len") {
         // A lost length page must not keep the board from asking again for the rest of the visit.
-        if (auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag)) board->clearRequestPending();
+        if (auto* board = runningChildAs<LeaderboardView>(SceneTags::kLeaderboards))
+            board->clearRequestPending();
     } else if (tag == "topBest") {
         setBestLine(kNothing);
     } else if (tag == "battle" || tag == "checkNet") {
@@ -449,7 +458,7 @@ void NetworkUtil::connectFail(const std::string& tag) {
         if (runningSceneAs<LoginScene>()) connectFail();
     } else if (tag == "receiveInfo") {
         // A lost state post takes a living player out of the room, then the failure tip.
-        GameLayer* world = runningChildAs<GameLayer>(kWorldTag);
+        GameLayer* world = runningChildAs<GameLayer>(SceneTags::kWorld);
         if (world && world->leaveRoom()) connectFail();
     }
     // Other tags: nothing.
@@ -460,11 +469,11 @@ void NetworkUtil::connectFail() {
     if (!scene) return;
     if (auto* login = dynamic_cast<LoginScene*>(scene)) {
         // On the login scene this tip replaces the waiting tip or an older one.
-        login->showTip(2);
+        login->showTip(TipKind::CONNECTION_FAILED);
         return;
     }
-    if (scene->getChildByTag(kTipTag)) return;
-    Global::getTip(2);
+    if (scene->getChildByTag(SceneTags::kTip)) return;
+    Global::getTip(TipKind::CONNECTION_FAILED);
 }
 
 // ---- reply handlers
@@ -477,14 +486,14 @@ void NetworkUtil::getUserByIdBack(const std::string& text) {
     if (text == kNothing) {
         // The service has no such account: a new one is made only for the id the platform just
         // signed in. A reload of the local row (no pending id) keeps that row as it is.
-        if (user->loginType == 0 && !wire::isSafeUid(pendingUid)) {
+        if (user->loginType == UserInfo::LoginKind::WECHAT && !wire::isSafeUid(pendingUid)) {
             eng::log("getUserByIdBack: no account for a login without a signed-in id; the local row stays");
             dropped = true;
-        } else if (user->loginType == 0) {
+        } else if (user->loginType == UserInfo::LoginKind::WECHAT) {
             db->initWeixinDB(pendingUid, pendingName);
         }
     } else if (auto record = ReplyParser::parseAccount(text)) {
-        if (user->loginType == 0) {
+        if (user->loginType == UserInfo::LoginKind::WECHAT) {
             db->updateDB(*record);
             db->initVisitorUserInfoFromDB(2);
         }
@@ -515,7 +524,7 @@ void NetworkUtil::activityInfoBack(const std::string& text) {
     UserInfo* user = UserInfo::getInstance();
 
     if (StartScene* menu = runningSceneAs<StartScene>()) {
-        if (auto* screen = dynamic_cast<ActivityView*>(menu->getChildByTag(kActivityTag))) {
+        if (auto* screen = dynamic_cast<ActivityView*>(menu->getChildByTag(SceneTags::kActivities))) {
             for (const auto& entry : entries) {
                 if (!isRunning(entry) || entry.type == 7 || entry.type == 8) continue;
                 if (entry.type == 5) {
@@ -580,7 +589,7 @@ void NetworkUtil::breakNumBack(const std::string& text) {
 void NetworkUtil::boardBack(const std::string& text, bool lengthBoard) {
     std::vector<UserInfo::UserData> rows;
     if (!ReplyParser::parseBoardRows(text, lengthBoard ? "lenTopBack" : "breakNumTopBack", rows)) return;
-    auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag);
+    auto* board = runningChildAs<LeaderboardView>(SceneTags::kLeaderboards);
     if (!board) return;
     auto& list = lengthBoard ? UserInfo::getInstance()->lenTop : UserInfo::getInstance()->killsTop;
     list.insert(list.end(), rows.begin(), rows.end());
@@ -593,7 +602,7 @@ void NetworkUtil::boardBack(const std::string& text, bool lengthBoard) {
 }
 
 void NetworkUtil::boardPlaceBack(const std::string& reply, bool lengthBoard) {
-    auto* board = runningChildAs<LeaderboardView>(kLeaderboardTag);
+    auto* board = runningChildAs<LeaderboardView>(SceneTags::kLeaderboards);
     if (!board) return;
     int place = 0;
     if (ReplyParser::parseInt(reply, place) && (place < 1 || place > kMaxPlace)) {
@@ -609,28 +618,25 @@ void NetworkUtil::boardPlaceBack(const std::string& reply, bool lengthBoard) {
 }
 
 void NetworkUtil::setBestLine(const std::string& reply) {
-    UiLayer* hud = runningChildAs<UiLayer>(kHudTag);
+    auto* hud = runningChildAs<BestRecordView>(SceneTags::kHud);
     if (!hud) return;
     std::string name;
     int value = 0;
     if (reply != kNothing && ReplyParser::parseTopBest(reply, name, value)) {
-        hud->bestName = name;
         // The shown best is the reply's length plus 400, saturated: a reply near INT_MAX overflowed.
-        hud->bestValue = value > INT_MAX - 400 ? INT_MAX : value + 400;
+        hud->setBestRecord(name, value > INT_MAX - 400 ? INT_MAX : value + 400);
     } else {
         if (reply != kNothing)
             eng::log("topBest: reply \"%.64s\" has no name;;;number; a random line instead", reply.c_str());
-        hud->bestName = hud->getRandomName();
-        hud->bestValue = Global::randInt(200, 800);
+        hud->showInventedBest();
     }
-    hud->setBestLabel();
 }
 
 void NetworkUtil::receiveInfo(const std::string& text) {
     std::vector<UserInfo::InitRealSnakeInfo>& records = stateScratch;
     records.clear();
     if (!PkStateReader::parseStates(text, records)) return;
-    GameLayer* world = runningChildAs<GameLayer>(kWorldTag);
+    GameLayer* world = runningChildAs<GameLayer>(SceneTags::kWorld);
     if (!world) return;  // the battle is over
     liftPkOverlay(*world);
     for (const auto& record : records) world->receiveInitRealInfo(record);

@@ -20,9 +20,8 @@
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"
 #include "game/common/MyDialogBox.h"
+#include "game/profile/EffectSound.h"
 #include "game/profile/MySqlite.h"
-#include "game/screens/StartScene.h"
-#include "game/screens/UiSound.h"
 
 namespace {
 
@@ -76,9 +75,10 @@ void ImagePicker::onImageSaved(const std::string* path) {
     listener(std::string(*path));
 }
 
-bool ImagePicker::callImagePickerWithPhotoAndCamera(Listener newListener) {
+bool ImagePicker::callImagePickerWithPhotoAndCamera(Listener newListener, Closed onClosed) {
     if (!init()) return false;
     setListener(std::move(newListener));
+    closed = std::move(onClosed);
     return true;
 }
 
@@ -152,7 +152,7 @@ void ImagePicker::addMenu() {
         item.button->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         item.button->setPosition(item.position);
         item.button->setCallback([action = item.action](eng::Ref*) {
-            UiSound::click();
+            EffectSound::play(EffectSound::kClick);
             action();
         });
     }
@@ -186,7 +186,7 @@ void ImagePicker::moveOut() {
     auto finish = eng::CallFunc::create([this, closingDialog] {
         if (dialog == closingDialog) dialog = nullptr;
         if (eng::Node* shown = closingDialog->getParent()) shown->removeFromParent();
-        if (auto* menu = dynamic_cast<StartScene*>(director()->getRunningScene())) menu->setMenuEnable(true);
+        if (closed) closed();
     });
     closingDialog->runAction(eng::Sequence::create(
         eng::EaseBackIn::create(eng::ScaleTo::create(kMoveSeconds, kPopScale)), finish));

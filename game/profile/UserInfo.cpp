@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/assets/KeyValueStore.h"
+#include "game/common/Global.h"
 #include "game/profile/MySqlite.h"
 
 namespace {
@@ -32,7 +33,11 @@ bool contains(const std::vector<int>& list, int id) {
 
 UserInfo* UserInfo::getInstance() {
     // Lives until the process ends; every screen holds plain pointers to it.
-    static UserInfo* instance = new UserInfo();
+    static UserInfo* instance = [] {
+        // The encrypted account file is named for the profile's uid.
+        Global::setEncryptFileOwner([]() -> const std::string& { return UserInfo::getInstance()->uid; });
+        return new UserInfo();
+    }();
     return instance;
 }
 
@@ -134,7 +139,7 @@ void UserInfo::logoutReset() {
     killsTop.clear();
     uid.clear();
     roomId.clear();
-    playMode = 0;
+    playMode = PlayMode::NONE;
     visitorDataRead = false;
     myLenRank = kInitialLenRank;
     myKillsRank = kInitialKillsRank;

@@ -12,6 +12,7 @@
 #include "engine/scene/ToggleMenuItem.h"
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TableViewDelegate.h"
+#include "game/common/SceneTags.h"
 #include "game/online/ActivityView.h"
 #include "game/profile/UserInfo.h"
 
@@ -23,7 +24,7 @@ class ActivityLayer : public eng::Layer,
                       public eng::TableViewDelegate,
                       public ActivityView {
 public:
-    static constexpr int kTag = 13;
+    static constexpr int kTag = SceneTags::kActivities;
     static constexpr int kActivityTab = 4;
     static constexpr int kNoticeTab = 5;
     static constexpr int kActivityTableTag = 2;

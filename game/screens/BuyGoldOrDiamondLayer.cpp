@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int kTableTag = 2;
-constexpr int kTipTag = 1000;
 constexpr float kRowWidth = 660, kRowHeight = 80;
 constexpr float kRowMiddle = kRowHeight / 2;
 // Children of a row found again when it is reused.
@@ -161,10 +160,10 @@ void BuyGoldOrDiamondLayer::buyGoldAndDiamondCallback(eng::Ref*, int index) {
     UiSound::click();
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     // One confirmation at a time: a second tap while it is up (or leaving) starts no second payment.
-    if (!scene || scene->getChildByTag(kTipTag)) return;
+    if (!scene || scene->getChildByTag(TipLayer::kTag)) return;
     auto tip = TipLayer::createWithGold(index);
     if (!tip) return;
-    scene->addChild(tip, kTipTag, kTipTag);
+    scene->addChild(tip, TipLayer::kTag, TipLayer::kTag);
     tip->pause();
     tip->moveIn();
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TableViewDelegate.h"
+#include "game/common/SceneTags.h"
 
 class MyDialogBox;
 class MyTableView;
@@ -17,7 +18,7 @@ class BuyGoldOrDiamondLayer : public eng::Layer,
                               public eng::TableViewDataSource,
                               public eng::TableViewDelegate {
 public:
-    static constexpr int kTag = 999;  // the running scene's child tag and drawing order
+    static constexpr int kTag = SceneTags::kGoldShop;  // the running scene's child tag and drawing order
 
     // One package: the gold it gives and its price in yuan.
     struct GoldPackage {

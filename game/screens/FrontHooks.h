@@ -7,6 +7,8 @@ class FrontHooks {
 public:
     static void install();
 
-    // The result panel draws above the world and the HUD, below tip dialogs (1000).
-    static constexpr int kResultZOrder = 100;
+    // How the result panel opens over the battle: the panel sits above the front end and offers
+    // it when its file is loaded; install() hands it to the battle.
+    using ResultPanelOpener = void (*)(int kills, int score);
+    static void setResultPanelOpener(ResultPanelOpener opener);
 };

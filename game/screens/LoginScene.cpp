@@ -10,9 +10,9 @@
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
-#include "game/app/AppShell.h"
 #include "game/bridge/PlatformBridge.h"
 #include "game/common/Global.h"
+#include "game/common/LifeCycleEvents.h"
 #include "game/common/MyButton.h"
 #include "game/common/MyDialogBox.h"
 #include "game/online/NetworkUtil.h"
@@ -30,7 +30,6 @@ namespace {
 constexpr int kVisitorDialogTag = 9;
 // A notice box sits above the title, the buttons and the beans (else they cover it and take its touches).
 constexpr int kNoticeZ = 10;
-constexpr int kTipTag = 1000;
 constexpr float kPopSeconds = 0.3f;
 constexpr int kBallCount = 20;
 constexpr float kSignInGraceSeconds = 3.0f;  // after coming back to the front
@@ -171,7 +170,7 @@ void LoginScene::showVisitorDialog() {
 void LoginScene::visitorLogin() {
     setLoginMenuEnabled(false);
     UserInfo* user = UserInfo::getInstance();
-    user->loginType = 1;
+    user->loginType = UserInfo::LoginKind::VISITOR;
     MySqlite* db = MySqlite::getInstance();
     db->openSqlite();
     if (db->isVisitorFirstLanding()) {
@@ -184,21 +183,21 @@ void LoginScene::visitorLogin() {
 }
 
 void LoginScene::loginMoveOut() {
-    UserInfo::getInstance()->loginType = 1;
+    UserInfo::getInstance()->loginType = UserInfo::LoginKind::VISITOR;
     UserInfo::getInstance()->firstLogin = false;
     eng::Director::getInstance()->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::START));
 }
 
 void LoginScene::weixinCallback(eng::Ref*) {
     UiSound::click();
-    Global::getTip(7);
-    UserInfo::getInstance()->chosenLogin = 0;
+    Global::getTip(TipKind::WAITING);
+    UserInfo::getInstance()->chosenLogin = UserInfo::LoginKind::WECHAT;
     if (NetworkUtil* net = NetworkUtil::getInstance()) net->checkNet();
 }
 
 void LoginScene::weixinLogin() {
     setLoginMenuEnabled(false);
-    UserInfo::getInstance()->loginType = 0;
+    UserInfo::getInstance()->loginType = UserInfo::LoginKind::WECHAT;
     MySqlite* db = MySqlite::getInstance();
     db->openSqlite();
     const std::string uid = db->isWeixinRecordLocal() ? db->getUid(MySqlite::kWeixinRowId) : std::string();
@@ -212,7 +211,7 @@ void LoginScene::weixinLogin() {
     } else {
         // No platform half answers the sign-in (a desktop): say that it is not available here,
         // rather than blame the network; the tip's button gives the menu back.
-        showTip(TipLayer::kSignInUnavailable);
+        showTip(TipKind::SIGN_IN_UNAVAILABLE);
     }
 }
 
@@ -226,7 +225,7 @@ void LoginScene::onEnter() {
     // A cancelled WeChat sign-in never calls back: the game just comes back to the front. If no
     // answer follows within a grace time, the menu is enabled again so that the player can retry.
     foregroundListener = eng::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-        AppShell::kEventEnterForeground, [this](eng::EventCustom*) {
+        LifeCycleEvents::kEnterForeground, [this](eng::EventCustom*) {
             if (!signInPending) return;
             scheduleOnce(
                 [this](float) {
@@ -246,16 +245,16 @@ void LoginScene::onExit() {
 
 void LoginScene::removeWaiting() {
     // Every tip with the tag goes: a tip left behind would keep the menu paused.
-    while (eng::Node* tip = getChildByTag(kTipTag)) tip->removeFromParentAndCleanup(true);
+    while (eng::Node* tip = getChildByTag(TipLayer::kTag)) tip->removeFromParentAndCleanup(true);
 }
 
-void LoginScene::showTip(int type) {
+void LoginScene::showTip(TipKind type) {
     // Modal like every other tip: a WeChat button left live under it would stack a waiting tip
     // that nothing removes, and the login menu would stay paused under it.
     removeWaiting();
     auto tip = TipLayer::create(type, nullptr, 0, 0, 0);
     if (!tip) return;
-    addChild(tip, kTipTag, kTipTag);
+    addChild(tip, TipLayer::kTag, TipLayer::kTag);
     tip->pause();
     tip->moveIn();
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/common/TipKind.h"
 
 class LoginScene : public eng::Scene {
 public:
@@ -22,7 +23,7 @@ public:
     // Removes the waiting tip (child tag 1000).
     void removeWaiting();
     // Puts up the modal tip of this type (TipLayer) in place of the waiting tip or an older one.
-    void showTip(int type);
+    void showTip(TipKind type);
     static std::string createVisitorName();
 
     void setLoginMenuEnabled(bool enabled);

@@ -1,5 +1,5 @@
-// The boot screen: database copy, sound and sprite-sheet preloading one step per frame, the dot row, and the
-// hand-over to the login screen two seconds after the sheet texture arrived.
+// The boot screen: database copy, its pictures, sound and sprite-sheet preloading one step per frame, the dot
+// row, and the hand-over to the login screen two seconds after the sheet texture arrived.
 
 #include "game/screens/LogoScene.h"
 
@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kBootSheets = 3;  // game, login and start pictures
+constexpr int kPictureCount = 4;  // added one a frame by addNextPicture
 
 const char* const kEffects[] = {"music/button.wav", "music/gold.wav", "music/activity.wav", "music/beat.mp3",
                                 "music/dead.mp3"};
@@ -40,29 +41,15 @@ LogoScene::~LogoScene() {
 
 bool LogoScene::init() {
     if (!eng::Scene::init()) return false;
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ui.plist");
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("game.plist");
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    // The first frame shows the ground alone (a small sheet), so the screen is up at once; the
+    // pictures from the ui sheet follow one a frame once the sheet is decoded off the main thread.
     Global::addMapBg(this);
-    if (auto snake = eng::Sprite::createWithSpriteFrameName("snake01.png")) {
-        snake->setPosition(win.width / 2, win.height / 2 + 130);
-        addChild(snake);
-    }
-    if (auto caption = eng::Label::createWithTTF(Global::readXml(28), "fonts/SIMHEI.TTF", 50)) {
-        caption->setColor(kGrey);
-        caption->setPosition(win.width / 2 - caption->getContentSize().width / 2 + 150, 390);
-        addChild(caption);
-    }
+    eng::RefPtr<LogoScene> self(this);
+    eng::TextureCache::getInstance().addImageAsync("ui.png", [self](eng::Texture2D* texture) {
+        if (texture) eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ui.plist");
+        self->uiSheetReady = true;
+    });
     schedule([this](float dt) { pointUpdate(dt); }, kDotSeconds, "pointUpdate");
-    if (auto bar = eng::NineSliceSprite::createWithSpriteFrameName("box03.png")) {
-        bar->setContentSize(eng::Size(win.width, 70));
-        bar->setPosition(win.width / 2, 35);
-        addChild(bar);
-    }
-    if (auto tip = eng::Sprite::create("loading/healthtip.png")) {
-        tip->setPosition(win.width / 2, 35);
-        addChild(tip);
-    }
     MySqlite::getInstance()->prepareDatabase();
     scheduleUpdate();
 
@@ -75,10 +62,51 @@ bool LogoScene::init() {
     return true;
 }
 
+// In the order they are drawn: the snake, the caption, the bar and the health tip on it.
+void LogoScene::addNextPicture() {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    switch (pictureStep++) {
+    case 0:
+        if (auto snake = eng::Sprite::createWithSpriteFrameName("snake01.png")) {
+            snake->setPosition(win.width / 2, win.height / 2 + 130);
+            addChild(snake);
+        }
+        break;
+    case 1:
+        if (auto caption = eng::Label::createWithTTF(Global::readXml(28), "fonts/SIMHEI.TTF", 50)) {
+            caption->setColor(kGrey);
+            caption->setPosition(win.width / 2 - caption->getContentSize().width / 2 + 150, 390);
+            addChild(caption);
+        }
+        break;
+    case 2:
+        if (auto bar = eng::NineSliceSprite::createWithSpriteFrameName("box03.png")) {
+            bar->setContentSize(eng::Size(win.width, 70));
+            bar->setPosition(win.width / 2, 35);
+            addChild(bar);
+        }
+        break;
+    case 3:
+        if (auto tip = eng::Sprite::create("loading/healthtip.png")) {
+            tip->setPosition(win.width / 2, 35);
+            addChild(tip);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 void LogoScene::update(float) {
+    if (uiSheetReady && pictureStep < kPictureCount) addNextPicture();
+    // The first frame only shows the screen. The second opens the sound device with the first
+    // effect and loads the next one too, so every later step keeps its frame.
+    const int frame = updateCount++;
+    if (frame == 0) return;
     if (effectIndex < kEffectCount) {
-        eng::AudioEngine::getInstance().preloadEffect(kEffects[effectIndex]);
-        ++effectIndex;
+        const int upTo = frame == 1 ? 2 : effectIndex + 1;
+        for (; effectIndex < upTo; ++effectIndex)
+            eng::AudioEngine::getInstance().preloadEffect(kEffects[effectIndex]);
     } else if (loadStep == 0) {
         eng::AudioEngine::getInstance().preloadBackgroundMusic("music/game.mp3");
         eng::AudioEngine::getInstance().preloadEffect("music/eat.wav");
@@ -87,7 +115,7 @@ void LogoScene::update(float) {
         loadingRes();
         loadStep = 2;
     }
-    if (loadedTextures == kBootSheets) {
+    if (loadedTextures == kBootSheets && pictureStep == kPictureCount) {
         unscheduleUpdate();
         scheduleOnce([this](float dt) { startLogin(dt); }, kLoginDelaySeconds, "startLogin");
     }

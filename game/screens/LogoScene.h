@@ -1,6 +1,7 @@
 #pragma once
-// The boot screen: makes sure the database file exists, preloads the sounds and the battle sprite
-// sheet one step per frame, animates a row of dots, then opens the login screen.
+// The boot screen: makes sure the database file exists, shows its ground at once and its pictures
+// one a frame as their sheet arrives, preloads the sounds and the first screens' sprite sheets one
+// step per frame, animates a row of dots, then opens the login screen.
 
 #include <string>
 
@@ -25,7 +26,11 @@ public:
 
 private:
     void pointUpdate(float dt);
+    void addNextPicture();
 
+    bool uiSheetReady = false;
+    int pictureStep = 0;
+    int updateCount = 0;
     int loadedTextures = 0;
     int loadStep = 0;
     int effectIndex = 0;

@@ -12,6 +12,7 @@
 #include "engine/scene/ToggleMenuItem.h"
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TableViewDelegate.h"
+#include "game/common/SceneTags.h"
 #include "game/online/LeaderboardView.h"
 #include "game/profile/UserInfo.h"
 
@@ -27,7 +28,7 @@ class RankingListLayer : public eng::Layer,
                          public eng::TableViewDelegate,
                          public LeaderboardView {
 public:
-    static constexpr int kTag = 11;
+    static constexpr int kTag = SceneTags::kLeaderboards;
     static constexpr int kLenTab = 7;    // also the length table's tag
     static constexpr int kKillsTab = 8;  // also the kills table's tag
     static constexpr size_t kMaxRows = 100;

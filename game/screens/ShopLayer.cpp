@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int kTableTag = 7;
-constexpr int kTipTag = 1000;
 constexpr float kRowWidth = 1700, kRowHeight = 400;
 constexpr float kCardSpacing = 350, kFirstCardX = 145;
 constexpr int kFirstLinedSkin = 8;  // skins from here on show their pattern beside the preview
@@ -242,14 +241,14 @@ void ShopLayer::buyPropOrTrap(eng::Ref* sender, eng::Node* cell, int price, int 
     if (user->isPlayerOwn(id) || !isInSight(sender)) return;
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     // A second tap while the confirmation is up (or on its way out) asks nothing more.
-    if (!scene || scene->getChildByTag(kTipTag)) return;
+    if (!scene || scene->getChildByTag(TipLayer::kTag)) return;
     if (user->goldNum < price) {
-        Global::getTip(3);
+        Global::getTip(TipKind::GOLD_SHORT);
         return;
     }
-    auto tip = TipLayer::create(1, cell, price, id, currency);
+    auto tip = TipLayer::create(TipKind::CONFIRM_SKIN_PURCHASE, cell, price, id, currency);
     if (!tip) return;
-    scene->addChild(tip, kTipTag, kTipTag);
+    scene->addChild(tip, TipLayer::kTag, TipLayer::kTag);
     tip->pause();
     tip->moveIn();
 }

@@ -13,14 +13,16 @@
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TableViewDelegate.h"
+#include "game/common/SceneTags.h"
 #include "game/profile/UserInfo.h"
+#include "game/world/Skins.h"
 
 class MyTableView;
 
 class ShopLayer : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
 public:
-    static constexpr int kTag = 12;  // the main menu's child tag and drawing order
-    static constexpr int kSkinCount = 29;
+    static constexpr int kTag = SceneTags::kShop;  // the main menu's child tag and drawing order
+    static constexpr int kSkinCount = Skins::kCount;
     static constexpr int kCardsPerRow = 5;
     static constexpr int kGold = 0;  // the currency of every skin price
 

@@ -11,8 +11,10 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
+#include "game/bridge/DesktopPhotoPicker.h"
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"
+#include "game/common/SceneTags.h"
 #include "game/online/NetworkUtil.h"
 #include "game/profile/ImagePicker.h"
 #include "game/profile/MySqlite.h"
@@ -37,17 +39,18 @@ constexpr int kBeanCount = 20;
 const eng::Color3B kGrey(150, 150, 150);
 const char* const kFont = "fonts/SIMHEI.TTF";
 
-struct ButtonSpec {
-    int id;
+// One button of the menu and the caption under it.
+struct MenuEntry {
+    int id;  // what menuCallback is told
     const char* frame;
     eng::Vec2 position;
-    int caption;
+    int caption;  // caption number in desc.xml
     int fontSize;
-    bool white;
+    bool white;  // else grey
 };
 
 // In the order they are added.
-const ButtonSpec kButtons[] = {
+const MenuEntry kEntries[] = {
     {1, "endless.png", {780, 352}, 78, 44, true},   {2, "pk.png", {1263, 341}, 79, 44, true},
     {8, "help01.png", {85, 133}, 35, 32, false},    {3, "rank01.png", {250, 133}, 30, 32, false},
     {6, "set01.png", {420, 133}, 33, 32, false},    {4, "skin01.png", {1820, 985}, 41, 32, false},
@@ -56,11 +59,6 @@ const ButtonSpec kButtons[] = {
 
 const BeanRain::Area kBeanArea{100, 1820, 300, 1130, 1280};
 
-// Screens over the menu: the tag is also the drawing order.
-constexpr int kSettingsTag = 14;
-constexpr int kShareTag = 15;
-constexpr int kHelpTag = 16;
-
 template <class Screen>
 void openScreen(eng::Scene* menu, eng::RefPtr<Screen> screen, int tag) {
     if (!screen) return;
@@ -68,6 +66,11 @@ void openScreen(eng::Scene* menu, eng::RefPtr<Screen> screen, int tag) {
     screen->moveIn();
 }
 
+// A picture file dropped onto the desktop window is taken only while the main menu shows.
+const bool kAskerOffered = (DesktopPhotoPicker::setAskerShowing([] {
+                                return dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene()) != nullptr;
+                            }),
+                            true);
 }  // namespace
 
 eng::RefPtr<StartScene> StartScene::create() {
@@ -76,12 +79,10 @@ eng::RefPtr<StartScene> StartScene::create() {
     return scene;
 }
 
-StartScene::~StartScene() {
-    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("start.plist");
-    eng::TextureCache::getInstance().removeTextureForKey("start.png");
-}
-
 bool StartScene::init() {
+    // The menu's sheet (2.4 MB decoded) stays in the caches once loaded: every screen comes back
+    // here, and decoding it again on each return stalled that frame. The larger sheets of the
+    // screens opened from the menu still leave with them (ScreenSheet).
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("start.plist");
     if (!eng::Scene::init()) return false;
     addBackGround();
@@ -89,7 +90,7 @@ bool StartScene::init() {
     menu->setPosition(0, 0);
     addChild(menu, 2);
     mainMenu = menu.get();
-    for (const ButtonSpec& spec : kButtons) addButton(spec.frame, spec.position, spec.id);
+    for (const MenuEntry& entry : kEntries) addButton(entry.frame, entry.position, entry.id);
     if (auto tip = eng::Sprite::createWithSpriteFrameName("noticetip.png")) {
         tip->setPosition(1870, 570);
         tip->setVisible(false);
@@ -163,11 +164,11 @@ void StartScene::addButton(const char* frame, eng::Vec2 position, int id) {
             addChild(glow, 1);
         }
     }
-    for (const ButtonSpec& spec : kButtons) {
-        if (spec.id != id) continue;
-        auto caption = eng::Label::createWithTTF(Global::readXml(spec.caption), kFont, spec.fontSize);
+    for (const MenuEntry& entry : kEntries) {
+        if (entry.id != id) continue;
+        auto caption = eng::Label::createWithTTF(Global::readXml(entry.caption), kFont, entry.fontSize);
         if (!caption) break;
-        caption->setColor(spec.white ? eng::Color3B::WHITE : kGrey);
+        caption->setColor(entry.white ? eng::Color3B::WHITE : kGrey);
         const float y =
             position.y - button->getContentSize().height / 2 - caption->getContentSize().height / 2 - 20;
         caption->setPosition(x - 10, y);
@@ -189,10 +190,10 @@ void StartScene::menuCallback(eng::Ref*, int id) {
     UserInfo* user = UserInfo::getInstance();
     eng::Director* director = eng::Director::getInstance();
     if (id == 1) {
-        user->playMode = 1;
+        user->playMode = UserInfo::PlayMode::ENDLESS;
         director->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::GAME));
     } else if (id == 2) {
-        user->playMode = 2;
+        user->playMode = UserInfo::PlayMode::PK;
         director->replaceScene(GameScene::create());
     } else if (id == 3) {
         // The boards show themselves once their rows are asked for.
@@ -202,11 +203,11 @@ void StartScene::menuCallback(eng::Ref*, int id) {
     } else if (id == 5) {
         openScreen(this, ActivityLayer::create(), ActivityLayer::kTag);
     } else if (id == 6) {
-        openScreen(this, SettingLayer::create(), kSettingsTag);
+        openScreen(this, SettingLayer::create(), SceneTags::kSettings);
     } else if (id == 7) {
-        openScreen(this, WeiXinLayer::create(), kShareTag);
+        openScreen(this, WeiXinLayer::create(), SceneTags::kShareAndAbout);
     } else if (id == 8) {
-        openScreen(this, HelpLayer::create(), kHelpTag);
+        openScreen(this, HelpLayer::create(), SceneTags::kHelp);
     }
 }
 
@@ -262,18 +263,25 @@ void StartScene::changeHeadCallback(eng::Ref*) {
     UiSound::click();
     setMenuEnable(false);
     // The picker outlives this menu, so its listener finds the menu again instead of keeping it.
-    bool opened = ImagePicker::getInstance()->callImagePickerWithPhotoAndCamera([](const std::string& path) {
-        // A picture that is too large or does not decode changes nothing; the player is told.
-        const HeadImage::Refusal refusal = MySqlite::getInstance()->sendHeadDataToServer(path);
-        if (refusal != HeadImage::Refusal::NONE) {
-            Global::showInfo(Global::readXml(refusal == HeadImage::Refusal::TOO_LARGE ? kTooLargeText : kUnreadableText));
-            return;
-        }
-        UserInfo::getInstance()->headChanged = true;
-        if (auto* menu = dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene())) {
-            menu->scheduleOnce([menu](float dt) { menu->loading(dt); }, kHeadChangeSeconds, "loading");
-        }
-    });
+    bool opened = ImagePicker::getInstance()->callImagePickerWithPhotoAndCamera(
+        [](const std::string& path) {
+            // A picture that is too large or does not decode changes nothing; the player is told.
+            const HeadImage::Refusal refusal = MySqlite::getInstance()->sendHeadDataToServer(path);
+            if (refusal != HeadImage::Refusal::NONE) {
+                Global::showInfo(Global::readXml(refusal == HeadImage::Refusal::TOO_LARGE ? kTooLargeText
+                                                                                          : kUnreadableText));
+                return;
+            }
+            UserInfo::getInstance()->headChanged = true;
+            if (auto* menu = dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene())) {
+                menu->scheduleOnce([menu](float dt) { menu->loading(dt); }, kHeadChangeSeconds, "loading");
+            }
+        },
+        [] {
+            // The dialog has gone: the main menu, when it is the running scene, gets its buttons back.
+            if (auto* menu = dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene()))
+                menu->setMenuEnable(true);
+        });
     if (!opened) setMenuEnable(true);
 }
 
@@ -285,7 +293,7 @@ void StartScene::onEnter() {
         audio.setBackgroundMusicVolume(0.5f);
     }
     if (UserInfo::isPlayEffectMusic()) audio.setEffectsVolume(1.0f);
-    UserInfo::getInstance()->playMode = 0;
+    UserInfo::getInstance()->playMode = UserInfo::PlayMode::NONE;
 }
 
 void StartScene::onExit() {

@@ -15,7 +15,6 @@ class StartScene : public eng::Scene {
 public:
     static eng::RefPtr<StartScene> create();
     bool init() override;
-    ~StartScene() override;
 
     void menuCallback(eng::Ref* sender, int id);
     void setMenuEnable(bool enabled);

@@ -1,12 +1,11 @@
 #include "game/screens/UiSound.h"
 
-#include "engine/audio/AudioEngine.h"
-#include "game/profile/UserInfo.h"
+#include "game/profile/EffectSound.h"
 
 void UiSound::click() {
-    effect("music/button.wav");
+    EffectSound::play(EffectSound::kClick);
 }
 
 void UiSound::effect(const char* path) {
-    if (UserInfo::isPlayEffectMusic()) eng::AudioEngine::getInstance().playEffect(path);
+    EffectSound::play(path);
 }

@@ -3,11 +3,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <cstdlib>
-
-#include "game/hud/UiLayer.h"
 #include "game/online/NetworkUtil.h"
 #include "game/profile/UserInfo.h"
+#include "game/world/BattleView.h"
 #include "game/world/GameLayer.h"
 
 namespace {
@@ -64,28 +62,24 @@ void writePlayer(Writer& w, const Snake* player) {
     w.EndObject();
 }
 
-// The number a digit label shows (0 when it is missing).
-int shownNumber(const eng::AtlasLabel* label) {
-    return label ? std::atoi(label->getString().c_str()) : 0;
-}
-
-void writeHud(Writer& w, const UiLayer* hud) {
-    if (!hud) {
+void writeHud(Writer& w, BattleView* view) {
+    if (!view) {
         w.Null();
         return;
     }
+    const BattleView::Shown shown = view->shown();
     w.StartObject();
     w.Key("length");
-    w.Int(shownNumber(hud->lengthLabel));
+    w.Int(shown.length);
     w.Key("kills");
-    w.Int(shownNumber(hud->killsLabel));
+    w.Int(shown.kills);
     w.Key("bestName");
-    w.String(hud->bestNameLabel ? hud->bestNameLabel->getString().c_str() : "");
+    w.String(shown.bestName.c_str());
     w.Key("bestValue");
-    w.Int(shownNumber(hud->bestValueLabel));
+    w.Int(shown.bestValue);
     w.Key("rank");
     w.StartArray();
-    for (const auto& row : hud->rankList) {
+    for (const auto& row : view->rankingRows()) {
         w.StartObject();
         w.Key("name");
         w.String(row.name.c_str());
@@ -139,7 +133,7 @@ std::string BattleDump::toJson() {
     Writer w(out);
     w.StartObject();
     w.Key("playMode");
-    w.Int(UserInfo::getInstance()->playMode);
+    w.Int(static_cast<int>(UserInfo::getInstance()->playMode));
     w.Key("player");
     writePlayer(w, world->player.get());
     w.Key("ai");
@@ -168,7 +162,7 @@ std::string BattleDump::toJson() {
     w.Key("deadBodyFood");
     w.Int(deadBody);
     w.Key("hud");
-    writeHud(w, UiLayer::current());
+    writeHud(w, BattleView::current());
     writePk(w, *world);
     w.EndObject();
     return out.GetString();

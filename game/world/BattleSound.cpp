@@ -1,18 +1,18 @@
 #include "game/world/BattleSound.h"
 
 #include "engine/core/Director.h"
-#include "game/screens/UiSound.h"
+#include "game/profile/EffectSound.h"
 
 namespace {
 double lastEatAt = -1.0;  // battle seconds of the last pop heard; below 0 before the first
 }
 
 void BattleSound::kill() {
-    UiSound::effect(kKill);
+    EffectSound::play(kKill);
 }
 
 void BattleSound::death() {
-    UiSound::effect(kDeath);
+    EffectSound::play(kDeath);
 }
 
 void BattleSound::eat() {
@@ -21,5 +21,5 @@ void BattleSound::eat() {
     // A clock behind the last pop (a director started afresh) never silences this one.
     if (lastEatAt >= 0.0 && now >= lastEatAt && now - lastEatAt < kEatGapSeconds - 1e-9) return;
     lastEatAt = now;
-    UiSound::effect(kEat);
+    EffectSound::play(kEat);
 }

@@ -11,6 +11,7 @@
 #include "game/world/AI.h"
 #include "game/world/GameLayer.h"
 #include "game/world/NamePool.h"
+#include "game/world/Skins.h"
 #include "game/world/WorldMath.h"
 
 namespace {
@@ -48,7 +49,7 @@ bool EnemySnake::initWithOld(SnakeType snakeType, eng::Vec2 pos) {
     nextDir = curDir = randomHeading();
     type = snakeType;
     headPos = pos;
-    skinId = Global::randInt(1, 30);
+    skinId = Global::randInt(1, Skins::kCount + 1);
     length = Global::randInt(5, 10);
     invincible = false;
     breakNum = Global::randInt(2, 200);
@@ -62,7 +63,7 @@ bool EnemySnake::initWithNew(SnakeType snakeType, eng::Vec2 pos) {
     if (!Node::init()) return false;
     type = snakeType;
     headPos = pos;
-    skinId = Global::randInt(1, 30);
+    skinId = Global::randInt(1, Skins::kCount + 1);
     length = 4;
     nextDir = curDir = eng::Vec2(0.0f, 1.0f);
     avoidTimer = kLookAheadSeconds;

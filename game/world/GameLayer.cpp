@@ -13,11 +13,11 @@
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
-#include "game/hud/Rocker.h"
-#include "game/hud/UiLayer.h"
+#include "game/common/SceneTags.h"
 #include "game/online/NetworkUtil.h"
 #include "game/online/PkStateReader.h"
 #include "game/profile/UserInfo.h"
+#include "game/world/BattleView.h"
 #include "game/world/BorderGlow.h"
 #include "game/world/MapTiles.h"
 #include "game/world/SpeedTrail.h"
@@ -74,7 +74,7 @@ bool GameLayer::initWorld() {
 
 GameLayer* GameLayer::current() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    return scene ? dynamic_cast<GameLayer*>(scene->getChildByTag(1)) : nullptr;
+    return scene ? dynamic_cast<GameLayer*>(scene->getChildByTag(SceneTags::kWorld)) : nullptr;
 }
 
 void GameLayer::addMap() {
@@ -162,8 +162,8 @@ void GameLayer::update(float dt) {
         self->collisionWithAI();
         self->collisiionWithRealPlayer();
         self->collisionWithWall();
-        if (UiLayer* hud = UiLayer::current()) hud->setPlayerPos(playerPos);
-        if (UserInfo::getInstance()->playMode == 2) {
+        if (BattleView* view = BattleView::current()) view->setPlayerPos(playerPos);
+        if (UserInfo::getInstance()->playMode == UserInfo::PlayMode::PK) {
             sendTimer += dt;
             if (sendTimer >= kSendSeconds) {
                 sendTimer = 0.0f;
@@ -188,7 +188,7 @@ void GameLayer::update(float dt) {
         remote->collisionWithWall();
         remote->checkEatFood();
     }
-    if (UserInfo::getInstance()->playMode == 2) checkDeadUidList(dt);
+    if (UserInfo::getInstance()->playMode == UserInfo::PlayMode::PK) checkDeadUidList(dt);
     updateRanklist();
 }
 
@@ -255,21 +255,18 @@ void GameLayer::takePlayerOff() {
 }
 
 void GameLayer::releaseHudPlayer() {
-    UiLayer* hud = UiLayer::current();
-    if (!hud) return;
-    hud->removePlayer();
-    if (auto* rocker = dynamic_cast<Rocker*>(hud->getChildByTag(1))) rocker->setControlObj(nullptr);
+    if (BattleView* view = BattleView::current()) view->releasePlayer();
 }
 
 void GameLayer::updateRanklist() {
-    UiLayer* hud = UiLayer::current();
-    if (!hud) return;
+    BattleView* view = BattleView::current();
+    if (!view) return;
     // Rows are overwritten in place, so a steady battle allocates nothing here.
-    auto& rows = hud->rankList;
+    auto& rows = view->rankingRows();
     size_t n = 0;
     auto put = [&](const std::string& name, int kills, bool isPlayer) {
         if (n == rows.size()) rows.emplace_back();
-        UiLayer::UserBreakInfo& row = rows[n++];
+        BattleView::UserBreakInfo& row = rows[n++];
         if (row.name != name) row.name.assign(name);
         row.breakNum = kills;
         row.isPlayer = isPlayer;
@@ -283,12 +280,12 @@ void GameLayer::updateRanklist() {
 
     // Most kills first; equal counts keep their order. Frame to frame the rows are usually in
     // order already, and a sort that changed many counts stays n log n in a crowded world.
-    auto moreKills = [](const UiLayer::UserBreakInfo& a, const UiLayer::UserBreakInfo& b) {
+    auto moreKills = [](const BattleView::UserBreakInfo& a, const BattleView::UserBreakInfo& b) {
         return a.breakNum > b.breakNum;
     };
     if (!std::is_sorted(rows.begin(), rows.end(), moreKills))
         std::stable_sort(rows.begin(), rows.end(), moreKills);
-    hud->reloadRanking();
+    view->reloadRanking();
 }
 
 // ---- beans

@@ -8,6 +8,7 @@
 #include "engine/tiled/TiledMap.h"
 #include "game/world/AI.h"
 #include "game/world/Food.h"
+#include "game/world/PlayerControl.h"
 #include "game/world/RealSnake.h"
 #include "game/world/Snake.h"
 #include "game/world/SpatialGrid.h"
@@ -77,6 +78,7 @@ public:
     bool pkLoading = true;                           // PK: the matchmaking overlay is still up
     std::vector<RealSnake::DeadUidInfo> deadUids;    // PK: remote players that died here lately
     float playerSeconds = 0.0f;                      // how long the player's snake has lived
+    eng::RefPtr<PlayerControl> playerControl;        // the battle view's controls; none without a view
 
 private:
     bool initWorld();

@@ -1,18 +1,17 @@
 #include "game/world/GameScene.h"
 
 #include "engine/platform/Application.h"
-#include "game/common/Global.h"
-#include "game/hud/UiLayer.h"
+#include "game/common/SceneTags.h"
+#include "game/online/BestRecordView.h"
 #include "game/online/LoadingPKLayer.h"
 #include "game/online/NetworkUtil.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/BattleDump.h"
+#include "game/world/BattleView.h"
 #include "game/world/GameLayer.h"
 
 namespace {
-constexpr int kWorldTag = 1, kHudTag = 2, kPkOverlayTag = 4;
 constexpr float kRoomRequestDelay = 0.5f;  // seconds after the scene is built
-constexpr int kEndlessMode = 1, kPkMode = 2;
 }  // namespace
 
 eng::RefPtr<GameScene> GameScene::create() {
@@ -27,17 +26,24 @@ GameScene::~GameScene() {
 
 bool GameScene::init() {
     if (!Scene::init()) return false;
-    int mode = UserInfo::getInstance()->playMode;
-    if (mode == kEndlessMode) {
-        if (auto world = GameLayer::createWithEndless()) addChild(world, 0, kWorldTag);
-    } else if (mode == kPkMode) {
+    const UserInfo::PlayMode mode = UserInfo::getInstance()->playMode;
+    eng::RefPtr<GameLayer> world;
+    if (mode == UserInfo::PlayMode::ENDLESS) {
+        world = GameLayer::createWithEndless();
+        if (world) addChild(world, 0, SceneTags::kWorld);
+    } else if (mode == UserInfo::PlayMode::PK) {
         if (NetworkUtil* net = NetworkUtil::getInstance()) net->resetStateCounts();
-        if (auto world = GameLayer::createWithPk()) addChild(world, 0, kWorldTag);
-        if (auto overlay = LoadingPKLayer::create()) addChild(overlay, kPkOverlayTag, kPkOverlayTag);
+        world = GameLayer::createWithPk();
+        if (world) addChild(world, 0, SceneTags::kWorld);
+        if (auto overlay = LoadingPKLayer::create())
+            addChild(overlay, SceneTags::kPkOverlay, SceneTags::kPkOverlay);
         scheduleOnce([this](float dt) { getRoomId(dt); }, kRoomRequestDelay, "getRoomId");
     }
-    auto hud = UiLayer::create();
-    if (hud) addChild(hud, 0, kHudTag);
+    auto hud = BattleView::make();
+    if (hud) addChild(hud, 0, SceneTags::kHud);
+    // The world reads the player's controls from the view that shows them.
+    auto* view = dynamic_cast<BattleView*>(hud.get());
+    if (world && view) world->playerControl = view->getPlayerControl();
     requestBestRecord();
     return true;
 }
@@ -58,11 +64,7 @@ void GameScene::requestBestRecord() {
         return;
     }
     // What the HUD shows when the service cannot be reached: an invented record.
-    auto* hud = dynamic_cast<UiLayer*>(getChildByTag(kHudTag));
-    if (!hud) return;
-    hud->bestName = UiLayer::getRandomName();
-    hud->bestValue = Global::randInt(200, 800);
-    hud->setBestLabel();
+    if (auto* hud = dynamic_cast<BestRecordView*>(getChildByTag(SceneTags::kHud))) hud->showInventedBest();
 }
 
 void GameScene::onEnter() {

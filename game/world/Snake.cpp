@@ -12,11 +12,11 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "game/common/Global.h"
-#include "game/hud/UiLayer.h"
 #include "game/online/NetworkUtil.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/AI.h"
 #include "game/world/BattleSound.h"
+#include "game/world/BattleView.h"
 #include "game/world/DeathBurst.h"
 #include "game/world/EnemySnake.h"
 #include "game/world/Food.h"
@@ -219,13 +219,15 @@ void Snake::rotate(float dt) {
 // ---- speeding up and its cost
 
 void Snake::checkCanSpeedUp() {
-    UiLayer* hud = UiLayer::current();
-    if (!hud || !hud->speedUpHeld) return;
+    // The controls come with the battle's view: a world without one has nobody to speed it up.
+    BattleView* view = BattleView::current();
+    GameLayer* layer = GameLayer::current();
+    if (!view || !layer || !layer->playerControl || !layer->playerControl->speedUpHeld) return;
     if (canSpeedUp() && curSpeedScale == 1) {
-        hud->showSpeedUpPressed(true);
+        view->showSpeedUpPressed(true);
         curSpeedScale = 2;
     } else if (!canSpeedUp() && curSpeedScale == 2) {
-        hud->showSpeedUpPressed(false);
+        view->showSpeedUpPressed(false);
         curSpeedScale = 1;
     }
 }
@@ -237,7 +239,7 @@ void Snake::checkReduceBody(float dt) {
     speedUpTimer = 0.0f;
     growthPoints -= 1;
     if (type == SnakeType::PLAYER) {
-        if (UiLayer* hud = UiLayer::current()) hud->setLen(getScore());
+        if (BattleView* view = BattleView::current()) view->setLen(getScore());
     }
     if (growthPoints < 0) {
         removeTail();
@@ -333,7 +335,7 @@ void Snake::checkEatFood() {
     for (Food* food : hits) {
         growthPoints += food->getEatNum();
         if (type == SnakeType::PLAYER) {
-            if (UiLayer* hud = UiLayer::current()) hud->setLen(getScore());
+            if (BattleView* view = BattleView::current()) view->setLen(getScore());
             BattleSound::eat();
         }
         // Out of the lists at once; the picture is pulled to where the head will be.
@@ -386,11 +388,12 @@ void Snake::collisionWithAI() {
 
 bool Snake::dieOnPlayerBody(GameLayer& layer, float radius) {
     Snake* player = layer.player.get();
-    if (!player || player->getStatus() == STATUS::DEAD || !bodyTouches(*player, headPos, radius)) return false;
+    if (!player || player->getStatus() == STATUS::DEAD || !bodyTouches(*player, headPos, radius))
+        return false;
     player->setBreakNum(player->getBreakNum() + 1);
-    if (UiLayer* hud = UiLayer::current()) {
-        hud->setBreakNum(player->getBreakNum());
-        hud->showKill(getDisplayName());
+    if (BattleView* view = BattleView::current()) {
+        view->setBreakNum(player->getBreakNum());
+        view->showKill(getDisplayName());
     }
     BattleSound::kill();
     setStatus(STATUS::DEAD);
@@ -455,7 +458,7 @@ void Snake::dropBody() {
 
 void Snake::removeSelf(float dt) {
     GameLayer* layer = GameLayer::current();
-    if (UserInfo::getInstance()->playMode == 2) sendInitInfoToServer(dt);
+    if (UserInfo::getInstance()->playMode == UserInfo::PlayMode::PK) sendInitInfoToServer(dt);
     eng::RefPtr<Snake> keep(this);  // the layer's reference may be the last
     if (layer && layer->player.get() == this) layer->player = nullptr;
     GameLayer::releaseHudPlayer();

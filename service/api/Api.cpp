@@ -91,8 +91,9 @@ Reply Api::metrics() {
 Reply Api::handle(std::string_view path, std::string_view contentType,
                   std::shared_ptr<const std::string> body) {
     Reply reply = route(path, contentType, std::move(body));
-    // Only a failed store answers 500 (storageFailed, health).
-    if (reply.status == 500 && ctx.metrics) ctx.metrics->storageError();
+    // Only a failed store answers 500 or 503 here (storageFailed, health): a lost database server
+    // is a storage error too.
+    if ((reply.status == 500 || reply.status == 503) && ctx.metrics) ctx.metrics->storageError();
     return reply;
 }
 

@@ -4,7 +4,7 @@
 
 #include "service/Metrics.h"
 #include "service/Settings.h"
-#include "service/rooms/RoomManager.h"
+#include "service/rooms/Rooms.h"
 #include "service/store/Store.h"
 
 namespace svc {
@@ -13,7 +13,7 @@ class HeadArchive;
 
 struct Context {
     Store& store;
-    RoomManager& rooms;
+    Rooms& rooms;
     const Settings& settings;
     HeadArchive* headArchive = nullptr;
     Metrics* metrics = nullptr;  // none: nothing is counted

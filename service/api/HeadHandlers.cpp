@@ -7,9 +7,6 @@
 namespace svc {
 namespace {
 
-// A head picture is a small square PNG; anything bigger is not one the game made.
-constexpr size_t kHeadLimitBytes = 512 * 1024;
-
 // "abc.png" -> "abc" when abc is a safe id.
 std::optional<std::string> uidOfPicture(std::string_view file) {
     const std::string_view ext = ".png";

@@ -6,12 +6,24 @@
 
 namespace svc {
 
+namespace {
+
+// Rooms on a server that cannot be reached now: the service's trouble, not the request's (503,
+// a failed request to the game); the rooms reconnect on a later request. The rooms log why, at
+// most a line a second: a lost server fails every player's thirty posts a second.
+Reply roomsUnavailable() {
+    return Reply::none(503);
+}
+
+}  // namespace
+
 // The reply is the seat's secret token; the game sends it back as the room id of every state.
 Reply battle(Context& ctx, const FormBody& form) {
     auto uid = form.get("uid");
     if (!uid || !isSafeUid(*uid)) return Reply::none();
-    auto token = ctx.rooms.join(std::string(*uid));
-    return token ? Reply::text(std::move(*token)) : Reply::none();
+    auto seat = ctx.rooms.join(std::string(*uid));
+    if (seat.unavailable) return roomsUnavailable();
+    return seat.token ? Reply::text(std::move(*seat.token)) : Reply::none();
 }
 
 namespace {
@@ -21,7 +33,7 @@ namespace {
 // unknown (the post is then refused anyway).
 std::shared_ptr<const PackedState> packRelayed(Context& ctx, std::string_view text, const PkState& state) {
     if (state.dead) return nullptr;  // a dead state is never relayed
-    auto room = ctx.rooms.roomOf(state.roomId);  // a seat never changes rooms
+    auto room = ctx.rooms.knownRoomOf(state.roomId);  // a seat never changes rooms
     if (!room) return nullptr;
     const std::string number = std::to_string(*room);
     const size_t at = size_t(state.roomId.data() - text.data());
@@ -42,16 +54,15 @@ Reply relay(Context& ctx, const FormBody& form, bool gzip) {
     if (!state || !isSafeUid(state->uid)) return Reply::none();
 
     // The state is kept as slices of the request body it came in: relays share them, uncopied.
-    thread_local std::vector<RoomManager::Relayed> others;
+    thread_local std::vector<Rooms::Relayed> others;
     auto packed = gzip ? packRelayed(ctx, *text, *state) : nullptr;
     // Only the holder of a seat speaks in its room: a state without that seat's token is dropped.
     const SharedText kept = form.share(*text);
     const std::string_view roomId =
         kept.text.substr(size_t(state->roomId.data() - text->data()), state->roomId.size());
-    if (ctx.rooms.post(state->uid, roomId, state->dead, kept, std::move(packed), others) ==
-            RoomManager::Relay::REFUSED ||
-        others.empty())
-        return Reply::none();
+    const auto posted = ctx.rooms.post(state->uid, roomId, state->dead, kept, std::move(packed), gzip, others);
+    if (posted == Rooms::Relay::UNAVAILABLE) return roomsUnavailable();
+    if (posted == Rooms::Relay::REFUSED || others.empty()) return Reply::none();
 
     // The array goes out as its pieces, never copied into one text: to a client that takes
     // gzip, the states packed when they were posted (gzipping each relay whole would cost about

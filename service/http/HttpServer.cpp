@@ -1,15 +1,25 @@
 #include "service/http/HttpServer.h"
 
-#include <boost/asio/signal_set.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <list>
+#include <thread>
+#include <vector>
+
 #include "service/Log.h"
+#include "service/LogThrottle.h"
 #include "service/OpenFiles.h"
+#include "service/Settings.h"
 #include "service/http/HttpDate.h"
+#include "service/http/Session.h"
 
 namespace svc {
 
@@ -17,30 +27,86 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 namespace {
+
 // Descriptors kept free of connections: the database and its journal, the log, accepts in flight.
 constexpr long long kReservedFiles = 64;
+
+class AsioHttpServer final : public HttpServer {
+public:
+    AsioHttpServer(const Settings& settings, RequestHandler& handler, Metrics* metrics);
+    ~AsioHttpServer() override;
+
+    bool start(std::string& error) override;
+    uint16_t port() const override { return boundPort; }
+    uint16_t metricsPort() const override { return boundMetricsPort; }
+    void stop() override;
+    void waitForSignal() override;
+    void every(std::chrono::steady_clock::duration interval, std::function<void()> task) override;
+    int connectionLimit() const override { return maxConnections; }
+
+private:
+    void accept();
+    bool listen(tcp::acceptor& on, const std::string& host, uint16_t port, std::string& error);
+    void acceptMetrics();
+    // Answers a connection beyond the limit 503 at once and closes it.
+    void refuse(tcp::socket socket, const char* why);
+    // Out of descriptors, the connection waiting first is refused with the one kept spare, so
+    // clients beyond the limit hear "busy" at once instead of hanging in the backlog. False when
+    // none was waiting (or no spare is kept).
+    bool refuseWithSpare();
+    void repeat(asio::steady_timer& timer, std::chrono::steady_clock::duration interval,
+                std::shared_ptr<std::function<void()>> task);
+
+    const Settings& settings;
+    // Declared before the I/O context: sessions still queued in it when it goes count themselves
+    // out of the host.
+    asio::thread_pool workers;
+    SessionHost host;
+    bool workersJoined = false;
+    int maxConnections = 0;
+    int spareFile = -1;  // a descriptor held back for refusing when all others are taken
+    LogThrottle acceptFailures{std::chrono::seconds(10)};
+    LogThrottle refusals{std::chrono::seconds(10)};
+    asio::io_context io;
+    tcp::acceptor acceptor;
+    asio::steady_timer retryTimer;
+    SessionHost metricsHost;
+    tcp::acceptor metricsAcceptor;
+    asio::steady_timer metricsRetryTimer;
+    std::list<asio::steady_timer> repeatTimers;  // of every(); a list, so none moves
+    uint16_t boundMetricsPort = 0;
+    std::vector<std::thread> threads;
+    uint16_t boundPort = 0;
+};
+
 }  // namespace
 
-HttpServer::HttpServer(const Settings& settings, Api& api, Metrics* metrics)
+std::unique_ptr<HttpServer> HttpServer::create(const Settings& settings, RequestHandler& handler,
+                                               Metrics* metrics) {
+    return std::make_unique<AsioHttpServer>(settings, handler, metrics);
+}
+
+AsioHttpServer::AsioHttpServer(const Settings& settings, RequestHandler& handler, Metrics* metrics)
     : settings(settings),
       workers(size_t(settings.storageThreads)),
-      host{settings, api, workers},
+      host{settings, handler, workers},
       io(settings.threads),
       acceptor(asio::make_strand(io)),
       retryTimer(io),
-      metricsHost{settings, api, workers},
+      metricsHost{settings, handler, workers},
       metricsAcceptor(asio::make_strand(io)),
       metricsRetryTimer(io) {
     host.metrics = metricsHost.metrics = metrics;
     metricsHost.metricsOnly = true;
 }
 
-HttpServer::~HttpServer() {
+AsioHttpServer::~AsioHttpServer() {
     stop();
     if (spareFile >= 0) ::close(spareFile);
 }
 
-bool HttpServer::listen(tcp::acceptor& on, const std::string& hostName, uint16_t port, std::string& error) {
+bool AsioHttpServer::listen(tcp::acceptor& on, const std::string& hostName, uint16_t port,
+                            std::string& error) {
     boost::system::error_code ec;
     auto address = asio::ip::make_address(hostName, ec);
     if (ec) {
@@ -59,7 +125,7 @@ bool HttpServer::listen(tcp::acceptor& on, const std::string& hostName, uint16_t
     return true;
 }
 
-bool HttpServer::start(std::string& error) {
+bool AsioHttpServer::start(std::string& error) {
     if (!listen(acceptor, settings.host, settings.port, error)) return false;
     boundPort = acceptor.local_endpoint().port();
     if (!settings.metricsHost.empty() && host.metrics) {
@@ -80,7 +146,7 @@ bool HttpServer::start(std::string& error) {
     return true;
 }
 
-void HttpServer::accept() {
+void AsioHttpServer::accept() {
     // A session's idle timer and its reads must not run at once: a strand per connection, needless
     // (and not free) when one thread runs everything.
     asio::any_io_executor executor = settings.threads > 1 ? asio::any_io_executor(asio::make_strand(io))
@@ -109,7 +175,7 @@ void HttpServer::accept() {
 }
 
 // The operator's scraper: a connection or two, never many; a failed accept is retried shortly.
-void HttpServer::acceptMetrics() {
+void AsioHttpServer::acceptMetrics() {
     metricsAcceptor.async_accept(asio::make_strand(io), [this](boost::system::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted) return;
         if (!ec) {
@@ -125,7 +191,7 @@ void HttpServer::acceptMetrics() {
 
 // A client beyond the limit hears at once that the service is busy, rather than waiting on a
 // connection nobody reads; the write is one non-blocking try, and closing frees the descriptor.
-void HttpServer::refuse(tcp::socket socket, const char* why) {
+void AsioHttpServer::refuse(tcp::socket socket, const char* why) {
     long long heldBack = 0;
     if (refusals.due(heldBack))
         logWarn("connection refused: %s (%d allowed; %lld more refused since the last line)", why,
@@ -142,7 +208,7 @@ void HttpServer::refuse(tcp::socket socket, const char* why) {
     socket.close(ignored);
 }
 
-bool HttpServer::refuseWithSpare() {
+bool AsioHttpServer::refuseWithSpare() {
     if (spareFile < 0) return false;
     ::close(spareFile);
     int waiting = ::accept4(acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
@@ -159,7 +225,7 @@ bool HttpServer::refuseWithSpare() {
     return waiting >= 0;
 }
 
-void HttpServer::stop() {
+void AsioHttpServer::stop() {
     io.stop();
     for (auto& t : threads)
         if (t.joinable()) t.join();
@@ -171,7 +237,21 @@ void HttpServer::stop() {
     }
 }
 
-void HttpServer::waitForSignal() {
+void AsioHttpServer::every(std::chrono::steady_clock::duration interval, std::function<void()> task) {
+    repeat(repeatTimers.emplace_back(io), interval, std::make_shared<std::function<void()>>(std::move(task)));
+}
+
+void AsioHttpServer::repeat(asio::steady_timer& timer, std::chrono::steady_clock::duration interval,
+                            std::shared_ptr<std::function<void()>> task) {
+    timer.expires_after(interval);
+    timer.async_wait([this, &timer, interval, task](const boost::system::error_code& ec) {
+        if (ec) return;
+        (*task)();
+        repeat(timer, interval, task);
+    });
+}
+
+void AsioHttpServer::waitForSignal() {
     asio::signal_set signals(io, SIGINT, SIGTERM);
     signals.async_wait([this](const boost::system::error_code&, int number) {
         logLine("signal %d: stopping", number);

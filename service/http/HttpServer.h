@@ -1,75 +1,43 @@
 #pragma once
-// The HTTP/1.1 front: an acceptor and keep-alive sessions on a few I/O threads (Boost.Beast on
-// Boost.Asio), and storage workers for what may wait (storage, uploads, archives). Requests go
-// to the Api; the server applies size limits, time-outs, the connection limit and gzip.
+// The HTTP/1.1 front: an acceptor and keep-alive sessions on a few I/O threads, and storage
+// workers for what may wait (storage, uploads, archives). Requests go to the RequestHandler;
+// the server applies size limits, time-outs, the connection limit and gzip. Boost.Asio and
+// Beast stay inside its .cpp files: whoever starts a server sees only this.
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
-#include <vector>
-
-#include "service/LogThrottle.h"
-#include "service/Settings.h"
-#include "service/api/Api.h"
-#include "service/http/Session.h"
 
 namespace svc {
 
+class Metrics;
+class RequestHandler;
+struct Settings;
+
 class HttpServer {
 public:
-    // metrics, when given, counts every request; the metrics address (when set) serves them.
-    HttpServer(const Settings& settings, Api& api, Metrics* metrics = nullptr);
-    ~HttpServer();
+    // settings and handler outlive the server; metrics, when given, counts every request, and
+    // the metrics address (when set) serves them.
+    static std::unique_ptr<HttpServer> create(const Settings& settings, RequestHandler& handler,
+                                              Metrics* metrics = nullptr);
+    virtual ~HttpServer() = default;
 
     // Binds and listens on the configured address (port 0: any free port) and starts the threads.
-    bool start(std::string& error);
-    uint16_t port() const { return boundPort; }
-    uint16_t metricsPort() const { return boundMetricsPort; }  // 0: not served
+    virtual bool start(std::string& error) = 0;
+    virtual uint16_t port() const = 0;
+    virtual uint16_t metricsPort() const = 0;  // 0: not served
     // Stops accepting and serving; safe to call twice.
-    void stop();
+    virtual void stop() = 0;
     // Blocks until SIGINT or SIGTERM arrives, then stops.
-    void waitForSignal();
-
-    boost::asio::io_context& context() { return io; }
+    virtual void waitForSignal() = 0;
+    // Runs task on an I/O thread once per interval, the first time one interval from now, for
+    // as long as the server runs.
+    virtual void every(std::chrono::steady_clock::duration interval, std::function<void()> task) = 0;
 
     // Connections open at most (the setting, or what the open-file limit leaves room for).
-    int connectionLimit() const { return maxConnections; }
-
-private:
-    void accept();
-    bool listen(boost::asio::ip::tcp::acceptor& on, const std::string& host, uint16_t port, std::string& error);
-    void acceptMetrics();
-    // Answers a connection beyond the limit 503 at once and closes it.
-    void refuse(boost::asio::ip::tcp::socket socket, const char* why);
-    // Out of descriptors, the connection waiting first is refused with the one kept spare, so
-    // clients beyond the limit hear "busy" at once instead of hanging in the backlog. False when
-    // none was waiting (or no spare is kept).
-    bool refuseWithSpare();
-
-    const Settings& settings;
-    // Declared before the I/O context: sessions still queued in it when it goes count themselves
-    // out of the host.
-    boost::asio::thread_pool workers;
-    SessionHost host;
-    bool workersJoined = false;
-    int maxConnections = 0;
-    int spareFile = -1;  // a descriptor held back for refusing when all others are taken
-    LogThrottle acceptFailures{std::chrono::seconds(10)};
-    LogThrottle refusals{std::chrono::seconds(10)};
-    boost::asio::io_context io;
-    boost::asio::ip::tcp::acceptor acceptor;
-    boost::asio::steady_timer retryTimer;
-    SessionHost metricsHost;
-    boost::asio::ip::tcp::acceptor metricsAcceptor;
-    boost::asio::steady_timer metricsRetryTimer;
-    uint16_t boundMetricsPort = 0;
-    std::vector<std::thread> threads;
-    uint16_t boundPort = 0;
+    virtual int connectionLimit() const = 0;
 };
 
 }  // namespace svc

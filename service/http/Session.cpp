@@ -176,14 +176,15 @@ Metrics::Method metricsMethod(http::verb verb) {
 std::optional<size_t> Session::route(std::string_view path, http::verb verb) {
     const bool get = verb == http::verb::get || verb == http::verb::head;
     // The metrics address serves the metrics alone, and the metrics are served nowhere else.
-    const std::string_view getPath = host.metricsOnly ? Api::kMetricsPath : Api::kHealthPath;
+    const std::string_view getPath =
+        host.metricsOnly ? host.handler.metricsPath() : host.handler.healthPath();
     if (path == getPath) {
         if (!get) return fail(http::status::method_not_allowed, "GET, HEAD"), std::nullopt;
         return size_t(0);
     }
-    if (host.metricsOnly || !Api::knownPath(path)) return fail(http::status::not_found), std::nullopt;
+    if (host.metricsOnly || !host.handler.takesPost(path)) return fail(http::status::not_found), std::nullopt;
     if (verb != http::verb::post) return fail(http::status::method_not_allowed), std::nullopt;
-    return host.api.bodyLimit(path);
+    return host.handler.bodyLimit(path);
 }
 
 bool Session::onHeader() {
@@ -224,14 +225,14 @@ void Session::onBody() {
     unsigned version = request.version();
     bool keepAlive = request.keep_alive();
     auto body = std::make_shared<const std::string>(std::move(request.body()));
-    if (host.metricsOnly) return send(host.api.metrics(), version, keepAlive);
+    if (host.metricsOnly) return send(host.handler.metrics(), version, keepAlive);
     const std::string_view acceptEncoding(accept.data(), accept.size());
     // What is logged while the request is answered names it.
     const uint64_t requestId = nextRequestId();
     std::optional<Reply> quick;
     {
         RequestLogScope logScope(requestId);
-        quick = host.api.handleQuick(path, body, acceptsGzip(acceptEncoding));
+        quick = host.handler.handleQuick(path, body, acceptsGzip(acceptEncoding));
     }
     if (quick) {
         gzipWhenAsked(*quick, acceptEncoding, settings.gzipMinBytes);
@@ -243,7 +244,7 @@ void Session::onBody() {
                                      contentType = std::string(contentType), accept = std::string(accept),
                                      body = std::move(body), version, keepAlive, requestId]() mutable {
         RequestLogScope logScope(requestId);
-        Reply reply = self->host.api.handle(path, contentType, std::move(body));
+        Reply reply = self->host.handler.handle(path, contentType, std::move(body));
         gzipWhenAsked(reply, accept, self->settings.gzipMinBytes);
         boost::asio::post(self->stream.get_executor(),
                           [self, reply = std::move(reply), version, keepAlive]() mutable {

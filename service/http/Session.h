@@ -1,15 +1,15 @@
 #pragma once
 // One client connection: reads a request head, answers "Expect: 100-continue", reads the body
-// within the path's limit, hands it to the Api and writes the reply; repeats while kept alive.
-// Requests for storage, uploads and archives are answered on a storage worker, never on the
-// I/O threads that relay PK states.
+// within the path's limit, hands it to the request handler and writes the reply; repeats while
+// kept alive. Requests for storage, uploads and archives are answered on a storage worker, never
+// on the I/O threads that relay PK states. Only the server's own .cpp files include this.
 
 #include <array>
 #include <atomic>
-#include <boost/asio/thread_pool.hpp>
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <memory>
@@ -20,15 +20,15 @@
 
 #include "service/Metrics.h"
 #include "service/Settings.h"
-#include "service/api/Api.h"
 #include "service/http/Reply.h"
+#include "service/http/RequestHandler.h"
 
 namespace svc {
 
 // What the sessions of one server share.
 struct SessionHost {
     const Settings& settings;
-    Api& api;
+    RequestHandler& handler;
     boost::asio::thread_pool& workers;  // storage, uploads, archives
     std::atomic<int> open{0};           // sessions alive
     Metrics* metrics = nullptr;         // counts every request answered; none: not counted

@@ -30,12 +30,12 @@ void RoomManager::dropSilent(Room& room, std::chrono::steady_clock::time_point n
     }
 }
 
-void RoomManager::eraseIfEmpty(Rooms::iterator it) {
+void RoomManager::eraseIfEmpty(RoomMap::iterator it) {
     if (it->second.members.empty()) rooms.erase(it);
 }
 
 // The oldest room with a free seat where uid does not sit yet, or a new one.
-RoomManager::Rooms::iterator RoomManager::roomFor(const std::string& uid,
+RoomManager::RoomMap::iterator RoomManager::roomFor(const std::string& uid,
                                                   std::chrono::steady_clock::time_point now) {
     for (auto it = rooms.begin(); it != rooms.end();) {
         dropSilent(it->second, now);
@@ -54,19 +54,20 @@ RoomManager::Rooms::iterator RoomManager::roomFor(const std::string& uid,
     return rooms.emplace(number, Room{{}, SharedText::slice(text, *text)}).first;
 }
 
-std::optional<std::string> RoomManager::join(const std::string& uid) {
+Rooms::Joined RoomManager::join(const std::string& uid) {
     auto token = newSeatToken();
-    if (!token) return std::nullopt;
+    if (!token) return {};
     std::lock_guard<std::mutex> guard(lock);
     auto now = clock();
     auto room = roomFor(uid, now);
     room->second.members.push_back(Member{uid, *token, now, {}, {}, nullptr});
     seats.emplace(*token, room->first);
-    return token;
+    return {token};
 }
 
 RoomManager::Relay RoomManager::post(std::string_view uid, std::string_view roomId, bool dead,
                                      const SharedText& state, std::shared_ptr<const PackedState> packed,
+                                     bool /*takesPacked: every state comes with both*/,
                                      std::vector<Relayed>& others) {
     others.clear();
     const char* begin = state.text.data();

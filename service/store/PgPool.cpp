@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <regex>
 
+#include "service/HiddenPassword.h"
 #include "service/Log.h"
 
 namespace svc {
@@ -111,14 +111,6 @@ bool PgLease::exec(const char* sql) {
 
 // ---- the pool
 
-std::string PgPool::shown(const std::string& uri) {
-    // scheme://user:password@host... and password=... in the query part
-    static const std::regex userPassword(R"(^([a-z]+://[^:/@?]*):[^@/?]*@)");
-    static const std::regex passwordParameter(R"(([?&]password=)[^&]*)");
-    std::string out = std::regex_replace(uri, userPassword, "$1:***@");
-    return std::regex_replace(out, passwordParameter, "$1***");
-}
-
 std::unique_ptr<PgPool> PgPool::connect(const std::string& uri, int size, std::string& error) {
     std::unique_ptr<PgPool> pool(new PgPool(uri));
     for (int i = 0; i < size; ++i) {
@@ -126,7 +118,7 @@ std::unique_ptr<PgPool> PgPool::connect(const std::string& uri, int size, std::s
         if (PQstatus(conn) != CONNECTION_OK) {
             std::string why = PQerrorMessage(conn);
             while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
-            error = "cannot reach PostgreSQL at " + shown(uri) + ": " + why;
+            error = "cannot reach PostgreSQL at " + withPasswordHidden(uri) + ": " + why;
             PQfinish(conn);
             return nullptr;
         }
@@ -157,12 +149,13 @@ PgLease PgPool::lease() {
         // Lost (server restarted, network gone) or left inside a failed transaction: start over.
         PQreset(conn);
         if (PQstatus(conn) != CONNECTION_OK) {
-            logError("postgres: cannot reconnect to %s: %s", shown(uri).c_str(), PQerrorMessage(conn));
+            logError("postgres: cannot reconnect to %s: %s", withPasswordHidden(uri).c_str(),
+                     PQerrorMessage(conn));
             noteStorageLost(true);
             giveBack(conn);
             return PgLease(*this, nullptr);
         }
-        logLine("postgres: reconnected to %s", shown(uri).c_str());
+        logLine("postgres: reconnected to %s", withPasswordHidden(uri).c_str());
     }
     return PgLease(*this, conn);
 }

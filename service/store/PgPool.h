@@ -89,8 +89,6 @@ public:
     // A free connection, reset first when it broke; an empty lease when none is free within
     // the wait or the server cannot be reached (the request then fails as storage lost).
     PgLease lease();
-    // The URI with any password replaced by "***", for logs and errors.
-    static std::string shown(const std::string& uri);
 
 private:
     friend class PgLease;

@@ -1,5 +1,6 @@
 #include "service/store/PostgresStore.h"
 
+#include "service/HiddenPassword.h"
 #include "service/Log.h"
 
 namespace svc {
@@ -72,7 +73,7 @@ std::unique_ptr<PostgresStore> PostgresStore::open(const std::string& uri, int c
         !db.run("INSERT INTO t_setting (key, value) VALUES ('version', $1) ON CONFLICT (key) DO NOTHING",
                 {defaultVersion})
              .ok()) {
-        error = "cannot bring the schema of " + PgPool::shown(uri) + " up to date";
+        error = "cannot bring the schema of " + withPasswordHidden(uri) + " up to date";
         return nullptr;
     }
     return store;

@@ -4,6 +4,7 @@
 // default is SqliteStore; every call is safe from several threads. Reads answer a Stored: found,
 // missing or failed (the failure is logged where it happened); writes answer false on failure.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,10 @@
 #include "wire/AccountRecord.h"
 
 namespace svc {
+
+// A head picture is a small square PNG; anything bigger is not one the game made, whether it comes
+// as an upload or through the operator's head-add.
+constexpr size_t kHeadLimitBytes = 512 * 1024;
 
 class Store {
 public:

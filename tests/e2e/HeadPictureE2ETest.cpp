@@ -2,6 +2,7 @@
 // loopback, the photo button answered by a PNG dropped onto the window. The picture becomes the
 // head shown in the menu, stored at the head size, and the service hands out the same bytes.
 
+#include <SDL.h>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 

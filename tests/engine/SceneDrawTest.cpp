@@ -1,7 +1,9 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "ImageFixture.h"
 #include "TempDir.h"
+#include "engine/assets/SpriteFrame.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/AtlasLabel.h"
@@ -10,7 +12,6 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrame.h"
 
 using namespace eng;
 

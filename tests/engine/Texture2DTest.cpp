@@ -1,6 +1,7 @@
 // Decoding pictures from outside: a small file that declares gigabytes of pixels is refused from
 // its header, before anything is decoded.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 

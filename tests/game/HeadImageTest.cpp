@@ -1,6 +1,7 @@
 // A picked head picture is outside input: what is refused (too large, or no picture) and what a
 // taken one becomes (its middle square at the head size, as a fresh PNG).
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,8 +1,6 @@
 // Malformed requests of every kind: each is answered, the server keeps serving, and nothing
 // stored (accounts, props, heads, prizes, activities, version, room states) changes.
-#include <boost/asio/read.hpp>
-#include <boost/asio/write.hpp>
-
+#include "RawConnection.h"
 #include "ServiceFixture.h"
 #include "wire/Des.h"
 
@@ -196,15 +194,11 @@ TEST_F(BadInputTest, BrokenHttpIsRefusedAndTheServerKeepsServing) {
         "POST /VurezIvered/SnakeService HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
     };
     for (const char* raw : requests) {
-        boost::asio::io_context io;
-        boost::asio::ip::tcp::socket socket(io);
-        socket.connect({boost::asio::ip::make_address("127.0.0.1"), service->port()});
-        boost::asio::write(socket, boost::asio::buffer(std::string(raw)));
-        std::string reply(12, '\0');
-        boost::system::error_code ec;
-        boost::asio::read(socket, boost::asio::buffer(reply), ec);
+        RawConnection connection(service->port());
+        connection.send(raw);
+        std::string reply = connection.readToEnd();
         EXPECT_EQ(reply.substr(0, 9), "HTTP/1.1 ") << raw;
-        EXPECT_EQ(reply[9], '4') << raw;
+        EXPECT_EQ(reply.substr(9, 1), "4") << raw;
         EXPECT_EQ(form("method=checkNet"), "A");
     }
     EXPECT_EQ(snapshot(), before);

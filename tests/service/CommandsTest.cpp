@@ -55,6 +55,8 @@ TEST(Commands, HelpActivitiesVersionAndAccounts) {
         {"serve --listen nowhere", 2},
     };
     for (const auto& b : bad) EXPECT_EQ(runCommand(std::string(b.args) + data).status, b.status) << b.args;
+    // Too big to be a head picture: refused, and the stored one stays.
+    EXPECT_EQ(runCommand("head-add --uid seeded_1 --file " + (dir.path / "huge.png").string() + data).status, 1);
 
     EXPECT_EQ(runCommand("version-set v1.3" + data).status, 0);
     EXPECT_EQ(runCommand("version-show" + data).out, "v1.3\n");
@@ -91,6 +93,8 @@ TEST(Commands, AccountsHeadsAndPrizesSeededForTheBoards) {
     {
         std::ofstream png(dir.path / "head.png", std::ios::binary);
         png << "\x89PNG fake";
+        std::ofstream huge(dir.path / "huge.png", std::ios::binary);
+        huge << std::string(svc::kHeadLimitBytes + 1, 'x');
     }
     EXPECT_EQ(runCommand("head-add --uid seeded_1 --file " + (dir.path / "head.png").string() + data).status,
               0);
@@ -113,6 +117,8 @@ TEST(Commands, AccountsHeadsAndPrizesSeededForTheBoards) {
         {"prize-list", 2},
     };
     for (const auto& b : bad) EXPECT_EQ(runCommand(std::string(b.args) + data).status, b.status) << b.args;
+    // Too big to be a head picture: refused, and the stored one stays.
+    EXPECT_EQ(runCommand("head-add --uid seeded_1 --file " + (dir.path / "huge.png").string() + data).status, 1);
     EXPECT_EQ(runCommand("account-list" + data).out,
               "id\tuid\tname\tlen\tbreakNum\tgoldNum\n1\tseeded_1\tLong "
               "one\t480\t7\t30\n2\tseeded_2\tShort\t20\t0\t0\n");

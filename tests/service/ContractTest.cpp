@@ -136,10 +136,10 @@ TEST_P(StoreBackendTest, PrizesAndActivities) {
 TEST_P(StoreBackendTest, LongRepliesAreGzippedOnlyWhenAsked) {
     for (int i = 0; i < 20; ++i) uploadAccount(account("g" + std::to_string(i), i, i));
     auto plain = client->post(svc::Api::kFormPath.data(), "method=userTop&type=len&startPos=0");
-    EXPECT_EQ(plain.header(http::field::content_encoding), "");
+    EXPECT_EQ(plain.header("Content-Encoding"), "");
     auto packed =
         client->post(svc::Api::kFormPath.data(), "method=userTop&type=len&startPos=0", "", "gzip, deflate");
-    EXPECT_EQ(packed.header(http::field::content_encoding), "gzip");
+    EXPECT_EQ(packed.header("Content-Encoding"), "gzip");
     EXPECT_LT(packed.body.size(), plain.body.size());
     EXPECT_EQ(packed.body.substr(0, 2), "\x1f\x8b");
 }

@@ -4,66 +4,17 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
-#include <boost/asio/read.hpp>
-#include <boost/asio/write.hpp>
 #include <array>
 #include <fstream>
 #include <regex>
 #include <thread>
 
+#include "RawConnection.h"
 #include "ServiceFixture.h"
 
 using namespace testing_service;
 
 namespace {
-
-namespace asio = boost::asio;
-
-// A raw connection whose reads end within a bound.
-class RawConnection {
-public:
-    explicit RawConnection(uint16_t port) : socket(io) {
-        socket.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-    }
-    // False once the server no longer takes what is sent.
-    bool send(const std::string& bytes) {
-        boost::system::error_code ec;
-        asio::write(socket, asio::buffer(bytes), ec);
-        return !ec;
-    }
-    // Everything the server sends until it closes; timedOut when the bound passed first.
-    std::string readToEnd(std::chrono::seconds bound = std::chrono::seconds(30)) {
-        std::string all;
-        bool closed = false;
-        readSome(all, closed);
-        io.restart();
-        io.run_for(bound);
-        if (!closed) {
-            timedOut = true;
-            socket.close();
-            io.restart();
-            io.run();  // the cancelled read
-        }
-        return all;
-    }
-    bool timedOut = false;
-
-private:
-    void readSome(std::string& all, bool& closed) {
-        socket.async_read_some(asio::buffer(chunk), [&](boost::system::error_code ec, size_t n) {
-            all.append(chunk.data(), n);
-            if (ec) {
-                closed = true;
-                return;
-            }
-            readSome(all, closed);
-        });
-    }
-
-    asio::io_context io;
-    asio::ip::tcp::socket socket;
-    std::array<char, 4096> chunk{};
-};
 
 const std::string kChunkedHead =
     "POST /VurezIvered/SnakeService HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
@@ -143,8 +94,8 @@ TEST_F(ServiceTest, EveryReplyCarriesADate) {
     for (const auto& c : cases) {
         auto reply = client->post(c.path, c.body);
         EXPECT_EQ(reply.status, c.status) << c.body.substr(0, 30);
-        EXPECT_TRUE(std::regex_match(reply.header(http::field::date), httpDate))
-            << c.body.substr(0, 30) << ": '" << reply.header(http::field::date) << "'";
+        EXPECT_TRUE(std::regex_match(reply.header("Date"), httpDate))
+            << c.body.substr(0, 30) << ": '" << reply.header("Date") << "'";
     }
 }
 

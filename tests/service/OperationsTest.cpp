@@ -51,41 +51,41 @@ protected:
     }
     std::map<std::string, double> scrape() {
         Client metrics(service->metricsPort());
-        auto reply = metrics.ask(http::verb::get, "/metrics");
+        auto reply = metrics.ask("GET", "/metrics");
         EXPECT_EQ(reply.status, 200);
-        EXPECT_EQ(reply.header(http::field::content_type), "text/plain; version=0.0.4; charset=utf-8");
+        EXPECT_EQ(reply.header("Content-Type"), "text/plain; version=0.0.4; charset=utf-8");
         return parseMetrics(reply.body);
     }
     std::filesystem::path database() const { return dir.path / svc::Service::kDatabaseFile; }
 };
 
 TEST_F(OperationsTest, HealthTellsStorageAndRoomsAndFailsWhileStorageFails) {
-    auto healthy = client->ask(http::verb::get, "/health");
+    auto healthy = client->ask("GET", "/health");
     EXPECT_EQ(healthy.status, 200);
-    EXPECT_EQ(healthy.header(http::field::content_type), "application/json");
+    EXPECT_EQ(healthy.header("Content-Type"), "application/json");
     EXPECT_EQ(healthy.body, R"({"storage":"ok","rooms":0,"players":0})");
     form("method=battle&uid=a");
     form("method=battle&uid=b");
-    EXPECT_EQ(client->ask(http::verb::get, "/health").body, R"({"storage":"ok","rooms":1,"players":2})");
-    EXPECT_EQ(client->ask(http::verb::head, "/health").status, 200);
+    EXPECT_EQ(client->ask("GET", "/health").body, R"({"storage":"ok","rooms":1,"players":2})");
+    EXPECT_EQ(client->ask("HEAD", "/health").status, 200);
 
     breakTable(database(), "t_setting");
-    auto failing = client->ask(http::verb::get, "/health");
+    auto failing = client->ask("GET", "/health");
     EXPECT_EQ(failing.status, 503);
     EXPECT_EQ(failing.body, R"({"storage":"failed","rooms":1,"players":2})");
     repairTable(database(), "t_setting");
-    EXPECT_EQ(client->ask(http::verb::get, "/health").status, 200);
+    EXPECT_EQ(client->ask("GET", "/health").status, 200);
 }
 
 TEST_F(OperationsTest, EachAddressServesOnlyItsOwnPaths) {
     auto posted = client->post("/health", "");
     EXPECT_EQ(posted.status, 405);
-    EXPECT_EQ(posted.header(http::field::allow), "GET, HEAD");
-    EXPECT_EQ(client->ask(http::verb::get, "/metrics").status, 404);  // never on the public address
-    EXPECT_EQ(client->ask(http::verb::get, svc::Api::kFormPath.data()).status, 405);
+    EXPECT_EQ(posted.header("Allow"), "GET, HEAD");
+    EXPECT_EQ(client->ask("GET", "/metrics").status, 404);  // never on the public address
+    EXPECT_EQ(client->ask("GET", svc::Api::kFormPath.data()).status, 405);
 
     Client metrics(service->metricsPort());
-    EXPECT_EQ(metrics.ask(http::verb::get, "/health").status, 404);
+    EXPECT_EQ(metrics.ask("GET", "/health").status, 404);
     EXPECT_EQ(metrics.form("method=checkNet").status, 404);
     EXPECT_EQ(metrics.post("/metrics", "").status, 405);
 }
@@ -107,7 +107,7 @@ TEST_F(OperationsTest, CountersMoveWithTraffic) {
     breakTable(database(), "t_account");
     EXPECT_EQ(client->form("method=getUserById&uid=alice").status, 500);
     repairTable(database(), "t_account");
-    client->ask(http::verb::delete_, svc::Api::kFormPath.data());
+    client->ask("DELETE", svc::Api::kFormPath.data());
 
     auto after = scrape();
     auto moved = [&](const std::string& key) { return after[key] - before[key]; };
@@ -136,6 +136,6 @@ TEST_F(OperationsTest, CountersMoveWithTraffic) {
 
 TEST_F(ServiceTest, MetricsAreServedNowhereByDefault) {
     EXPECT_EQ(service->metricsPort(), 0);
-    EXPECT_EQ(client->ask(http::verb::get, "/metrics").status, 404);
-    EXPECT_EQ(client->ask(http::verb::get, "/health").status, 200);
+    EXPECT_EQ(client->ask("GET", "/metrics").status, 404);
+    EXPECT_EQ(client->ask("GET", "/health").status, 200);
 }

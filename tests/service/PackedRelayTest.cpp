@@ -1,6 +1,7 @@
-// Relays to clients that take gzip: packed once per posted state and joined per reply, they
-// inflate to exactly the plain reply for every room size and snake length; clients that do not
-// take gzip, and relays holding a state whose sender did not pack it, get the plain bytes.
+// Relays to clients that take gzip, with either rooms back end: packed once per posted state
+// and joined per reply, they inflate to exactly the plain reply for every room size and snake
+// length; clients that do not take gzip, and relays holding a state whose sender did not pack
+// it, get the plain bytes.
 #include <zlib.h>
 
 #include <cmath>
@@ -58,7 +59,7 @@ std::string gunzip(const std::string& packed) {
 
 }  // namespace
 
-class PackedRelayTest : public ServiceTest {
+class PackedRelayTest : public RoomsBackendTest {
 protected:
     void adjust(svc::Settings& s) override {
         s.roomSize = 10;
@@ -70,7 +71,7 @@ protected:
     }
 };
 
-TEST_F(PackedRelayTest, PackedRelayInflatesToThePlainReply) {
+TEST_P(PackedRelayTest, PackedRelayInflatesToThePlainReply) {
     int round = 0;
     for (int members : {1, 2, 3, 10}) {
         for (int len : {1, 20, 2000}) {
@@ -87,15 +88,15 @@ TEST_F(PackedRelayTest, PackedRelayInflatesToThePlainReply) {
             // The same state again: the others' states are the same in both replies.
             auto packed = send(states[0], "gzip, deflate");
             auto plain = send(states[0], "");
-            EXPECT_EQ(plain.header(http::field::content_encoding), "");
+            EXPECT_EQ(plain.header("Content-Encoding"), "");
             if (members == 1) {
                 EXPECT_EQ(packed.body, "-1");
                 EXPECT_EQ(plain.body, "-1");
                 continue;
             }
-            EXPECT_EQ(packed.header(http::field::content_encoding), "gzip");
-            EXPECT_EQ(packed.header(http::field::vary), "Accept-Encoding");
-            EXPECT_EQ(packed.header(http::field::content_type), plain.header(http::field::content_type));
+            EXPECT_EQ(packed.header("Content-Encoding"), "gzip");
+            EXPECT_EQ(packed.header("Vary"), "Accept-Encoding");
+            EXPECT_EQ(packed.header("Content-Type"), plain.header("Content-Type"));
             EXPECT_EQ(gunzip(packed.body), plain.body);
             EXPECT_EQ(plain.body.front(), '[');
             if (len >= 20) {
@@ -107,20 +108,22 @@ TEST_F(PackedRelayTest, PackedRelayInflatesToThePlainReply) {
     }
 }
 
-TEST_F(PackedRelayTest, StateOfASenderThatDidNotPackGoesOutPlain) {
+TEST_P(PackedRelayTest, StateOfASenderThatDidNotPackGoesOutPlain) {
     std::string a = join("a"), b = join("b"), c = join("c");
     send(state("a", a, 5, 1), "gzip");
     send(state("b", b, 5, 2), "");  // b's client does not take gzip
     auto relay = send(state("c", c, 5, 3), "gzip");
-    EXPECT_EQ(relay.header(http::field::content_encoding), "");
-    EXPECT_EQ(relay.header(http::field::vary), "Accept-Encoding");
+    EXPECT_EQ(relay.header("Content-Encoding"), "");
+    EXPECT_EQ(relay.header("Vary"), "Accept-Encoding");
     EXPECT_EQ(relay.body, send(state("c", c, 5, 3), "").body);
     // Once b packs, the relay to c goes out packed again.
     send(state("b", b, 5, 2), "gzip");
     auto packed = send(state("c", c, 5, 3), "gzip");
-    EXPECT_EQ(packed.header(http::field::content_encoding), "gzip");
+    EXPECT_EQ(packed.header("Content-Encoding"), "gzip");
     EXPECT_EQ(gunzip(packed.body), relay.body);
 }
+
+SNAKE_EVERY_ROOMS(PackedRelayTest);
 
 TEST(PackedRelay, JoinedPiecesAreOneGzipMember) {
     std::string everyByte;
@@ -165,10 +168,12 @@ protected:
     }
 };
 
-TEST_F(UnpackedRelayTest, RelaysGoOutPlainWhenPackingIsOff) {
+TEST_P(UnpackedRelayTest, RelaysGoOutPlainWhenPackingIsOff) {
     std::string a = join("a"), b = join("b");
     send(state("a", a, 5, 1), "gzip");
     auto relay = send(state("b", b, 5, 2), "gzip");
-    EXPECT_EQ(relay.header(http::field::content_encoding), "");
+    EXPECT_EQ(relay.header("Content-Encoding"), "");
     EXPECT_EQ(relay.body.substr(0, 9), "[{\"uid\":\"");
 }
+
+SNAKE_EVERY_ROOMS(UnpackedRelayTest);

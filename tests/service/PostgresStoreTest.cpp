@@ -12,6 +12,10 @@ namespace {
 
 class PostgresStoreTest : public ServiceTest {
 protected:
+    void adjust(svc::Settings& s) override {
+        s.metricsHost = "127.0.0.1";
+        s.metricsPort = 0;  // any free port
+    }
     void SetUp() override {
         if (!server().reason().empty()) GTEST_SKIP() << server().reason();
         storeUri = server().freshDatabase();
@@ -54,6 +58,9 @@ TEST_F(PostgresStoreTest, ALostServerAnswers503AndTheServiceReconnectsWhenItIsBa
     EXPECT_EQ(client->form("method=getUserById&uid=alice").status, 503);
     EXPECT_EQ(client->form("method=userTop&type=len&startPos=0").status, 503);
     EXPECT_NE(uploadAccount(named("bob", "Bob")), "1");
+    // Operators see the lost server as storage errors, not as nothing.
+    EXPECT_NE(Client(service->metricsPort()).ask("GET", "/metrics").body.find("snake_storage_errors_total 3"),
+              std::string::npos);
     ASSERT_TRUE(server().start());
     EXPECT_EQ(accountName(*client, "alice"), "Alice");
     EXPECT_EQ(uploadAccount(named("bob", "Bob")), "1");

@@ -1,14 +1,10 @@
 #pragma once
 // A real snake-service on a loopback port picked by the system, in a fresh temporary data
-// directory, with a clock the test moves by hand; and a small keep-alive HTTP client for it.
+// directory, with a clock the test moves by hand, and a keep-alive HTTP client for it (Client.h).
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <boost/asio/connect.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "Client.h"
 #include "PostgresServer.h"
-#include "service/Service.h"
+#include "RedisServer.h"
+#include "service/app/Service.h"
 
 namespace testing_service {
-
-namespace http = boost::beast::http;
 
 struct TempDir {
     std::filesystem::path path;
@@ -33,67 +29,6 @@ struct TempDir {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
-};
-
-struct HttpReply {
-    int status = 0;
-    std::string body;
-    std::string header(http::field f) const { return std::string(fields[f]); }
-    http::fields fields;
-};
-
-// One keep-alive connection; reconnects when the server closed the previous one.
-class Client {
-public:
-    explicit Client(uint16_t port) : port(port) {}
-
-    HttpReply post(const std::string& path, const std::string& body, const std::string& contentType = "",
-                   const std::string& acceptEncoding = "") {
-        return send(http::verb::post, path, body, contentType, acceptEncoding);
-    }
-
-    HttpReply send(http::verb verb, const std::string& path, const std::string& body,
-                   const std::string& contentType, const std::string& acceptEncoding) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            try {
-                if (!stream) connect();
-                http::request<http::string_body> req(verb, path, 11);
-                req.set(http::field::host, "127.0.0.1");
-                if (!contentType.empty()) req.set(http::field::content_type, contentType);
-                if (!acceptEncoding.empty()) req.set(http::field::accept_encoding, acceptEncoding);
-                req.body() = body;
-                if (verb == http::verb::post || !body.empty()) req.prepare_payload();
-                http::write(*stream, req);
-                http::response_parser<http::string_body> parser;
-                if (verb == http::verb::head) parser.skip(true);
-                parser.body_limit(64 << 20);
-                http::read(*stream, buffer, parser);
-                auto res = parser.release();
-                HttpReply reply{int(res.result_int()), res.body(), res.base()};
-                if (!res.keep_alive()) stream.reset();
-                return reply;
-            } catch (const std::exception&) {
-                stream.reset();
-            }
-        }
-        return {};
-    }
-
-    HttpReply form(const std::string& body) { return post(svc::Api::kFormPath.data(), body); }
-    // A request without a body (GET, HEAD, ...).
-    HttpReply ask(http::verb verb, const std::string& path) { return send(verb, path, "", "", ""); }
-
-private:
-    void connect() {
-        stream = std::make_unique<boost::beast::tcp_stream>(io);
-        stream->connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
-        buffer.clear();
-    }
-
-    uint16_t port;
-    boost::asio::io_context io;
-    std::unique_ptr<boost::beast::tcp_stream> stream;
-    boost::beast::flat_buffer buffer;
 };
 
 // build/snake-service as a child process (SNAKE_BUILD names the build directory) with the given
@@ -153,6 +88,7 @@ protected:
         s.port = 0;
         s.dataDir = dir.path.string();
         s.storeUri = storeUri;
+        s.roomsUri = roomsUri;
         s.roomSize = roomSize;
         s.roomTimeoutSeconds = 10;
         s.pageSize = 20;
@@ -195,6 +131,7 @@ protected:
 
     TempDir dir;
     std::string storeUri;  // empty: SQLite in dir
+    std::string roomsUri;  // empty: rooms in the process
     int roomSize = 3;
     size_t uploadLimit = 256 * 1024;
     std::atomic<long long> clockMs{1000000};
@@ -226,5 +163,29 @@ inline std::string storeKindName(const ::testing::TestParamInfo<StoreKind>& info
 #define SNAKE_EVERY_STORE(fixture)                                                                     \
     INSTANTIATE_TEST_SUITE_P(Stores, fixture, ::testing::Values(StoreKind::SQLITE, StoreKind::POSTGRES), \
                              storeKindName)
+
+enum class RoomsKind { LOCAL, REDIS };
+
+// The same cases once per rooms back end: in the process, and a fresh database on the test's
+// own Redis server.
+class RoomsBackendTest : public ServiceTest, public ::testing::WithParamInterface<RoomsKind> {
+protected:
+    void SetUp() override {
+        if (GetParam() == RoomsKind::REDIS) {
+            auto& server = RedisServer::shared();
+            if (!server.reason().empty()) GTEST_SKIP() << server.reason();
+            roomsUri = server.freshDatabase();
+        }
+        ServiceTest::SetUp();
+    }
+};
+
+inline std::string roomsKindName(const ::testing::TestParamInfo<RoomsKind>& info) {
+    return info.param == RoomsKind::LOCAL ? "Local" : "Redis";
+}
+
+#define SNAKE_EVERY_ROOMS(fixture)                                                                    \
+    INSTANTIATE_TEST_SUITE_P(Rooms, fixture, ::testing::Values(RoomsKind::LOCAL, RoomsKind::REDIS), \
+                             roomsKindName)
 
 }  // namespace testing_service

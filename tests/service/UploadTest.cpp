@@ -57,7 +57,7 @@ TEST_F(ServiceTest, HeadUploadThenSingleDownloadAndArchive) {
 
     auto one = client->form("method=getHead&uid=alice.png");
     EXPECT_EQ(one.body, png1);
-    EXPECT_NE(one.header(http::field::content_disposition).find("filename=alice.png"), std::string::npos);
+    EXPECT_NE(one.header("Content-Disposition").find("filename=alice.png"), std::string::npos);
 
     auto all = unzipAll(form("method=getHeadZip"), dir.path);
     EXPECT_EQ(all, (std::map<std::string, std::string>{{"alice.png", png1}, {"bob_2.png", png2}}));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world/Skins.h"
 #include "tools/assetgen/Paint.h"
 
 namespace assetgen {
@@ -18,7 +19,7 @@ struct Skin {
 
 class SkinBook {
 public:
-    static constexpr int kSkinCount = 29;
+    static constexpr int kSkinCount = Skins::kCount;
 
     bool load(const std::string& path, std::string* error);
     const std::vector<Skin>& skins() const { return skins_; }

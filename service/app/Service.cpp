@@ -1,10 +1,11 @@
-#include "service/Service.h"
+#include "service/app/Service.h"
 
-#include <boost/asio/steady_timer.hpp>
 #include <filesystem>
 
 #include "service/BoundPort.h"
 #include "service/Log.h"
+#include "service/rooms/RedisRooms.h"
+#include "service/rooms/RoomManager.h"
 #include "service/store/PostgresStore.h"
 #include "service/store/SqliteStore.h"
 
@@ -28,7 +29,17 @@ std::unique_ptr<Store> openStore(const Settings& settings, std::string& error) {
     return PostgresStore::open(settings.storeUri, settings.storeConnections, Service::kDefaultVersion, error);
 }
 
-Service::Service(Settings settings, RoomManager::Clock clock)
+std::unique_ptr<Rooms> openRooms(const Settings& settings, const Rooms::Clock& clock, std::string& error) {
+    const std::chrono::seconds timeout(settings.roomTimeoutSeconds);
+    if (settings.roomsUri.empty())
+        return std::make_unique<RoomManager>(settings.roomSize, timeout,
+                                             clock ? clock : Rooms::Clock(std::chrono::steady_clock::now));
+    // A connection for each thread that relays, and for the sweep and the health check.
+    return RedisRooms::open(settings.roomsUri, size_t(settings.threads) + 2, settings.roomSize, timeout, clock,
+                            error);
+}
+
+Service::Service(Settings settings, Rooms::Clock clock)
     : settings(std::move(settings)), clock(std::move(clock)) {
     if (this->settings.dataDir.empty()) this->settings.dataDir = Settings::defaultDataDir();
 }
@@ -44,29 +55,19 @@ bool Service::start(std::string& error) {
     }
     storage = openStore(settings, error);
     if (!storage) return false;
-    roomManager = std::make_unique<RoomManager>(settings.roomSize,
-                                                std::chrono::seconds(settings.roomTimeoutSeconds), clock);
+    roomManager = openRooms(settings, clock, error);
+    if (!roomManager) return false;
     Context context{*storage, *roomManager, settings};
     context.metrics = &metrics;
     api = std::make_unique<Api>(context);
-    server = std::make_unique<HttpServer>(settings, *api, &metrics);
-    sweepTimer = std::make_unique<boost::asio::steady_timer>(server->context());
-    scheduleSweep();
+    server = HttpServer::create(settings, *api, &metrics);
+    // Rooms of players who all fell silent are reclaimed even when nobody posts to them.
+    server->every(std::chrono::seconds(1), [this] { roomManager->sweep(); });
     if (!server->start(error)) return false;
     logLine("serving: %s (%s)", settings.describe().c_str(), boundPortText(server->port()).c_str());
     if (server->metricsPort() != 0)
         logLine("metrics on %s:%u", settings.metricsHost.c_str(), unsigned(server->metricsPort()));
     return true;
-}
-
-void Service::scheduleSweep() {
-    // Rooms of players who all fell silent are reclaimed even when nobody posts to them.
-    sweepTimer->expires_after(std::chrono::seconds(1));
-    sweepTimer->async_wait([this](const boost::system::error_code& ec) {
-        if (ec) return;
-        roomManager->sweep();
-        scheduleSweep();
-    });
 }
 
 void Service::stop() {

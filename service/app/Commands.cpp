@@ -1,6 +1,6 @@
 // Command-line parsing, settings precedence (defaults < config file < environment < options)
 // and the operator commands.
-#include "service/Commands.h"
+#include "service/app/Commands.h"
 
 #include <csignal>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "service/Service.h"
+#include "service/app/Service.h"
 #include "service/store/StoreCopy.h"
 #include "wire/SafeUid.h"
 
@@ -51,6 +51,7 @@ options of every command:
                             ~/.local/share/snake-service)
   --store sqlite:DIR|URI    where accounts, boards and heads live (see the store setting)
   --store_connections N     connections to PostgreSQL (see store_connections)
+  --rooms local|URI         where the PK rooms live (see the rooms setting)
   --config FILE             settings file of "key = value" lines (default: $SNAKE_SERVICE_CONFIG,
                             else ~/.config/snake-service/service.conf when it exists)
 
@@ -63,9 +64,11 @@ settings (file key / environment variable SNAKE_SERVICE_<KEY in capitals>):
   packed once when posted and relayed gzipped to clients that take it, about half the bytes
   for more CPU per state; 0: relays always plain), store (sqlite:DIR, the default with the
   data directory, or postgresql://USER:PASSWORD@HOST:PORT/DATABASE shared by several
-  instances), store_connections (connections to PostgreSQL per instance, 4), metrics_listen
-  (HOST:PORT where GET /metrics answers in the Prometheus text format; off by default: keep it
-  off public addresses)
+  instances), store_connections (connections to PostgreSQL per instance, 4), rooms (local, the
+  default: PK rooms in this process; or redis://[:PASSWORD@]HOST:PORT/DB, a Redis server whose
+  rooms several instances share, so that the members of a room may use any of them),
+  metrics_listen (HOST:PORT where GET /metrics answers in the Prometheus text format; off by
+  default: keep it off public addresses)
 
 GET /health on the listen address answers 200 with a short JSON of storage and rooms while the
 service can serve, 503 while its storage fails.
@@ -112,7 +115,7 @@ bool loadSettings(Options& options, Settings& settings, std::string& error) {
     }
     if (!config.empty() && !settings.loadFile(config, error)) return false;
     if (!settings.loadEnvironment(error)) return false;
-    for (const char* key : {"listen", "data", "store", "store_connections"}) {
+    for (const char* key : {"listen", "data", "store", "store_connections", "rooms"}) {
         auto it = options.named.find(key);
         if (it == options.named.end()) continue;
         if (!settings.set(key, it->second, error)) return false;
@@ -274,9 +277,17 @@ int addHead(Store& store, const Options& o) {
         return 2;
     }
     std::ifstream in(file->second, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read one byte past the limit, never the whole of whatever the path names.
+    std::string bytes(kHeadLimitBytes + 1, '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(size_t(in.gcount()));
     if (bytes.empty()) {
         std::fprintf(stderr, "snake-service head-add: cannot read %s\n", file->second.c_str());
+        return 1;
+    }
+    if (bytes.size() > kHeadLimitBytes) {
+        std::fprintf(stderr, "snake-service head-add: %s is over %zu bytes, not a head picture\n",
+                     file->second.c_str(), kHeadLimitBytes);
         return 1;
     }
     if (!store.saveHead(uid, bytes)) {

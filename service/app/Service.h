@@ -5,17 +5,19 @@
 #include <memory>
 #include <string>
 
+#include "service/Metrics.h"
 #include "service/Settings.h"
 #include "service/api/Api.h"
 #include "service/http/HttpServer.h"
-#include "service/rooms/RoomManager.h"
+#include "service/rooms/Rooms.h"
 #include "service/store/Store.h"
 
 namespace svc {
 
 class Service {
 public:
-    explicit Service(Settings settings, RoomManager::Clock clock = std::chrono::steady_clock::now);
+    // No clock: the rooms keep real time.
+    explicit Service(Settings settings, Rooms::Clock clock = {});
     ~Service();
 
     // Creates the data directory, opens the store and starts serving.
@@ -26,22 +28,19 @@ public:
     void waitForSignal();
 
     Store& store() { return *storage; }
-    RoomManager& rooms() { return *roomManager; }
+    Rooms& rooms() { return *roomManager; }
 
     static constexpr const char* kDatabaseFile = "snake-service.sqlite";
     static constexpr const char* kDefaultVersion = "v1.1";
 
 private:
-    void scheduleSweep();
-
     Settings settings;
-    RoomManager::Clock clock;
+    Rooms::Clock clock;
     Metrics metrics;
     std::unique_ptr<Store> storage;
-    std::unique_ptr<RoomManager> roomManager;
+    std::unique_ptr<Rooms> roomManager;
     std::unique_ptr<Api> api;
     std::unique_ptr<HttpServer> server;
-    std::unique_ptr<boost::asio::steady_timer> sweepTimer;
 };
 
 // Opens the store of a data directory (creating the directory), for the server and the
@@ -49,5 +48,8 @@ private:
 std::unique_ptr<Store> openStore(const std::string& dataDir, std::string& error);
 // The store the settings name: SQLite in the data directory, or the PostgreSQL server.
 std::unique_ptr<Store> openStore(const Settings& settings, std::string& error);
+// The rooms the settings name: in this process, or on the Redis server (none with error when it
+// cannot be reached). No clock: real time.
+std::unique_ptr<Rooms> openRooms(const Settings& settings, const Rooms::Clock& clock, std::string& error);
 
 }  // namespace svc

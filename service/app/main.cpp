@@ -1,5 +1,5 @@
 // snake-service: the game service and its operator commands (see --help).
-#include "service/Commands.h"
+#include "service/app/Commands.h"
 
 int main(int argc, char** argv) {
     return svc::runCommand(argc, argv);

@@ -1,0 +1,11 @@
+#pragma once
+// The player's controls as the world reads them every frame. The battle's controls (the HUD's
+// speed-up button) write it and the world layer reads it; both hold a reference, so neither
+// outlives the other's copy.
+
+#include "engine/base/Ref.h"
+
+class PlayerControl : public eng::Ref {
+public:
+    bool speedUpHeld = false;  // the speed-up button is down
+};
