@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <rapidjson/document.h>
-
 #include <boost/asio/ip/tcp.hpp>
 #include <chrono>
 #include <cstdlib>
@@ -63,16 +61,6 @@ std::string nameOf(Client& client, const std::string& uid) {
     auto r = wire::AccountRecord::parse(
         wire::desDecrypt(client.form("method=getUserById&uid=" + uid).body, svc::Settings::buildDesKey()));
     return r ? r->name : "(none)";
-}
-
-// The room ids the states of a relay reply carry.
-std::set<std::string> roomIdsIn(const std::string& reply) {
-    rapidjson::Document doc;
-    doc.Parse(reply.c_str());
-    std::set<std::string> ids;
-    if (doc.IsArray())
-        for (const auto& s : doc.GetArray()) ids.insert(s["roomId"].GetString());
-    return ids;
 }
 
 // Three instances started by run-several in a folder of the test's own, nginx on a free port.
@@ -171,7 +159,7 @@ TEST_F(SeveralInstances, TenMembersOverThreeInstancesSeeEachOtherAndPlayOnWhenOn
     for (int i = 0; i < members; ++i) {
         auto reply = post(instances[i % 3], i, "");
         EXPECT_EQ(uidsIn(reply.body), othersOf(i));
-        auto ids = roomIdsIn(reply.body);
+        auto ids = stringsIn(reply.body, "roomId");
         ASSERT_EQ(ids.size(), 1u) << reply.body;  // one room, named by its number
         if (number.empty()) number = *ids.begin();
         EXPECT_EQ(*ids.begin(), number);
@@ -186,7 +174,7 @@ TEST_F(SeveralInstances, TenMembersOverThreeInstancesSeeEachOtherAndPlayOnWhenOn
             auto reply = i % 3 == 0 ? post(balanced, i, "") : post(instances[i % 3], i, "");
             EXPECT_EQ(reply.status, 200) << uids[size_t(i)];
             EXPECT_EQ(uidsIn(reply.body), othersOf(i)) << uids[size_t(i)];
-            EXPECT_EQ(roomIdsIn(reply.body), std::set<std::string>{number});
+            EXPECT_EQ(stringsIn(reply.body, "roomId"), std::set<std::string>{number});
         }
     // A member who dies there leaves the room for all.
     balanced.post(svc::Api::kFormPath.data(), "method=sendInfo&infoStr=" + pkState(uids[0], seats[0], 1));
