@@ -10,7 +10,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "game/common/SceneTags.h"
-#include "game/screens/DotRow.h"
+#include "game/common/DotRow.h"
 
 class TipLayer : public eng::Layer {
 public:
