@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "engine/base/MainThreadQueue.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/MainThreadQueue.h"
 #include "game/bridge/NativeHandlers.h"
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "game/common/TipKind.h"
+
 class LoginView {
 public:
     virtual ~LoginView() = default;
@@ -15,7 +17,7 @@ public:
     virtual void removeWaiting() = 0;
     virtual void weixinLogin() = 0;
     // Puts up the tip of this type in place of the waiting tip or an older one.
-    virtual void showTip(int type) = 0;
+    virtual void showTip(TipKind type) = 0;
     virtual void setNewVersion(bool value) = 0;
     virtual bool isNewVersion() const = 0;
     // A notice box of the service (kind 1 gift, 2 new version).

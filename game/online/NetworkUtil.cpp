@@ -315,7 +315,7 @@ void NetworkUtil::shareReward() {
         reward = 1;
         UserInfo::setSendNum(UserInfo::getSendNum() + 1);
     } else if (user->shareTarget == 1) {
-        const bool visitor = user->loginType == 1;
+        const bool visitor = user->loginType == UserInfo::LoginKind::VISITOR;
         const std::string today = Global::getCurrentDate();
         if ((visitor ? UserInfo::getVistShareDate() : UserInfo::getWXShareDate()) != today) {
             reward = 5;
@@ -382,7 +382,7 @@ void NetworkUtil::handleReply(const std::string& tag, const std::string& reply) 
             connectFail();
         } else if (LoginView* login = runningSceneAs<LoginView>()) {
             login->removeWaiting();
-            if (UserInfo::getInstance()->chosenLogin == 0) login->weixinLogin();
+            if (UserInfo::getInstance()->chosenLogin == UserInfo::LoginKind::WECHAT) login->weixinLogin();
         }
     } else if (tag == "receiveInfo") {
         if (!nothing) {
@@ -464,11 +464,11 @@ void NetworkUtil::connectFail() {
     if (!scene) return;
     if (auto* login = dynamic_cast<LoginView*>(scene)) {
         // On the login scene this tip replaces the waiting tip or an older one.
-        login->showTip(2);
+        login->showTip(TipKind::CONNECTION_FAILED);
         return;
     }
     if (scene->getChildByTag(SceneTags::kTip)) return;
-    Global::getTip(2);
+    Global::getTip(TipKind::CONNECTION_FAILED);
 }
 
 // ---- reply handlers
@@ -481,14 +481,14 @@ void NetworkUtil::getUserByIdBack(const std::string& text) {
     if (text == kNothing) {
         // The service has no such account: a new one is made only for the id the platform just
         // signed in. A reload of the local row (no pending id) keeps that row as it is.
-        if (user->loginType == 0 && !wire::isSafeUid(pendingUid)) {
+        if (user->loginType == UserInfo::LoginKind::WECHAT && !wire::isSafeUid(pendingUid)) {
             eng::log("getUserByIdBack: no account for a login without a signed-in id; the local row stays");
             dropped = true;
-        } else if (user->loginType == 0) {
+        } else if (user->loginType == UserInfo::LoginKind::WECHAT) {
             db->initWeixinDB(pendingUid, pendingName);
         }
     } else if (auto record = ReplyParser::parseAccount(text)) {
-        if (user->loginType == 0) {
+        if (user->loginType == UserInfo::LoginKind::WECHAT) {
             db->updateDB(*record);
             db->initVisitorUserInfoFromDB(2);
         }

@@ -9,6 +9,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/common/TipKind.h"
 #include "game/online/LoginView.h"
 
 class LoginScene : public eng::Scene, public LoginView {
@@ -23,7 +24,7 @@ public:
     // Removes the waiting tip (child tag 1000).
     void removeWaiting() override;
     // Puts up the modal tip of this type (TipLayer) in place of the waiting tip or an older one.
-    void showTip(int type) override;
+    void showTip(TipKind type) override;
     static std::string createVisitorName();
 
     void setLoginMenuEnabled(bool enabled) override;

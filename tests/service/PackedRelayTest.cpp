@@ -1,6 +1,7 @@
-// Relays to clients that take gzip: packed once per posted state and joined per reply, they
-// inflate to exactly the plain reply for every room size and snake length; clients that do not
-// take gzip, and relays holding a state whose sender did not pack it, get the plain bytes.
+// Relays to clients that take gzip, with either rooms back end: packed once per posted state
+// and joined per reply, they inflate to exactly the plain reply for every room size and snake
+// length; clients that do not take gzip, and relays holding a state whose sender did not pack
+// it, get the plain bytes.
 #include <zlib.h>
 
 #include "ServiceFixture.h"
@@ -45,7 +46,7 @@ std::string gunzip(const std::string& packed) {
 
 }  // namespace
 
-class PackedRelayTest : public ServiceTest {
+class PackedRelayTest : public RoomsBackendTest {
 protected:
     void adjust(svc::Settings& s) override {
         s.roomSize = 10;
@@ -57,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(PackedRelayTest, PackedRelayInflatesToThePlainReply) {
+TEST_P(PackedRelayTest, PackedRelayInflatesToThePlainReply) {
     int round = 0;
     for (int members : {1, 2, 3, 10}) {
         for (int len : {1, 20, 2000}) {
@@ -94,7 +95,7 @@ TEST_F(PackedRelayTest, PackedRelayInflatesToThePlainReply) {
     }
 }
 
-TEST_F(PackedRelayTest, StateOfASenderThatDidNotPackGoesOutPlain) {
+TEST_P(PackedRelayTest, StateOfASenderThatDidNotPackGoesOutPlain) {
     std::string a = join("a"), b = join("b"), c = join("c");
     send(state("a", a, 5, 1), "gzip");
     send(state("b", b, 5, 2), "");  // b's client does not take gzip
@@ -108,6 +109,8 @@ TEST_F(PackedRelayTest, StateOfASenderThatDidNotPackGoesOutPlain) {
     EXPECT_EQ(packed.header("Content-Encoding"), "gzip");
     EXPECT_EQ(gunzip(packed.body), relay.body);
 }
+
+SNAKE_EVERY_ROOMS(PackedRelayTest);
 
 TEST(PackedRelay, JoinedPiecesAreOneGzipMember) {
     std::string everyByte;
@@ -146,10 +149,12 @@ protected:
     }
 };
 
-TEST_F(UnpackedRelayTest, RelaysGoOutPlainWhenPackingIsOff) {
+TEST_P(UnpackedRelayTest, RelaysGoOutPlainWhenPackingIsOff) {
     std::string a = join("a"), b = join("b");
     send(state("a", a, 5, 1), "gzip");
     auto relay = send(state("b", b, 5, 2), "gzip");
     EXPECT_EQ(relay.header("Content-Encoding"), "");
     EXPECT_EQ(relay.body.substr(0, 9), "[{\"uid\":\"");
 }
+
+SNAKE_EVERY_ROOMS(UnpackedRelayTest);
