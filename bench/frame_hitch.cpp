@@ -44,7 +44,6 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kFramesAfterDeath = 90;  // the panel opens 0.8 s after the death
 constexpr int kMaxWaitFrames = 1200;
-constexpr int kEndlessMode = 1;  // what the menu's endless button sets
 
 // Draws every frame onto the bench's renderer, as the window does.
 class DrawBackend : public eng::Backend {
@@ -161,7 +160,7 @@ void runFlow(benchmark::State& state, bool gpu) {
             ms[2] = timedFrame([] { eng::Director::getInstance()->replaceScene(StartScene::create()); });
             for (int i = 0; i < 30; ++i) timedFrame();
             ms[3] = timedFrame([] {
-                UserInfo::getInstance()->playMode = kEndlessMode;
+                UserInfo::getInstance()->playMode = UserInfo::PlayMode::ENDLESS;
                 eng::Director::getInstance()->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::GAME));
             });
             ms[4] = firstFrameOf<GameScene>();

@@ -19,7 +19,6 @@ namespace {
 constexpr float kDesignWidth = 1920.0f;        // design pixels
 constexpr float kDesignHeight = 1080.0f;       // design pixels
 constexpr double kFrameInterval = 1.0 / 60.0;  // seconds
-constexpr int kPkMode = 2;
 }  // namespace
 
 AppShell::AppShell() {
@@ -61,7 +60,7 @@ void AppShell::applicationDidEnterBackground() {
     eng::Director* director = eng::Director::getInstance();
     director->stopAnimation();
     // A phone in the background cannot keep its place in a PK room: the player leaves it.
-    if (UserInfo::getInstance()->playMode == kPkMode) {
+    if (UserInfo::getInstance()->playMode == UserInfo::PlayMode::PK) {
         GameLayer* world = GameLayer::current();
         if (world && world->leaveRoom()) shotOffRoom();
     }

@@ -319,7 +319,7 @@ void NetworkUtil::shareReward() {
         reward = 1;
         UserInfo::setSendNum(UserInfo::getSendNum() + 1);
     } else if (user->shareTarget == 1) {
-        const bool visitor = user->loginType == 1;
+        const bool visitor = user->loginType == UserInfo::LoginKind::VISITOR;
         const std::string today = Global::getCurrentDate();
         if ((visitor ? UserInfo::getVistShareDate() : UserInfo::getWXShareDate()) != today) {
             reward = 5;
@@ -386,7 +386,7 @@ void NetworkUtil::handleReply(const std::string& tag, const std::string& reply) 
             connectFail();
         } else if (LoginScene* login = runningSceneAs<LoginScene>()) {
             login->removeWaiting();
-            if (UserInfo::getInstance()->chosenLogin == 0) login->weixinLogin();
+            if (UserInfo::getInstance()->chosenLogin == UserInfo::LoginKind::WECHAT) login->weixinLogin();
         }
     } else if (tag == "receiveInfo") {
         if (!nothing) {
@@ -486,14 +486,14 @@ void NetworkUtil::getUserByIdBack(const std::string& text) {
     if (text == kNothing) {
         // The service has no such account: a new one is made only for the id the platform just
         // signed in. A reload of the local row (no pending id) keeps that row as it is.
-        if (user->loginType == 0 && !wire::isSafeUid(pendingUid)) {
+        if (user->loginType == UserInfo::LoginKind::WECHAT && !wire::isSafeUid(pendingUid)) {
             eng::log("getUserByIdBack: no account for a login without a signed-in id; the local row stays");
             dropped = true;
-        } else if (user->loginType == 0) {
+        } else if (user->loginType == UserInfo::LoginKind::WECHAT) {
             db->initWeixinDB(pendingUid, pendingName);
         }
     } else if (auto record = ReplyParser::parseAccount(text)) {
-        if (user->loginType == 0) {
+        if (user->loginType == UserInfo::LoginKind::WECHAT) {
             db->updateDB(*record);
             db->initVisitorUserInfoFromDB(2);
         }

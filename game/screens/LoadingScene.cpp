@@ -40,7 +40,7 @@ bool LoadingScene::init(LOAD_TYPE type) {
     if (type == LOAD_TYPE::START) {
         scheduleOnce([this](float dt) { start(dt); }, kMenuDelaySeconds, "start");
     } else {
-        const float delay = user->playMode == 2 ? kPkDelaySeconds : kEndlessDelaySeconds;
+        const float delay = user->playMode == UserInfo::PlayMode::PK ? kPkDelaySeconds : kEndlessDelaySeconds;
         scheduleOnce([this](float dt) { game(dt); }, delay, "game");
     }
     return true;

@@ -170,7 +170,7 @@ void LoginScene::showVisitorDialog() {
 void LoginScene::visitorLogin() {
     setLoginMenuEnabled(false);
     UserInfo* user = UserInfo::getInstance();
-    user->loginType = 1;
+    user->loginType = UserInfo::LoginKind::VISITOR;
     MySqlite* db = MySqlite::getInstance();
     db->openSqlite();
     if (db->isVisitorFirstLanding()) {
@@ -183,7 +183,7 @@ void LoginScene::visitorLogin() {
 }
 
 void LoginScene::loginMoveOut() {
-    UserInfo::getInstance()->loginType = 1;
+    UserInfo::getInstance()->loginType = UserInfo::LoginKind::VISITOR;
     UserInfo::getInstance()->firstLogin = false;
     eng::Director::getInstance()->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::START));
 }
@@ -191,13 +191,13 @@ void LoginScene::loginMoveOut() {
 void LoginScene::weixinCallback(eng::Ref*) {
     UiSound::click();
     Global::getTip(TipKind::WAITING);
-    UserInfo::getInstance()->chosenLogin = 0;
+    UserInfo::getInstance()->chosenLogin = UserInfo::LoginKind::WECHAT;
     if (NetworkUtil* net = NetworkUtil::getInstance()) net->checkNet();
 }
 
 void LoginScene::weixinLogin() {
     setLoginMenuEnabled(false);
-    UserInfo::getInstance()->loginType = 0;
+    UserInfo::getInstance()->loginType = UserInfo::LoginKind::WECHAT;
     MySqlite* db = MySqlite::getInstance();
     db->openSqlite();
     const std::string uid = db->isWeixinRecordLocal() ? db->getUid(MySqlite::kWeixinRowId) : std::string();

@@ -190,10 +190,10 @@ void StartScene::menuCallback(eng::Ref*, int id) {
     UserInfo* user = UserInfo::getInstance();
     eng::Director* director = eng::Director::getInstance();
     if (id == 1) {
-        user->playMode = 1;
+        user->playMode = UserInfo::PlayMode::ENDLESS;
         director->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::GAME));
     } else if (id == 2) {
-        user->playMode = 2;
+        user->playMode = UserInfo::PlayMode::PK;
         director->replaceScene(GameScene::create());
     } else if (id == 3) {
         // The boards show themselves once their rows are asked for.
@@ -293,7 +293,7 @@ void StartScene::onEnter() {
         audio.setBackgroundMusicVolume(0.5f);
     }
     if (UserInfo::isPlayEffectMusic()) audio.setEffectsVolume(1.0f);
-    UserInfo::getInstance()->playMode = 0;
+    UserInfo::getInstance()->playMode = UserInfo::PlayMode::NONE;
 }
 
 void StartScene::onExit() {

@@ -163,7 +163,7 @@ void GameLayer::update(float dt) {
         self->collisiionWithRealPlayer();
         self->collisionWithWall();
         if (BattleView* view = BattleView::current()) view->setPlayerPos(playerPos);
-        if (UserInfo::getInstance()->playMode == 2) {
+        if (UserInfo::getInstance()->playMode == UserInfo::PlayMode::PK) {
             sendTimer += dt;
             if (sendTimer >= kSendSeconds) {
                 sendTimer = 0.0f;
@@ -188,7 +188,7 @@ void GameLayer::update(float dt) {
         remote->collisionWithWall();
         remote->checkEatFood();
     }
-    if (UserInfo::getInstance()->playMode == 2) checkDeadUidList(dt);
+    if (UserInfo::getInstance()->playMode == UserInfo::PlayMode::PK) checkDeadUidList(dt);
     updateRanklist();
 }
 

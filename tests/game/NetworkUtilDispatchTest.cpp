@@ -273,7 +273,7 @@ TEST_F(NetworkUtilDispatchTest, EmptyRoomReplyLiftsTheMatchmakingOverlayOnce) {
     MySqlite::getInstance()->openSqlite();
     UserInfo::getInstance()->readVisitorUserData("v");
     MySqlite::getInstance()->closeSqlite();
-    UserInfo::getInstance()->playMode = 2;
+    UserInfo::getInstance()->playMode = UserInfo::PlayMode::PK;
     eng::Scene* battle = show(GameScene::create());
     auto* world = dynamic_cast<GameLayer*>(battle->getChildByTag(1));
     ASSERT_NE(world, nullptr);
@@ -467,7 +467,7 @@ TEST_F(NetworkUtilDispatchTest, AccountDownloadSyncsWonPrizesThenLoads) {
     MySqlite::getInstance()->openSqlite();
     user->readVisitorUserData("v");
     MySqlite::getInstance()->closeSqlite();
-    user->loginType = 1;
+    user->loginType = UserInfo::LoginKind::VISITOR;
     answer("getPrizeHistory", "3,5");
     answer(
         "activityInfo",
@@ -508,7 +508,7 @@ protected:
         db->setGoldNum(500);
         db->insertProp(12);
         db->closeSqlite();
-        UserInfo::getInstance()->loginType = 0;
+        UserInfo::getInstance()->loginType = UserInfo::LoginKind::WECHAT;
         login = show(LoginScene::create());
         login->setLoginMenuEnabled(false);
     }

@@ -114,7 +114,7 @@ protected:
     }
     // A PK battle past its overlay, emptied of AI snakes and food, the player far off.
     void enterRoom() {
-        startBattle(2);
+        startBattle(UserInfo::PlayMode::PK);
         ASSERT_TRUE(runUntil([this] { return world() && !world()->pkLoading; }));
         frames(3);  // the first bean top-up, 0.02 s into the running world
         clearWorld();
@@ -163,7 +163,7 @@ protected:
 
 TEST_F(PkBattle, OverlayHoldsTheWorldUntilTheFirstRelayReply) {
     eng::HttpClient::getInstance()->setLockstep(true);  // replies one frame after their request
-    startBattle(2);
+    startBattle(UserInfo::PlayMode::PK);
     auto* overlay = dynamic_cast<LoadingPKLayer*>(scene->getChildByTag(kOverlayTag));
     ASSERT_NE(overlay, nullptr);
     const eng::Vec2 start = world()->player->getHeadPos();
@@ -193,7 +193,7 @@ TEST_F(PkBattle, OverlayHoldsTheWorldUntilTheFirstRelayReply) {
 TEST_F(PkBattle, RefusedRoomShowsTheFailureTipUnderWhichTheOverlayStays) {
     for (const char* reply : {"-1", "a&b=c"}) {
         roomReply = reply;
-        startBattle(2);
+        startBattle(UserInfo::PlayMode::PK);
         ASSERT_TRUE(runUntil([this] { return tips(TipKind::CONNECTION_FAILED) == 1; })) << reply;
         EXPECT_NE(scene->getChildByTag(kOverlayTag), nullptr);
         EXPECT_TRUE(world()->pkLoading);
@@ -471,8 +471,8 @@ TEST_F(PkBattle, BackgroundWhileDeadOrOutsidePkChangesNothing) {
     app.applicationWillEnterForeground();
     EXPECT_EQ(tips(TipKind::TAKEN_OUT_OF_ROOM), 0);
 
-    UserInfo::getInstance()->playMode = 1;
-    startBattle(1);
+    UserInfo::getInstance()->playMode = UserInfo::PlayMode::ENDLESS;
+    startBattle(UserInfo::PlayMode::ENDLESS);
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
     EXPECT_NE(world()->player, nullptr);
