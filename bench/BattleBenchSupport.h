@@ -18,7 +18,7 @@ inline GameLayer* startBattle(const char* writableFolder) {
     UserInfo* profile = UserInfo::getInstance();
     profile->name = "Bench";
     profile->chosenSkin = 3;
-    profile->playMode = 1;
+    profile->playMode = UserInfo::PlayMode::ENDLESS;
     eng::Director* director = eng::Director::getInstance();
     director->shutdown();
     director->mainLoop(kDt);  // frees the previous battle

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     UserInfo* profile = UserInfo::getInstance();
     profile->name = "Bench";
     profile->chosenSkin = 3;
-    profile->playMode = 1;
+    profile->playMode = UserInfo::PlayMode::ENDLESS;
 
     Tally all;
     float lowRate = 1e9f, highRate = 0.0f;

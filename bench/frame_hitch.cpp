@@ -4,7 +4,9 @@
 // one frame's whole main-thread work: update, drawing and present on a 1920 x 1080 renderer
 // (software surface, or a window's GPU renderer under xvfb-run). The player dies for real: it is
 // steered into the nearest border, as a player's finger would, and the game's own collision ends
-// it. Counters: milliseconds of the worst such frame over the runs; the goal is none over 8 ms.
+// it. Each run starts with no picture loaded, as a launch does. Counters: milliseconds of the
+// worst such frame over the runs (the goal is none over 8 ms), and steady_ms, the median battle
+// frame before the death, which the death and result frames carry too.
 //
 //   xvfb-run -s "-screen 0 1920x1080x24" build/bench/frame_hitch
 
@@ -16,7 +18,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Backend.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
@@ -39,7 +44,6 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kFramesAfterDeath = 90;  // the panel opens 0.8 s after the death
 constexpr int kMaxWaitFrames = 1200;
-constexpr int kEndlessMode = 1;  // what the menu's endless button sets
 
 // Draws every frame onto the bench's renderer, as the window does.
 class DrawBackend : public eng::Backend {
@@ -129,8 +133,9 @@ void runFlow(benchmark::State& state, bool gpu) {
     }
     prepareBattleProcess("frame_hitch_bench");
     FrontHooks::install();
-    constexpr int kCounters = 8;
-    // boot, login, menu, loading, battle, death, the frames after it, back to the menu
+    constexpr int kCounters = 9;
+    // boot, login, menu, loading, battle, death, the frames after it, back to the menu, and the
+    // median frame of the battle before the death, for comparison
     double worst[kCounters] = {};
     {
         eng::Renderer renderer(sdl, kWidth, kHeight);
@@ -142,6 +147,9 @@ void runFlow(benchmark::State& state, bool gpu) {
             director->shutdown();
             director->mainLoop(kDt);
             UserInfo::getInstance()->usedAiNames.clear();
+            // Every run starts as a launch does, with no picture loaded.
+            eng::SpriteFrameCache::getInstance().removeSpriteFrames();
+            eng::TextureCache::getInstance().removeAllTextures();
             double ms[kCounters];
             ms[0] = timedFrame([] { eng::Director::getInstance()->runWithScene(LogoScene::create()); });
             ms[1] = firstFrameOf<LoginScene>();
@@ -152,11 +160,14 @@ void runFlow(benchmark::State& state, bool gpu) {
             ms[2] = timedFrame([] { eng::Director::getInstance()->replaceScene(StartScene::create()); });
             for (int i = 0; i < 30; ++i) timedFrame();
             ms[3] = timedFrame([] {
-                UserInfo::getInstance()->playMode = kEndlessMode;
+                UserInfo::getInstance()->playMode = UserInfo::PlayMode::ENDLESS;
                 eng::Director::getInstance()->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::GAME));
             });
             ms[4] = firstFrameOf<GameScene>();
-            for (int i = 0; i < 60; ++i) timedFrame();
+            std::vector<double> steady;
+            for (int i = 0; i < 60; ++i) steady.push_back(timedFrame());
+            std::nth_element(steady.begin(), steady.begin() + 30, steady.end());
+            ms[8] = steady[30];
             ms[5] = deathFrame();
             ms[6] = 0;
             for (int i = 0; i < kFramesAfterDeath; ++i) ms[6] = std::max(ms[6], timedFrame());
@@ -173,7 +184,7 @@ void runFlow(benchmark::State& state, bool gpu) {
         director->setBackend(nullptr);
     }
     const char* names[kCounters] = {"boot_ms",  "login_ms", "menu_ms",   "loading_ms",
-                                    "battle_ms", "death_ms", "result_ms", "back_menu_ms"};
+                                    "battle_ms", "death_ms", "result_ms", "back_menu_ms", "steady_ms"};
     for (int k = 0; k < kCounters; ++k) state.counters[names[k]] = worst[k];
     SDL_DestroyRenderer(sdl);
     if (window) SDL_DestroyWindow(window);

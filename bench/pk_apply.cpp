@@ -57,7 +57,7 @@ void BM_ApplyRelayReply(benchmark::State& state) {
     profile->uid = "me";
     profile->name = "Bench";
     profile->chosenSkin = 3;
-    profile->playMode = 2;
+    profile->playMode = UserInfo::PlayMode::PK;
     eng::Director* director = eng::Director::getInstance();
     auto scene = GameScene::create();
     director->runWithScene(scene);

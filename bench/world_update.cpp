@@ -25,7 +25,7 @@ void prepareProcess() {
     UserInfo* profile = UserInfo::getInstance();
     profile->name = "Bench";
     profile->chosenSkin = 3;
-    profile->playMode = 1;
+    profile->playMode = UserInfo::PlayMode::ENDLESS;
 }
 
 // A battle whose player circles in the middle of the map so that it lives through the run.

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "service/HiddenPassword.h"
+#include "service/RedisAddress.h"
 
 #ifndef SNAKE_DEFAULT_DES_KEY
 #error "the build passes the game's DES key setting as SNAKE_DEFAULT_DES_KEY"
@@ -38,7 +39,7 @@ bool toNumber(const std::string& text, long long low, long long high, long long&
 std::vector<std::string> Settings::keys() {
     return {"listen",       "data",      "des_key", "room_size",       "room_timeout",   "form_limit",
             "upload_limit", "page_size", "threads", "storage_threads", "idle_timeout", "header_timeout",
-            "max_connections", "relay_gzip", "store", "store_connections", "metrics_listen"};
+            "max_connections", "relay_gzip", "store", "store_connections", "rooms", "metrics_listen"};
 }
 
 std::string Settings::buildDesKey() {
@@ -111,6 +112,18 @@ bool Settings::set(const std::string& key, const std::string& value, std::string
         error = "setting store wants sqlite:DIR or a postgresql:// URI";
         return false;
     }
+    if (key == "rooms") {
+        if (value == "local") {
+            roomsUri.clear();
+            return true;
+        }
+        if (!parseRedisAddress(value)) {
+            error = "setting rooms wants local or redis://HOST:PORT/DB";
+            return false;
+        }
+        roomsUri = value;
+        return true;
+    }
     if (key == "store_connections") return number(1, 256) && (storeConnections = int(n), true);
     if (key == "des_key") {
         desKey = value;
@@ -175,11 +188,15 @@ std::string Settings::storeText() const {
     return storeUri.empty() ? "sqlite:" + dataDir : withPasswordHidden(storeUri);
 }
 
+std::string Settings::roomsText() const {
+    return roomsUri.empty() ? "local" : withPasswordHidden(roomsUri);
+}
+
 std::string Settings::describe() const {
     std::ostringstream out;
     out << "listen " << host << ":" << port << ", store " << storeText();
     if (!storeUri.empty()) out << " (" << storeConnections << " connections)";
-    out << ", des key "
+    out << ", rooms " << roomsText() << ", des key "
         << (desKey.size() == 8 ? "set" : "missing") << ", room size " << roomSize << ", room timeout "
         << roomTimeoutSeconds << " s, form limit " << formLimitBytes << " B, upload limit "
         << uploadLimitBytes << " B, page size " << pageSize << ", threads " << threads << " + "

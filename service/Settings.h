@@ -15,6 +15,7 @@ struct Settings {
     std::string dataDir;                 // empty: the user's data directory (see defaultDataDir)
     std::string storeUri;                // empty: SQLite in dataDir; else a PostgreSQL URI
     int storeConnections = 4;            // connections to PostgreSQL per instance
+    std::string roomsUri;                // empty: PK rooms in this process; else a redis:// URI
     std::string desKey = buildDesKey();  // the game's build setting SNAKE_DES_KEY unless configured
     int roomSize = 10;                   // players per PK room
     int roomTimeoutSeconds = 10;         // a silent player leaves the room after this
@@ -44,6 +45,8 @@ struct Settings {
     std::string validate() const;
     // The store setting as given: "sqlite:DIR" or the PostgreSQL URI (password hidden).
     std::string storeText() const;
+    // The rooms setting as given: "local" or the Redis URI (password hidden).
+    std::string roomsText() const;
     // Every setting for the start-up log, the DES key only as "set"/"missing".
     std::string describe() const;
 

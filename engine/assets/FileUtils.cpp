@@ -10,6 +10,7 @@
 
 #include "engine/assets/PropertyList.h"
 #include "engine/base/Log.h"
+#include "engine/render/FontCache.h"
 
 namespace fs = std::filesystem;
 
@@ -68,6 +69,9 @@ FileUtils& FileUtils::getInstance() {
 FileUtils::FileUtils() {
     std::error_code ec;
     writablePath_ = withSlash(fs::temp_directory_path(ec).string());
+    FontCache::getInstance().setFileSource(
+        {[this](const std::string& file) { return fullPathForFilename(file); },
+         [this](const std::string& path) { return getDataFromFile(path); }});
 }
 
 void FileUtils::addSearchPath(const std::string& path) {

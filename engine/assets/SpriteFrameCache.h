@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/SpriteFrame.h"
 #include "engine/base/Ref.h"
-#include "engine/scene/SpriteFrame.h"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/core/MainThreadQueue.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/actions/Action.h"
-#include "engine/scene/Node.h"
+#include "engine/core/Action.h"
 
 namespace eng {
 

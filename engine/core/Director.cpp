@@ -3,10 +3,10 @@
 #include "engine/core/Director.h"
 
 #include "engine/assets/TextureCache.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Backend.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Scene.h"
 

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "engine/base/Log.h"
-#include "engine/core/MainThreadQueue.h"
+#include "engine/base/MainThreadQueue.h"
 
 namespace eng {
 namespace {

@@ -3,10 +3,24 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "engine/assets/FileUtils.h"
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "engine/base/Log.h"
 
 namespace eng {
+
+FontCache::FontCache() {
+    source_.fullPath = [](const std::string& file) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(file, ec) ? file : std::string();
+    };
+    source_.read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+}
 
 FontCache& FontCache::getInstance() {
     static FontCache cache;
@@ -34,13 +48,13 @@ TTF_Font* FontCache::getFont(const std::string& file, int size) {
     auto key = std::make_pair(file, size);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second.get();
-    std::string path = FileUtils::getInstance().fullPathForFilename(file);
+    std::string path = source_.fullPath(file);
     if (path.empty()) {
         if (reported_.insert(file).second) log("Font: %s not found; its labels stay empty", file.c_str());
         return nullptr;
     }
     auto bytes = files_.find(path);
-    if (bytes == files_.end()) bytes = files_.emplace(path, FileUtils::getInstance().getDataFromFile(path)).first;
+    if (bytes == files_.end()) bytes = files_.emplace(path, source_.read(path)).first;
     const std::vector<uint8_t>& data = bytes->second;
     SDL_RWops* source = data.empty() ? nullptr : SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     FontPtr font(source ? TTF_OpenFontRW(source, 1, size) : nullptr);

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "engine/assets/SpriteFrame.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/SpriteFrame.h"
 
 namespace eng {
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/core/Action.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"

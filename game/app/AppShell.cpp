@@ -19,8 +19,6 @@ namespace {
 constexpr float kDesignWidth = 1920.0f;        // design pixels
 constexpr float kDesignHeight = 1080.0f;       // design pixels
 constexpr double kFrameInterval = 1.0 / 60.0;  // seconds
-constexpr int kPkMode = 2;
-constexpr int kLeftRoomTip = 8;  // "taken out of the PK room"
 }  // namespace
 
 AppShell::AppShell() {
@@ -62,7 +60,7 @@ void AppShell::applicationDidEnterBackground() {
     eng::Director* director = eng::Director::getInstance();
     director->stopAnimation();
     // A phone in the background cannot keep its place in a PK room: the player leaves it.
-    if (UserInfo::getInstance()->playMode == kPkMode) {
+    if (UserInfo::getInstance()->playMode == UserInfo::PlayMode::PK) {
         GameLayer* world = GameLayer::current();
         if (world && world->leaveRoom()) shotOffRoom();
     }
@@ -79,7 +77,7 @@ void AppShell::applicationWillTerminate() {
 void AppShell::shotOffRoom() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (!scene || scene->getChildByTag(SceneTags::kTip)) return;
-    Global::getTip(kLeftRoomTip);
+    Global::getTip(TipKind::TAKEN_OUT_OF_ROOM);
 }
 
 void AppShell::applicationWillEnterForeground() {

@@ -7,13 +7,18 @@
 #include "game/bridge/NativeCallbacks.h"
 #include "game/bridge/PlatformBridge.h"
 #include "game/common/Global.h"
-#include "game/screens/StartScene.h"
 
 namespace {
 constexpr const char* kOpenPhoto = "openPhoto";
 constexpr const char* kSignature = "()V";
 constexpr int kPhotoText = 37;  // the chooser's title: the photo button's caption
+// Constant-initialised, so a check offered while other files are being initialised stays set.
+DesktopPhotoPicker::AskerShowing askerShowing = nullptr;
 }  // namespace
+
+void DesktopPhotoPicker::setAskerShowing(AskerShowing check) {
+    askerShowing = check;
+}
 
 DesktopPhotoPicker& DesktopPhotoPicker::getInstance() {
     static DesktopPhotoPicker picker;
@@ -61,7 +66,7 @@ void DesktopPhotoPicker::onFileDropped(const std::string& path) {
 
 void DesktopPhotoPicker::answer(const std::string& path) {
     // Only as the answer to the photo button, and only on the main menu that asked.
-    if (!waiting || !dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene())) {
+    if (!waiting || !askerShowing || !askerShowing()) {
         eng::log("a picture file arrived; it becomes the head picture only after the photo button");
         return;
     }

@@ -27,6 +27,11 @@ public:
 
     static constexpr int kHintText = 152;  // choose a picture, or drop one onto the window
 
+    // Whether the screen that asked for a picture is the one showing (the main menu): the menu
+    // sits above the bridge and offers the answer when its file is loaded.
+    using AskerShowing = bool (*)();
+    static void setAskerShowing(AskerShowing check);
+
 private:
     DesktopPhotoPicker() = default;
     void openPhoto();

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/core/MainThreadQueue.h"
+#include "engine/base/MainThreadQueue.h"
 
 extern char** environ;
 

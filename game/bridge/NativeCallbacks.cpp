@@ -5,11 +5,10 @@
 
 #include <string>
 
+#include "engine/base/MainThreadQueue.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/MainThreadQueue.h"
-#include "game/online/NetworkUtil.h"
-#include "game/screens/WaitLayer.h"
+#include "game/bridge/NativeHandlers.h"
 
 namespace {
 
@@ -23,19 +22,17 @@ extern "C" void Java_com_tarven_utils_JNIObject_wxCallBack(const char* uid, cons
                                                            const char* headUrl) {
     eng::MainThreadQueue::getInstance().post(
         [uid = copyOf(uid), name = copyOf(name), headUrl = copyOf(headUrl)] {
-            if (NetworkUtil* net = NetworkUtil::getInstance()) net->wxCallBack(uid, name, headUrl);
+            NativeHandlers::signedIn(uid, name, headUrl);
         });
 }
 
 extern "C" void Java_com_tarven_utils_JNIObject_shareReward() {
-    eng::MainThreadQueue::getInstance().post([] {
-        if (NetworkUtil* net = NetworkUtil::getInstance()) net->shareReward();
-    });
+    eng::MainThreadQueue::getInstance().post([] { NativeHandlers::shared(); });
 }
 
 // The token names the overlay that asked; the gold goes to the profile whatever screen shows.
 extern "C" void Java_com_tarven_utils_JNIObject_modDiamod(int gold, int) {
-    eng::MainThreadQueue::getInstance().post([gold] { WaitLayer::updateDiamond(gold); });
+    eng::MainThreadQueue::getInstance().post([gold] { NativeHandlers::paid(gold); });
 }
 
 extern "C" void Java_com_tarven_snake_ImagePicker_onImageSaved(const char* path) {

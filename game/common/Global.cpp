@@ -318,7 +318,7 @@ void Global::commentApp() {
     if (app != nullptr) app->openURL(GameSettings::getString("webPage"));
 }
 
-void Global::getTip(int type) {
+void Global::getTip(TipKind type) {
     if (tipShower) tipShower(type);
 }
 

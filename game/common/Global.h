@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "game/common/TipKind.h"
+
 namespace eng {
 class Node;
 struct Size;
@@ -72,10 +74,10 @@ public:
     static void setHeadScale(eng::Node* node, const eng::Size& box);
     // A toast in the middle of the screen for 2.5 s; several may overlap, each removes itself.
     static void showInfo(const std::string& message);
-    // The modal tip dialog of that type over the running scene.
-    static void getTip(int type);
+    // The modal tip dialog of that kind over the running scene.
+    static void getTip(TipKind type);
     // The tip dialogs live with the screens, above these helpers: they offer how to put one up.
-    using TipShower = void (*)(int type);
+    using TipShower = void (*)(TipKind type);
     static void setTipShower(TipShower shower);
     // The menu backdrop map "map/mapbg.tmx", added to parent at (0, 0).
     static void addMapBg(eng::Node* parent);

@@ -18,10 +18,13 @@
 #include "game/profile/MySqlite.h"
 #include "game/profile/RecordSaver.h"
 #include "game/profile/UserInfo.h"
+#include "game/screens/FrontHooks.h"
 #include "game/screens/LoadingScene.h"
 #include "game/screens/Modal.h"
 #include "game/screens/StartScene.h"
 #include "game/screens/UiSound.h"
+#include "game/world/GameLayer.h"
+#include "game/world/Snake.h"
 
 namespace {
 
@@ -35,7 +38,21 @@ constexpr int kKilledByCaption = 162, kBorderCaption = 163, kSurvivedCaption = 1
 constexpr float kCauseY = -104.0f, kSurvivedY = -136.0f;
 constexpr int kDeathFontSize = 26;
 
+// The front end hands the battle this way of opening the panel (the front end cannot name it).
+const bool kOpenerOffered = (FrontHooks::setResultPanelOpener(&ResultLayer::openOverBattle), true);
+
 }  // namespace
+
+void ResultLayer::openOverBattle(int kills, int score) {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    auto result = ResultLayer::create(kills, score);
+    if (!scene || !result) return;
+    GameLayer* world = GameLayer::current();
+    const Snake* player = world ? world->player.get() : nullptr;
+    result->showDeath(player ? player->getKilledBy() : "", world ? world->playerSeconds : 0.0f);
+    scene->addChild(result, SceneTags::kResultZOrder);
+    result->openAfter(ResultLayer::kDeathSeconds);
+}
 
 eng::RefPtr<ResultLayer> ResultLayer::create(int kills, int score) {
     eng::RefPtr<ResultLayer> layer(new ResultLayer());

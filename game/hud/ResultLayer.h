@@ -14,6 +14,8 @@ class MyDialogBox;
 class ResultLayer : public eng::Layer {
 public:
     static eng::RefPtr<ResultLayer> create(int kills, int score);
+    // The panel over the running battle, which goes on behind it, opening once the death has played.
+    static void openOverBattle(int kills, int score);
     bool init(int kills, int score);
 
     void addBackGround();

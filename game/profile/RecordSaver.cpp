@@ -1,6 +1,6 @@
 #include "game/profile/RecordSaver.h"
 
-#include "engine/core/MainThreadQueue.h"
+#include "engine/base/MainThreadQueue.h"
 #include "game/profile/MySqlite.h"
 
 RecordSaver& RecordSaver::getInstance() {

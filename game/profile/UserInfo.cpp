@@ -139,7 +139,7 @@ void UserInfo::logoutReset() {
     killsTop.clear();
     uid.clear();
     roomId.clear();
-    playMode = 0;
+    playMode = PlayMode::NONE;
     visitorDataRead = false;
     myLenRank = kInitialLenRank;
     myKillsRank = kInitialKillsRank;

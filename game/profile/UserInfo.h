@@ -15,6 +15,11 @@ class Texture2D;
 
 class UserInfo : public eng::Ref {
 public:
+    // The battle being entered: none on the main menu and after logout.
+    enum class PlayMode { NONE = 0, ENDLESS = 1, PK = 2 };
+    // How the account logged in, or which login the player picked.
+    enum class LoginKind { WECHAT = 0, VISITOR = 1 };
+
     // One account: a t_user row, the service's account record, a leaderboard row. The same
     // record the service reads and writes; propList keeps the stored encoding (above 100: a help
     // item + 100, otherwise a skin).
@@ -111,15 +116,15 @@ public:
     std::vector<int> ownedPlayers;
     std::vector<int> ownedHelps;
     std::vector<int> prizeHistory;
-    int playMode = 0;   // 0 none, 1 endless, 2 PK
-    int loginType = 0;  // 0 WeChat, 1 visitor
+    PlayMode playMode = PlayMode::NONE;
+    LoginKind loginType = LoginKind::WECHAT;
     std::vector<UserData> killsTop;
     std::vector<UserData> lenTop;
     bool visitorDataRead = false;
     bool firstLogin = true;
     int myLenRank = kInitialLenRank;
     int myKillsRank = kInitialKillsRank;
-    int chosenLogin = 0;  // 0 WeChat
+    LoginKind chosenLogin = LoginKind::WECHAT;
     int shareTarget = kNoShareTarget;
     bool headChanged = false;
     std::string roomId;

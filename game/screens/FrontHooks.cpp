@@ -1,14 +1,19 @@
 #include "game/screens/FrontHooks.h"
 
 #include "engine/core/Director.h"
-#include "engine/scene/Scene.h"
-#include "game/common/SceneTags.h"
-#include "game/hud/ResultLayer.h"
 #include "game/online/NetworkUtil.h"
 #include "game/profile/MySqlite.h"
 #include "game/screens/LoadingScene.h"
-#include "game/world/GameLayer.h"
 #include "game/world/Snake.h"
+
+namespace {
+// Constant-initialised, so an opener offered while other files are being initialised stays set.
+FrontHooks::ResultPanelOpener resultPanelOpener = nullptr;
+}  // namespace
+
+void FrontHooks::setResultPanelOpener(ResultPanelOpener opener) {
+    resultPanelOpener = opener;
+}
 
 void FrontHooks::install() {
     MySqlite* db = MySqlite::getInstance();
@@ -23,15 +28,5 @@ void FrontHooks::install() {
     db->setMainMenuOpener([] {
         eng::Director::getInstance()->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::START));
     });
-    // The panel opens over the battle, which goes on behind it, once the death has played.
-    Snake::setResultOpener([](int kills, int score) {
-        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-        auto result = ResultLayer::create(kills, score);
-        if (!scene || !result) return;
-        GameLayer* world = GameLayer::current();
-        const Snake* player = world ? world->player.get() : nullptr;
-        result->showDeath(player ? player->getKilledBy() : "", world ? world->playerSeconds : 0.0f);
-        scene->addChild(result, SceneTags::kResultZOrder);
-        result->openAfter(ResultLayer::kDeathSeconds);
-    });
+    if (resultPanelOpener) Snake::setResultOpener(resultPanelOpener);
 }

@@ -6,4 +6,9 @@
 class FrontHooks {
 public:
     static void install();
+
+    // How the result panel opens over the battle: the panel sits above the front end and offers
+    // it when its file is loaded; install() hands it to the battle.
+    using ResultPanelOpener = void (*)(int kills, int score);
+    static void setResultPanelOpener(ResultPanelOpener opener);
 };

@@ -170,7 +170,7 @@ void LoginScene::showVisitorDialog() {
 void LoginScene::visitorLogin() {
     setLoginMenuEnabled(false);
     UserInfo* user = UserInfo::getInstance();
-    user->loginType = 1;
+    user->loginType = UserInfo::LoginKind::VISITOR;
     MySqlite* db = MySqlite::getInstance();
     db->openSqlite();
     if (db->isVisitorFirstLanding()) {
@@ -183,21 +183,21 @@ void LoginScene::visitorLogin() {
 }
 
 void LoginScene::loginMoveOut() {
-    UserInfo::getInstance()->loginType = 1;
+    UserInfo::getInstance()->loginType = UserInfo::LoginKind::VISITOR;
     UserInfo::getInstance()->firstLogin = false;
     eng::Director::getInstance()->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::START));
 }
 
 void LoginScene::weixinCallback(eng::Ref*) {
     UiSound::click();
-    Global::getTip(7);
-    UserInfo::getInstance()->chosenLogin = 0;
+    Global::getTip(TipKind::WAITING);
+    UserInfo::getInstance()->chosenLogin = UserInfo::LoginKind::WECHAT;
     if (NetworkUtil* net = NetworkUtil::getInstance()) net->checkNet();
 }
 
 void LoginScene::weixinLogin() {
     setLoginMenuEnabled(false);
-    UserInfo::getInstance()->loginType = 0;
+    UserInfo::getInstance()->loginType = UserInfo::LoginKind::WECHAT;
     MySqlite* db = MySqlite::getInstance();
     db->openSqlite();
     const std::string uid = db->isWeixinRecordLocal() ? db->getUid(MySqlite::kWeixinRowId) : std::string();
@@ -211,7 +211,7 @@ void LoginScene::weixinLogin() {
     } else {
         // No platform half answers the sign-in (a desktop): say that it is not available here,
         // rather than blame the network; the tip's button gives the menu back.
-        showTip(TipLayer::kSignInUnavailable);
+        showTip(TipKind::SIGN_IN_UNAVAILABLE);
     }
 }
 
@@ -248,7 +248,7 @@ void LoginScene::removeWaiting() {
     while (eng::Node* tip = getChildByTag(TipLayer::kTag)) tip->removeFromParentAndCleanup(true);
 }
 
-void LoginScene::showTip(int type) {
+void LoginScene::showTip(TipKind type) {
     // Modal like every other tip: a WeChat button left live under it would stack a waiting tip
     // that nothing removes, and the login menu would stay paused under it.
     removeWaiting();

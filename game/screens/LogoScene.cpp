@@ -99,9 +99,14 @@ void LogoScene::addNextPicture() {
 
 void LogoScene::update(float) {
     if (uiSheetReady && pictureStep < kPictureCount) addNextPicture();
+    // The first frame only shows the screen. The second opens the sound device with the first
+    // effect and loads the next one too, so every later step keeps its frame.
+    const int frame = updateCount++;
+    if (frame == 0) return;
     if (effectIndex < kEffectCount) {
-        eng::AudioEngine::getInstance().preloadEffect(kEffects[effectIndex]);
-        ++effectIndex;
+        const int upTo = frame == 1 ? 2 : effectIndex + 1;
+        for (; effectIndex < upTo; ++effectIndex)
+            eng::AudioEngine::getInstance().preloadEffect(kEffects[effectIndex]);
     } else if (loadStep == 0) {
         eng::AudioEngine::getInstance().preloadBackgroundMusic("music/game.mp3");
         eng::AudioEngine::getInstance().preloadEffect("music/eat.wav");

@@ -7,7 +7,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
-#include "game/screens/DotRow.h"
+#include "game/common/DotRow.h"
 
 namespace eng {
 class Texture2D;
@@ -30,6 +30,7 @@ private:
 
     bool uiSheetReady = false;
     int pictureStep = 0;
+    int updateCount = 0;
     int loadedTextures = 0;
     int loadStep = 0;
     int effectIndex = 0;

@@ -23,8 +23,6 @@ constexpr int kCardText = 20;
 constexpr int kPhoneText = 22;
 constexpr int kSendText = 40;
 constexpr int kSentText = 21;
-constexpr int kNameTip = 4;
-constexpr int kCardTip = 5;
 const char* const kFont = "fonts/SIMHEI.TTF";
 
 // Empty, or beginning with a space: the player typed nothing real.
@@ -138,11 +136,11 @@ void RealNameRegisterLayer::sendCallback(eng::Ref*) {
     const std::string name = nameBox->getText();
     const std::string cardId = cardBox->getText();
     if (isBlank(name)) {
-        Global::getTip(kNameTip);
+        Global::getTip(TipKind::NAME_EMPTY);
         return;
     }
     if (isBlank(cardId)) {
-        Global::getTip(kCardTip);
+        Global::getTip(TipKind::ID_NUMBER_EMPTY);
         return;
     }
     MySqlite* db = MySqlite::getInstance();

@@ -243,10 +243,10 @@ void ShopLayer::buyPropOrTrap(eng::Ref* sender, eng::Node* cell, int price, int 
     // A second tap while the confirmation is up (or on its way out) asks nothing more.
     if (!scene || scene->getChildByTag(TipLayer::kTag)) return;
     if (user->goldNum < price) {
-        Global::getTip(3);
+        Global::getTip(TipKind::GOLD_SHORT);
         return;
     }
-    auto tip = TipLayer::create(1, cell, price, id, currency);
+    auto tip = TipLayer::create(TipKind::CONFIRM_SKIN_PURCHASE, cell, price, id, currency);
     if (!tip) return;
     scene->addChild(tip, TipLayer::kTag, TipLayer::kTag);
     tip->pause();

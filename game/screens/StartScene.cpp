@@ -11,6 +11,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
+#include "game/bridge/DesktopPhotoPicker.h"
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"
 #include "game/common/SceneTags.h"
@@ -65,6 +66,11 @@ void openScreen(eng::Scene* menu, eng::RefPtr<Screen> screen, int tag) {
     screen->moveIn();
 }
 
+// A picture file dropped onto the desktop window is taken only while the main menu shows.
+const bool kAskerOffered = (DesktopPhotoPicker::setAskerShowing([] {
+                                return dynamic_cast<StartScene*>(eng::Director::getInstance()->getRunningScene()) != nullptr;
+                            }),
+                            true);
 }  // namespace
 
 eng::RefPtr<StartScene> StartScene::create() {
@@ -184,10 +190,10 @@ void StartScene::menuCallback(eng::Ref*, int id) {
     UserInfo* user = UserInfo::getInstance();
     eng::Director* director = eng::Director::getInstance();
     if (id == 1) {
-        user->playMode = 1;
+        user->playMode = UserInfo::PlayMode::ENDLESS;
         director->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::GAME));
     } else if (id == 2) {
-        user->playMode = 2;
+        user->playMode = UserInfo::PlayMode::PK;
         director->replaceScene(GameScene::create());
     } else if (id == 3) {
         // The boards show themselves once their rows are asked for.
@@ -287,7 +293,7 @@ void StartScene::onEnter() {
         audio.setBackgroundMusicVolume(0.5f);
     }
     if (UserInfo::isPlayEffectMusic()) audio.setEffectsVolume(1.0f);
-    UserInfo::getInstance()->playMode = 0;
+    UserInfo::getInstance()->playMode = UserInfo::PlayMode::NONE;
 }
 
 void StartScene::onExit() {

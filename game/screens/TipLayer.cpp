@@ -28,34 +28,35 @@ const eng::Color3B kMessageGrey(166, 166, 166);
 const char* const kFont = "fonts/SIMHEI.TTF";
 
 // Message caption of each dialog type; 0 for none.
-int messageOf(int type) {
+int messageOf(TipKind type) {
     switch (type) {
-        case 1:
+        case TipKind::CONFIRM_SKIN_PURCHASE:
             return 4;
-        case 2:
+        case TipKind::CONNECTION_FAILED:
             return 11;
-        case 3:
+        case TipKind::GOLD_SHORT:
             return 16;
-        case 4:
+        case TipKind::NAME_EMPTY:
             return 19;
-        case 5:
+        case TipKind::ID_NUMBER_EMPTY:
             return 20;
-        case 7:
+        case TipKind::WAITING:
             return 83;
-        case 8:
+        case TipKind::TAKEN_OUT_OF_ROOM:
             return 82;
-        case TipLayer::kSignInUnavailable:
+        case TipKind::SIGN_IN_UNAVAILABLE:
             return 85;
-        default:
-            return 0;
+        case TipKind::NONE:
+            break;
     }
+    return 0;
 }
 
 // Global's tip shortcut sits below the screens: the tip dialog offers how it is put up.
 const bool kTipShowerOffered = (Global::setTipShower(&TipLayer::showOverRunningScene), true);
 }  // namespace
 
-void TipLayer::showOverRunningScene(int type) {
+void TipLayer::showOverRunningScene(TipKind type) {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (scene == nullptr) return;
     eng::RefPtr<TipLayer> tip = TipLayer::create(type, nullptr, 0, 0, 0);
@@ -65,7 +66,7 @@ void TipLayer::showOverRunningScene(int type) {
     tip->moveIn();
 }
 
-eng::RefPtr<TipLayer> TipLayer::create(int type, eng::Node* node, int price, int itemId, int currency) {
+eng::RefPtr<TipLayer> TipLayer::create(TipKind type, eng::Node* node, int price, int itemId, int currency) {
     eng::RefPtr<TipLayer> layer(new TipLayer());
     if (!layer->init(type, node, price, itemId, currency)) return nullptr;
     return layer;
@@ -77,40 +78,40 @@ eng::RefPtr<TipLayer> TipLayer::createWithGold(int index) {
     return layer;
 }
 
-bool TipLayer::init(int type, eng::Node* node, int price, int itemId, int currency) {
+bool TipLayer::init(TipKind type, eng::Node* node, int price, int itemId, int currency) {
     if (!eng::Layer::init()) return false;
     this->type = type;
     this->node = node;
     this->price = price;
     this->itemId = itemId;
     this->currency = currency;
-    addPanel(messageOf(type), type == 7 ? 65 : 60);
+    addPanel(messageOf(type), type == TipKind::WAITING ? 65 : 60);
 
     using Button = std::pair<int, std::function<void(eng::Ref*)>>;
     auto yes = [this](eng::Ref* sender) { yesCallback(sender); };
     auto no = [this](eng::Ref* sender) { noCallback(sender); };
     auto sure = [this](eng::Ref* sender) { sureCallback(sender); };
     switch (type) {
-        case 1:
+        case TipKind::CONFIRM_SKIN_PURCHASE:
             addButtons({Button(26, yes), Button(27, no)});
             break;
-        case 2:
+        case TipKind::CONNECTION_FAILED:
             UserInfo::getInstance()->setOnLine(0);
             addButtons({Button(26, sure)});
             break;
-        case 3:
-        case 4:
-        case 5:
+        case TipKind::GOLD_SHORT:
+        case TipKind::NAME_EMPTY:
+        case TipKind::ID_NUMBER_EMPTY:
             addButtons({Button(26, yes)});
             break;
-        case 7:
+        case TipKind::WAITING:
             schedule([this](float dt) { pointUpdate(dt); }, 1.0f, "pointUpdate");
             break;
-        case 8:
-        case kSignInUnavailable:
+        case TipKind::TAKEN_OUT_OF_ROOM:
+        case TipKind::SIGN_IN_UNAVAILABLE:
             addButtons({Button(26, sure)});
             break;
-        default:
+        case TipKind::NONE:
             break;
     }
     return true;
@@ -140,7 +141,7 @@ void TipLayer::addPanel(int messageText, int messageSize) {
     }
     if (auto message = eng::Label::createWithTTF(Global::readXml(messageText), kFont, messageSize)) {
         message->setColor(kMessageGrey);
-        if (type == 7) {
+        if (type == TipKind::WAITING) {
             // The text and the dots after it are centred as one group.
             message->setPosition(dots.centreAfterText(message->getContentSize().width, win.width / 2, 4),
                                  510);
@@ -205,7 +206,7 @@ void TipLayer::noCallback(eng::Ref*) {
 void TipLayer::yesCallback(eng::Ref*) {
     if (!answer()) return;
     UiSound::click();
-    if (type == 1) SkinPurchase::buy(itemId, price);
+    if (type == TipKind::CONFIRM_SKIN_PURCHASE) SkinPurchase::buy(itemId, price);
     moveOut();
 }
 
@@ -213,14 +214,14 @@ void TipLayer::sureCallback(eng::Ref*) {
     if (!answer()) return;
     UiSound::click();
     eng::Director* director = eng::Director::getInstance();
-    if (type == 2 || type == kSignInUnavailable) {
+    if (type == TipKind::CONNECTION_FAILED || type == TipKind::SIGN_IN_UNAVAILABLE) {
         if (auto* login = dynamic_cast<LoginScene*>(director->getRunningScene())) {
             login->setLoginMenuEnabled(true);
             moveOut();
         } else {
             director->replaceScene(LoginScene::create());
         }
-    } else if (type == 8) {
+    } else if (type == TipKind::TAKEN_OUT_OF_ROOM) {
         director->replaceScene(StartScene::create());
     }
 }

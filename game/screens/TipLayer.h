@@ -10,21 +10,18 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "game/common/SceneTags.h"
-#include "game/screens/DotRow.h"
+#include "game/common/DotRow.h"
+#include "game/common/TipKind.h"
 
 class TipLayer : public eng::Layer {
 public:
-    // Types: 1 confirm a skin purchase, 2 connection failed, 3 gold short, 4 name empty,
-    // 5 identity number empty, 7 waiting (animated dots, no button), 8 taken out of the PK room,
-    // 9 WeChat sign-in not available on this device.
-    static constexpr int kSignInUnavailable = 9;
     static constexpr int kTag = SceneTags::kTip;  // the scene's child tag and drawing order
-    static eng::RefPtr<TipLayer> create(int type, eng::Node* node, int price, int itemId, int currency);
+    static eng::RefPtr<TipLayer> create(TipKind type, eng::Node* node, int price, int itemId, int currency);
     static eng::RefPtr<TipLayer> createWithGold(int index);
     // A tip of that type, paused under its own panel, moving in over the running scene (Global::getTip).
-    static void showOverRunningScene(int type);
+    static void showOverRunningScene(TipKind type);
 
-    bool init(int type, eng::Node* node, int price, int itemId, int currency);
+    bool init(TipKind type, eng::Node* node, int price, int itemId, int currency);
     bool initWithGold(int index);
 
     // Pauses every other child of the parent (tag other than kTag) that is not paused yet; these
@@ -41,7 +38,7 @@ public:
 
     void onExit() override;
 
-    int getType() const { return type; }
+    TipKind getType() const { return type; }
     size_t getDotCount() const { return dots.size(); }
 
 private:
@@ -51,7 +48,7 @@ private:
     bool answer();
 
     eng::Node* container = nullptr;
-    int type = 0;
+    TipKind type = TipKind::NONE;
     eng::Node* node = nullptr;  // the shop card of a purchase; not owned
     int price = 0;
     int itemId = 0;

@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/NineSliceSprite.h"
+#include "game/bridge/NativeHandlers.h"
 #include "game/common/Global.h"
 #include "game/profile/MySqlite.h"
 #include "game/profile/UserInfo.h"
@@ -21,6 +22,9 @@ namespace {
 int nextToken = 1;                    // tells overlays apart; the platform half hands it back with the result
 constexpr int kMaxPaidGold = 100000;  // far above the largest package (200)
 constexpr int kNotSavedText = 84;
+
+// A payment the platform half reports adds its gold here.
+const bool kPaidHandlerOffered = (NativeHandlers::setPaid(&WaitLayer::updateDiamond), true);
 
 }  // namespace
 

@@ -51,7 +51,7 @@ bool AI::init(eng::TiledMap* map) {
     UserInfo::getInstance()->aiNames = db->getAllName();
     db->closeSqlite();
 
-    if (UserInfo::getInstance()->playMode == 1) addEnemySnake();
+    if (UserInfo::getInstance()->playMode == UserInfo::PlayMode::ENDLESS) addEnemySnake();
     return true;
 }
 

@@ -133,7 +133,7 @@ std::string BattleDump::toJson() {
     Writer w(out);
     w.StartObject();
     w.Key("playMode");
-    w.Int(UserInfo::getInstance()->playMode);
+    w.Int(static_cast<int>(UserInfo::getInstance()->playMode));
     w.Key("player");
     writePlayer(w, world->player.get());
     w.Key("ai");

@@ -8,9 +8,6 @@
 #include "game/world/GameScene.h"
 
 namespace {
-constexpr int kVisitorLogin = 1;
-constexpr int kEndlessMode = 1;
-constexpr int kPkMode = 2;
 
 // Caption 10 followed by eight digits drawn after reseeding, like a visitor's first login.
 std::string newVisitorName() {
@@ -22,14 +19,14 @@ std::string newVisitorName() {
 }  // namespace
 
 eng::RefPtr<eng::Scene> BattleQuickStart::createEndlessBattle() {
-    return createBattle(kEndlessMode);
+    return createBattle(UserInfo::PlayMode::ENDLESS);
 }
 
 eng::RefPtr<eng::Scene> BattleQuickStart::createPkBattle() {
-    return createBattle(kPkMode);
+    return createBattle(UserInfo::PlayMode::PK);
 }
 
-eng::RefPtr<eng::Scene> BattleQuickStart::createBattle(int playMode) {
+eng::RefPtr<eng::Scene> BattleQuickStart::createBattle(UserInfo::PlayMode playMode) {
     auto& frames = eng::SpriteFrameCache::getInstance();
     frames.addSpriteFramesWithFile("ui.plist");
     frames.addSpriteFramesWithFile("game.plist");
@@ -37,7 +34,7 @@ eng::RefPtr<eng::Scene> BattleQuickStart::createBattle(int playMode) {
     MySqlite* db = MySqlite::getInstance();
     db->prepareDatabase();
     UserInfo* profile = UserInfo::getInstance();
-    profile->loginType = kVisitorLogin;
+    profile->loginType = UserInfo::LoginKind::VISITOR;
     if (db->openSqlite()) {
         if (db->isVisitorFirstLanding())
             profile->readVisitorUserData(newVisitorName());

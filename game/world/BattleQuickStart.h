@@ -2,6 +2,7 @@
 // `snake --start battle` / `--start pk`: straight into an endless or a PK battle as the visitor, for testing and play.
 
 #include "engine/scene/Scene.h"
+#include "game/profile/UserInfo.h"
 
 class BattleQuickStart {
 public:
@@ -12,5 +13,5 @@ public:
     static eng::RefPtr<eng::Scene> createPkBattle();
 
 private:
-    static eng::RefPtr<eng::Scene> createBattle(int playMode);
+    static eng::RefPtr<eng::Scene> createBattle(UserInfo::PlayMode playMode);
 };

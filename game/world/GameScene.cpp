@@ -12,7 +12,6 @@
 
 namespace {
 constexpr float kRoomRequestDelay = 0.5f;  // seconds after the scene is built
-constexpr int kEndlessMode = 1, kPkMode = 2;
 }  // namespace
 
 eng::RefPtr<GameScene> GameScene::create() {
@@ -27,12 +26,12 @@ GameScene::~GameScene() {
 
 bool GameScene::init() {
     if (!Scene::init()) return false;
-    int mode = UserInfo::getInstance()->playMode;
+    const UserInfo::PlayMode mode = UserInfo::getInstance()->playMode;
     eng::RefPtr<GameLayer> world;
-    if (mode == kEndlessMode) {
+    if (mode == UserInfo::PlayMode::ENDLESS) {
         world = GameLayer::createWithEndless();
         if (world) addChild(world, 0, SceneTags::kWorld);
-    } else if (mode == kPkMode) {
+    } else if (mode == UserInfo::PlayMode::PK) {
         if (NetworkUtil* net = NetworkUtil::getInstance()) net->resetStateCounts();
         world = GameLayer::createWithPk();
         if (world) addChild(world, 0, SceneTags::kWorld);

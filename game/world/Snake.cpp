@@ -458,7 +458,7 @@ void Snake::dropBody() {
 
 void Snake::removeSelf(float dt) {
     GameLayer* layer = GameLayer::current();
-    if (UserInfo::getInstance()->playMode == 2) sendInitInfoToServer(dt);
+    if (UserInfo::getInstance()->playMode == UserInfo::PlayMode::PK) sendInitInfoToServer(dt);
     eng::RefPtr<Snake> keep(this);  // the layer's reference may be the last
     if (layer && layer->player.get() == this) layer->player = nullptr;
     GameLayer::releaseHudPlayer();

@@ -1,5 +1,4 @@
 // PK rooms: seating a player ("battle") and relaying the latest states ("sendInfo").
-#include "service/Log.h"
 #include "service/api/Handlers.h"
 #include "service/api/SafeName.h"
 #include "service/rooms/PackedRelay.h"
@@ -10,9 +9,9 @@ namespace svc {
 namespace {
 
 // Rooms on a server that cannot be reached now: the service's trouble, not the request's (503,
-// a failed request to the game); the rooms reconnect on a later request.
-Reply roomsUnavailable(const char* method) {
-    logError("%s: rooms unavailable; answered 503", method);
+// a failed request to the game); the rooms reconnect on a later request. The rooms log why, at
+// most a line a second: a lost server fails every player's thirty posts a second.
+Reply roomsUnavailable() {
     return Reply::none(503);
 }
 
@@ -23,7 +22,7 @@ Reply battle(Context& ctx, const FormBody& form) {
     auto uid = form.get("uid");
     if (!uid || !isSafeUid(*uid)) return Reply::none();
     auto seat = ctx.rooms.join(std::string(*uid));
-    if (seat.unavailable) return roomsUnavailable("battle");
+    if (seat.unavailable) return roomsUnavailable();
     return seat.token ? Reply::text(std::move(*seat.token)) : Reply::none();
 }
 
@@ -61,8 +60,8 @@ Reply relay(Context& ctx, const FormBody& form, bool gzip) {
     const SharedText kept = form.share(*text);
     const std::string_view roomId =
         kept.text.substr(size_t(state->roomId.data() - text->data()), state->roomId.size());
-    const auto posted = ctx.rooms.post(state->uid, roomId, state->dead, kept, std::move(packed), others);
-    if (posted == Rooms::Relay::UNAVAILABLE) return roomsUnavailable("sendInfo");
+    const auto posted = ctx.rooms.post(state->uid, roomId, state->dead, kept, std::move(packed), gzip, others);
+    if (posted == Rooms::Relay::UNAVAILABLE) return roomsUnavailable();
     if (posted == Rooms::Relay::REFUSED || others.empty()) return Reply::none();
 
     // The array goes out as its pieces, never copied into one text: to a client that takes

@@ -51,6 +51,7 @@ options of every command:
                             ~/.local/share/snake-service)
   --store sqlite:DIR|URI    where accounts, boards and heads live (see the store setting)
   --store_connections N     connections to PostgreSQL (see store_connections)
+  --rooms local|URI         where the PK rooms live (see the rooms setting)
   --config FILE             settings file of "key = value" lines (default: $SNAKE_SERVICE_CONFIG,
                             else ~/.config/snake-service/service.conf when it exists)
 
@@ -63,9 +64,11 @@ settings (file key / environment variable SNAKE_SERVICE_<KEY in capitals>):
   packed once when posted and relayed gzipped to clients that take it, about half the bytes
   for more CPU per state; 0: relays always plain), store (sqlite:DIR, the default with the
   data directory, or postgresql://USER:PASSWORD@HOST:PORT/DATABASE shared by several
-  instances), store_connections (connections to PostgreSQL per instance, 4), metrics_listen
-  (HOST:PORT where GET /metrics answers in the Prometheus text format; off by default: keep it
-  off public addresses)
+  instances), store_connections (connections to PostgreSQL per instance, 4), rooms (local, the
+  default: PK rooms in this process; or redis://[:PASSWORD@]HOST:PORT/DB, a Redis server whose
+  rooms several instances share, so that the members of a room may use any of them),
+  metrics_listen (HOST:PORT where GET /metrics answers in the Prometheus text format; off by
+  default: keep it off public addresses)
 
 GET /health on the listen address answers 200 with a short JSON of storage and rooms while the
 service can serve, 503 while its storage fails.
@@ -112,7 +115,7 @@ bool loadSettings(Options& options, Settings& settings, std::string& error) {
     }
     if (!config.empty() && !settings.loadFile(config, error)) return false;
     if (!settings.loadEnvironment(error)) return false;
-    for (const char* key : {"listen", "data", "store", "store_connections"}) {
+    for (const char* key : {"listen", "data", "store", "store_connections", "rooms"}) {
         auto it = options.named.find(key);
         if (it == options.named.end()) continue;
         if (!settings.set(key, it->second, error)) return false;

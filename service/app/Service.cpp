@@ -4,6 +4,7 @@
 
 #include "service/BoundPort.h"
 #include "service/Log.h"
+#include "service/rooms/RedisRooms.h"
 #include "service/rooms/RoomManager.h"
 #include "service/store/PostgresStore.h"
 #include "service/store/SqliteStore.h"
@@ -28,6 +29,16 @@ std::unique_ptr<Store> openStore(const Settings& settings, std::string& error) {
     return PostgresStore::open(settings.storeUri, settings.storeConnections, Service::kDefaultVersion, error);
 }
 
+std::unique_ptr<Rooms> openRooms(const Settings& settings, const Rooms::Clock& clock, std::string& error) {
+    const std::chrono::seconds timeout(settings.roomTimeoutSeconds);
+    if (settings.roomsUri.empty())
+        return std::make_unique<RoomManager>(settings.roomSize, timeout,
+                                             clock ? clock : Rooms::Clock(std::chrono::steady_clock::now));
+    // A connection for each thread that relays, and for the sweep and the health check.
+    return RedisRooms::open(settings.roomsUri, size_t(settings.threads) + 2, settings.roomSize, timeout, clock,
+                            error);
+}
+
 Service::Service(Settings settings, Rooms::Clock clock)
     : settings(std::move(settings)), clock(std::move(clock)) {
     if (this->settings.dataDir.empty()) this->settings.dataDir = Settings::defaultDataDir();
@@ -44,9 +55,8 @@ bool Service::start(std::string& error) {
     }
     storage = openStore(settings, error);
     if (!storage) return false;
-    roomManager = std::make_unique<RoomManager>(
-        settings.roomSize, std::chrono::seconds(settings.roomTimeoutSeconds),
-        clock ? clock : Rooms::Clock(std::chrono::steady_clock::now));
+    roomManager = openRooms(settings, clock, error);
+    if (!roomManager) return false;
     Context context{*storage, *roomManager, settings};
     context.metrics = &metrics;
     api = std::make_unique<Api>(context);

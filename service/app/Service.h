@@ -48,5 +48,8 @@ private:
 std::unique_ptr<Store> openStore(const std::string& dataDir, std::string& error);
 // The store the settings name: SQLite in the data directory, or the PostgreSQL server.
 std::unique_ptr<Store> openStore(const Settings& settings, std::string& error);
+// The rooms the settings name: in this process, or on the Redis server (none with error when it
+// cannot be reached). No clock: real time.
+std::unique_ptr<Rooms> openRooms(const Settings& settings, const Rooms::Clock& clock, std::string& error);
 
 }  // namespace svc

@@ -67,6 +67,7 @@ Rooms::Joined RoomManager::join(const std::string& uid) {
 
 RoomManager::Relay RoomManager::post(std::string_view uid, std::string_view roomId, bool dead,
                                      const SharedText& state, std::shared_ptr<const PackedState> packed,
+                                     bool /*takesPacked: every state comes with both*/,
                                      std::vector<Relayed>& others) {
     others.clear();
     const char* begin = state.text.data();

@@ -18,7 +18,8 @@ public:
 
     Joined join(const std::string& uid) override;
     Relay post(std::string_view uid, std::string_view roomId, bool dead, const SharedText& state,
-               std::shared_ptr<const PackedState> packed, std::vector<Relayed>& others) override;
+               std::shared_ptr<const PackedState> packed, bool takesPacked,
+               std::vector<Relayed>& others) override;
     void sweep() override;
     size_t roomCount() override;
     size_t seatCount() override;

@@ -52,9 +52,11 @@ public:
     // latest of the seat whose token roomId is, and fills others with the latest states of the
     // other members. REFUSED unless roomId is exactly the token of a seat that uid holds.
     // packed, when given, is the state as relayed (the room's number in place of roomId),
-    // packed; it is kept beside the state.
+    // packed; it is kept beside the state. takesPacked: the sender takes packed states back
+    // (others then needs only their packed pieces when every one has them).
     virtual Relay post(std::string_view uid, std::string_view roomId, bool dead, const SharedText& state,
-                       std::shared_ptr<const PackedState> packed, std::vector<Relayed>& others) = 0;
+                       std::shared_ptr<const PackedState> packed, bool takesPacked,
+                       std::vector<Relayed>& others) = 0;
 
     // Drops silent members and empty rooms everywhere (posts and joins also do it for their room).
     virtual void sweep() = 0;

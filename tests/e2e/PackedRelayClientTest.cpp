@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "e2e/support/ServiceProcess.h"
-#include "engine/core/MainThreadQueue.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/net/HttpClient.h"
 #include "game/online/NetworkUtil.h"
 #include "game/profile/UserInfo.h"

@@ -4,8 +4,8 @@
 
 #include "EngineTestSupport.h"
 #include "engine/actions/CallFunc.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/core/Backend.h"
-#include "engine/core/MainThreadQueue.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ToggleMenuItem.h"
 

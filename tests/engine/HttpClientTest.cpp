@@ -5,7 +5,7 @@
 #include <boost/asio/write.hpp>
 #include <thread>
 
-#include "engine/core/MainThreadQueue.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/net/HttpClient.h"
 #include "engine/support/LoopbackHttpServer.h"
 

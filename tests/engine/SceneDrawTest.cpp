@@ -3,6 +3,7 @@
 
 #include "ImageFixture.h"
 #include "TempDir.h"
+#include "engine/assets/SpriteFrame.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/AtlasLabel.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrame.h"
 
 using namespace eng;
 

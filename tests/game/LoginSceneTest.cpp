@@ -49,7 +49,7 @@ TEST_F(LoginSceneTest, FirstVisitorLoginMakesTheRowThenLoadsIt) {
     frames(30);
     ASSERT_NE(dynamic_cast<LoadingScene*>(running()), nullptr);
     EXPECT_FALSE(user->firstLogin);
-    EXPECT_EQ(user->loginType, 1);
+    EXPECT_EQ(user->loginType, UserInfo::LoginKind::VISITOR);
     EXPECT_EQ(user->uid.size(), 31u);
     EXPECT_TRUE(std::regex_match(
         user->name,

@@ -3,9 +3,9 @@
 
 #include <thread>
 
+#include "engine/base/MainThreadQueue.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/MainThreadQueue.h"
 #include "engine/net/HttpClient.h"
 #include "game/bridge/NativeCallbacks.h"
 #include "game/online/NetworkUtil.h"

@@ -117,10 +117,11 @@ protected:
         }
         return found;
     }
-    static int tipType(eng::Node* scene) {
+    // The kind of the one tip dialog up; NONE when there is none or more than one.
+    static TipKind tipType(eng::Node* scene) {
         auto list = tips(scene);
         auto* tip = list.size() == 1 ? dynamic_cast<TipLayer*>(list[0]) : nullptr;
-        return tip ? tip->getType() : -1;
+        return tip ? tip->getType() : TipKind::NONE;
     }
 
     std::filesystem::path writable;
@@ -149,7 +150,7 @@ TEST_F(NetworkUtilDispatchTest, CheckNetPassesOnlyForExactlyA) {
         LoginScene* login = show(LoginScene::create());
         answer("checkNet", c.reply);
         login->weixinCallback(nullptr);  // waiting tip, then the check
-        EXPECT_EQ(tipType(login), 7) << c.reply;
+        EXPECT_EQ(tipType(login), TipKind::WAITING) << c.reply;
         settle();
         if (c.passes) {
             // The waiting tip is gone and the platform's WeChat sign-in started.
@@ -157,7 +158,7 @@ TEST_F(NetworkUtilDispatchTest, CheckNetPassesOnlyForExactlyA) {
             EXPECT_EQ(wxLogins, 1);
             EXPECT_FALSE(login->isLoginMenuEnabled());
         } else {
-            EXPECT_EQ(tipType(login), 2) << c.reply;
+            EXPECT_EQ(tipType(login), TipKind::CONNECTION_FAILED) << c.reply;
             EXPECT_EQ(wxLogins, 0) << c.reply;
         }
     }
@@ -188,7 +189,7 @@ TEST_F(NetworkUtilDispatchTest, MinusOneRows) {
     eng::Scene* other = show(eng::Scene::create());
     NetworkUtil::getInstance()->battle("u1");
     settle();
-    EXPECT_EQ(tipType(other), 2);
+    EXPECT_EQ(tipType(other), TipKind::CONNECTION_FAILED);
     EXPECT_EQ(UserInfo::getInstance()->roomId, "");
 
     // A room id is kept.
@@ -229,11 +230,11 @@ TEST_F(NetworkUtilDispatchTest, AnUnansweredWeChatLoginCanBeRetried) {
     // No platform half signs in: the tip says so (not a network failure), and its button
     // enables the menu again.
     LoginScene* login = show(LoginScene::create());
-    Global::getTip(7);  // the connectivity check's waiting tip gives way to it
+    Global::getTip(TipKind::WAITING);  // the connectivity check's waiting tip gives way to it
     login->weixinLogin();
     frames(2);
     EXPECT_FALSE(login->isLoginMenuEnabled());
-    ASSERT_EQ(tipType(login), TipLayer::kSignInUnavailable);
+    ASSERT_EQ(tipType(login), TipKind::SIGN_IN_UNAVAILABLE);
     dynamic_cast<TipLayer*>(tips(login)[0])->sureCallback(nullptr);
     EXPECT_TRUE(login->isLoginMenuEnabled());
 
@@ -242,7 +243,7 @@ TEST_F(NetworkUtilDispatchTest, AnUnansweredWeChatLoginCanBeRetried) {
     login->setLoginMenuEnabled(false);
     NetworkUtil::getInstance()->getUserById("wx1");
     settle();
-    ASSERT_EQ(tipType(login), 2);
+    ASSERT_EQ(tipType(login), TipKind::CONNECTION_FAILED);
     dynamic_cast<TipLayer*>(tips(login)[0])->sureCallback(nullptr);
     EXPECT_TRUE(login->isLoginMenuEnabled());
 }
@@ -272,7 +273,7 @@ TEST_F(NetworkUtilDispatchTest, EmptyRoomReplyLiftsTheMatchmakingOverlayOnce) {
     MySqlite::getInstance()->openSqlite();
     UserInfo::getInstance()->readVisitorUserData("v");
     MySqlite::getInstance()->closeSqlite();
-    UserInfo::getInstance()->playMode = 2;
+    UserInfo::getInstance()->playMode = UserInfo::PlayMode::PK;
     eng::Scene* battle = show(GameScene::create());
     auto* world = dynamic_cast<GameLayer*>(battle->getChildByTag(1));
     ASSERT_NE(world, nullptr);
@@ -436,7 +437,7 @@ TEST_F(NetworkUtilDispatchTest, DeeplyNestedRepliesTakeTheDoesNotParsePath) {
     EXPECT_TRUE(login->isLoginMenuEnabled());
     // The (decrypted) account reply: dropped, and the login waiting for it gets the retry tip.
     NetworkUtil::getInstance()->getUserByIdBack(deep);
-    EXPECT_EQ(tipType(login), 2);
+    EXPECT_EQ(tipType(login), TipKind::CONNECTION_FAILED);
 }
 
 TEST_F(NetworkUtilDispatchTest, ActivityListOnTheMenuBlinksForUnreadRunningEntries) {
@@ -466,7 +467,7 @@ TEST_F(NetworkUtilDispatchTest, AccountDownloadSyncsWonPrizesThenLoads) {
     MySqlite::getInstance()->openSqlite();
     user->readVisitorUserData("v");
     MySqlite::getInstance()->closeSqlite();
-    user->loginType = 1;
+    user->loginType = UserInfo::LoginKind::VISITOR;
     answer("getPrizeHistory", "3,5");
     answer(
         "activityInfo",
@@ -507,7 +508,7 @@ protected:
         db->setGoldNum(500);
         db->insertProp(12);
         db->closeSqlite();
-        UserInfo::getInstance()->loginType = 0;
+        UserInfo::getInstance()->loginType = UserInfo::LoginKind::WECHAT;
         login = show(LoginScene::create());
         login->setLoginMenuEnabled(false);
     }
@@ -544,7 +545,7 @@ TEST_F(AccountReplyTest, ARecordThatIsNotWholeIsDroppedAndTheRowStays) {
         settle();
         EXPECT_EQ(storedAccounts(), before) << reply;
         EXPECT_FALSE(UserInfo::getInstance()->needPrizeSync) << reply;
-        EXPECT_EQ(tipType(login), 2) << reply;
+        EXPECT_EQ(tipType(login), TipKind::CONNECTION_FAILED) << reply;
     }
 }
 
@@ -554,7 +555,7 @@ TEST_F(AccountReplyTest, NoAccountForALoginWithoutASignedInIdMakesNoRow) {
     NetworkUtil::getInstance()->getUserByIdBack("-1");
     settle();
     EXPECT_EQ(storedAccounts(), before);
-    EXPECT_EQ(tipType(login), 2);
+    EXPECT_EQ(tipType(login), TipKind::CONNECTION_FAILED);
     dynamic_cast<TipLayer*>(tips(login)[0])->sureCallback(nullptr);
     EXPECT_TRUE(login->isLoginMenuEnabled());
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/MainThreadQueue.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/net/HttpClient.h"
 #include "game/online/ServiceRequest.h"
 #include "game/support/LoopbackServer.h"

@@ -205,7 +205,7 @@ TEST_F(ShopLayerTest, BuyingNeedsTheWholePrice) {
         tap(cardButton(c.skin));
         frames(30);
         ASSERT_NE(tip(), nullptr);
-        EXPECT_EQ(tip()->getType(), c.bought ? 1 : 3);
+        EXPECT_EQ(tip()->getType(), c.bought ? TipKind::CONFIRM_SKIN_PURCHASE : TipKind::GOLD_SHORT);
         tap(c.bought ? kTipYes : eng::Vec2(960, 390));  // the gold-short tip has one button
         UserInfo* user = UserInfo::getInstance();
         EXPECT_EQ(user->isPlayerOwn(c.skin), c.bought);

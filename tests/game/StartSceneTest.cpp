@@ -13,12 +13,12 @@ TEST_F(StartSceneTest, EndlessGoesThroughTheLoadingScreenAndPkStraightIn) {
     loginVisitor();
     UserInfo* user = UserInfo::getInstance();
     StartScene* menu = show(StartScene::create());
-    EXPECT_EQ(user->playMode, 0);
+    EXPECT_EQ(user->playMode, UserInfo::PlayMode::NONE);
     tap(eng::Vec2(780, 352));  // endless
     auto* loading = dynamic_cast<LoadingScene*>(running());
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getLoadType(), LoadingScene::LOAD_TYPE::GAME);
-    EXPECT_EQ(user->playMode, 1);
+    EXPECT_EQ(user->playMode, UserInfo::PlayMode::ENDLESS);
     frames(115);
     EXPECT_NE(dynamic_cast<LoadingScene*>(running()), nullptr);
     frames(10);
@@ -28,7 +28,7 @@ TEST_F(StartSceneTest, EndlessGoesThroughTheLoadingScreenAndPkStraightIn) {
     menu->menuCallback(nullptr, 2);
     frames(1);
     EXPECT_NE(dynamic_cast<GameScene*>(running()), nullptr);
-    EXPECT_EQ(user->playMode, 2);
+    EXPECT_EQ(user->playMode, UserInfo::PlayMode::PK);
 }
 
 TEST_F(StartSceneTest, ALockedMenuIgnoresTaps) {

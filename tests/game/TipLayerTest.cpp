@@ -22,7 +22,7 @@ TEST_F(TipLayerTest, PausesTheScreenBelowUntilItLeaves) {
     frames(2);
     ASSERT_GT(ticks, 0);
 
-    Global::getTip(3);
+    Global::getTip(TipKind::GOLD_SHORT);
     auto* tip = dynamic_cast<TipLayer*>(scene->getChildByTag(1000));
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->getLocalZOrder(), 1000);
@@ -39,7 +39,7 @@ TEST_F(TipLayerTest, PausesTheScreenBelowUntilItLeaves) {
 
 TEST_F(TipLayerTest, WaitingDotsCycleOneStepASecond) {
     eng::Scene* scene = show(eng::Scene::create());
-    Global::getTip(7);
+    Global::getTip(TipKind::WAITING);
     auto* tip = dynamic_cast<TipLayer*>(scene->getChildByTag(1000));
     ASSERT_NE(tip, nullptr);
     std::vector<size_t> seen;
@@ -52,7 +52,7 @@ TEST_F(TipLayerTest, WaitingDotsCycleOneStepASecond) {
 
 TEST_F(TipLayerTest, WaitingTextAndItsDotsAreCentredAsAGroup) {
     eng::Scene* scene = show(eng::Scene::create());
-    Global::getTip(7);
+    Global::getTip(TipKind::WAITING);
     auto* tip = dynamic_cast<TipLayer*>(scene->getChildByTag(1000));
     ASSERT_NE(tip, nullptr);
     frames(4 * 60);  // in place, four dots: the row at its longest
@@ -87,7 +87,7 @@ TEST_F(TipLayerTest, ConnectionTipButtonReEnablesTheLoginMenu) {
     UserInfo::getInstance()->firstLogin = false;
     LoginScene* login = show(LoginScene::create());
     login->setLoginMenuEnabled(false);
-    auto tip = TipLayer::create(2, nullptr, 0, 0, 0);
+    auto tip = TipLayer::create(TipKind::CONNECTION_FAILED, nullptr, 0, 0, 0);
     login->addChild(tip, 1000, 1000);
     tip->moveIn();
     frames(30);

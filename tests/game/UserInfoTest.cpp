@@ -24,7 +24,7 @@ TEST_F(Profile, LogoutResetKeepsCountersAndOwnedSkins) {
     UserInfo* user = UserInfo::getInstance();
     user->uid = "u";
     user->roomId = "r";
-    user->playMode = 2;
+    user->playMode = UserInfo::PlayMode::PK;
     user->visitorDataRead = true;
     user->myLenRank = 3;
     user->myKillsRank = 4;
@@ -42,7 +42,7 @@ TEST_F(Profile, LogoutResetKeepsCountersAndOwnedSkins) {
     user->logoutReset();
     EXPECT_EQ(user->uid, "");
     EXPECT_EQ(user->roomId, "");
-    EXPECT_EQ(user->playMode, 0);
+    EXPECT_EQ(user->playMode, UserInfo::PlayMode::NONE);
     EXPECT_FALSE(user->visitorDataRead);
     EXPECT_EQ(user->myLenRank, 18353);
     EXPECT_EQ(user->myKillsRank, 17342);

@@ -11,11 +11,11 @@
 
 #include "../engine/ImageFixture.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrame.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrame.h"
 
 class WidgetTest : public ::testing::Test {
 protected:

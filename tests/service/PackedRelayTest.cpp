@@ -1,7 +1,10 @@
-// Relays to clients that take gzip: packed once per posted state and joined per reply, they
-// inflate to exactly the plain reply for every room size and snake length; clients that do not
-// take gzip, and relays holding a state whose sender did not pack it, get the plain bytes.
+// Relays to clients that take gzip, with either rooms back end: packed once per posted state
+// and joined per reply, they inflate to exactly the plain reply for every room size and snake
+// length; clients that do not take gzip, and relays holding a state whose sender did not pack
+// it, get the plain bytes.
 #include <zlib.h>
+
+#include <cmath>
 
 #include "ServiceFixture.h"
 #include "service/rooms/PackedRelay.h"
@@ -21,6 +24,17 @@ std::string state(const std::string& uid, const std::string& room, int len, int 
            "\",\"playerId\":" + std::to_string(seed) + ",\"curSpeedScale\":1,\"len\":" + std::to_string(len) +
            ",\"breakNum\":0,\"snakeScale\":0.7,\"isInvincible\":0,\"status\":0,\"dirX\":0.6,\"dirY\":-0.8," +
            "\"posXList\":[" + xs + "],\"posYList\":[" + ys + "],\"updateTime\":1766491200}";
+}
+
+// A trail of points a snake left at speed pixels a frame heading along (dx, dy): its numbers
+// share leading digits with the one before, which packing makes repeats of.
+std::string trail(int points, double speed, double dx, double dy) {
+    std::string xs, ys;
+    for (int i = 0; i < points; ++i) {
+        xs += (i ? "," : "") + std::to_string(int(4800 + speed * dx * i));
+        ys += (i ? "," : "") + std::to_string(int(2600 + speed * dy * i));
+    }
+    return "{\"posXList\":[" + xs + "],\"posYList\":[" + ys + "]}";
 }
 
 // The whole gzip member inflated; "<bad gzip>" when it is not one complete, valid member.
@@ -45,7 +59,7 @@ std::string gunzip(const std::string& packed) {
 
 }  // namespace
 
-class PackedRelayTest : public ServiceTest {
+class PackedRelayTest : public RoomsBackendTest {
 protected:
     void adjust(svc::Settings& s) override {
         s.roomSize = 10;
@@ -57,7 +71,7 @@ protected:
     }
 };
 
-TEST_F(PackedRelayTest, PackedRelayInflatesToThePlainReply) {
+TEST_P(PackedRelayTest, PackedRelayInflatesToThePlainReply) {
     int round = 0;
     for (int members : {1, 2, 3, 10}) {
         for (int len : {1, 20, 2000}) {
@@ -94,7 +108,7 @@ TEST_F(PackedRelayTest, PackedRelayInflatesToThePlainReply) {
     }
 }
 
-TEST_F(PackedRelayTest, StateOfASenderThatDidNotPackGoesOutPlain) {
+TEST_P(PackedRelayTest, StateOfASenderThatDidNotPackGoesOutPlain) {
     std::string a = join("a"), b = join("b"), c = join("c");
     send(state("a", a, 5, 1), "gzip");
     send(state("b", b, 5, 2), "");  // b's client does not take gzip
@@ -109,12 +123,20 @@ TEST_F(PackedRelayTest, StateOfASenderThatDidNotPackGoesOutPlain) {
     EXPECT_EQ(gunzip(packed.body), relay.body);
 }
 
+SNAKE_EVERY_ROOMS(PackedRelayTest);
+
 TEST(PackedRelay, JoinedPiecesAreOneGzipMember) {
     std::string everyByte;
     for (int b = 0; b < 256; ++b) everyByte += char(b);
     // Bytes a state is made of, long runs, nothing, and bytes no state holds (names are any UTF-8).
-    const std::vector<std::string> texts = {"{\"a\":1}", std::string(70000, 'x'), "", everyByte + everyByte,
-                                            "{\"b\":[1,2,3]}"};
+    std::vector<std::string> texts = {"{\"a\":1}", std::string(70000, 'x'), "", everyByte + everyByte,
+                                      "{\"b\":[1,2,3]}"};
+    // Trails of every length, speed and heading: each packed state must end on a whole byte,
+    // whatever its codes add up to.
+    for (int points = 1; points <= 600; points = points * 3 / 2 + 1)
+        for (double speed : {0.5, 3.0, 8.0, 23.0})
+            for (double heading = 0; heading < 6.3; heading += 0.7)
+                texts.push_back(trail(points, speed, std::cos(heading), std::sin(heading)));
     std::vector<std::shared_ptr<const svc::PackedState>> states;
     std::string plain = "[";
     for (const auto& text : texts) {
@@ -146,10 +168,12 @@ protected:
     }
 };
 
-TEST_F(UnpackedRelayTest, RelaysGoOutPlainWhenPackingIsOff) {
+TEST_P(UnpackedRelayTest, RelaysGoOutPlainWhenPackingIsOff) {
     std::string a = join("a"), b = join("b");
     send(state("a", a, 5, 1), "gzip");
     auto relay = send(state("b", b, 5, 2), "gzip");
     EXPECT_EQ(relay.header("Content-Encoding"), "");
     EXPECT_EQ(relay.body.substr(0, 9), "[{\"uid\":\"");
 }
+
+SNAKE_EVERY_ROOMS(UnpackedRelayTest);

@@ -1,23 +1,18 @@
 #include "PostgresServer.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <grp.h>
 #include <libpq-fe.h>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <thread>
 #include <vector>
+
+#include "ServerProcess.h"
 
 namespace testing_service {
 namespace {
@@ -88,27 +83,9 @@ PostgresServer::~PostgresServer() {
 }
 
 bool PostgresServer::runAsServerUser(const std::vector<std::string>& args, bool wait) {
-    // Everything the child needs is made before fork: the child of a threaded process may only
-    // make plain system calls until it execs.
-    std::string log = (dir / (wait ? "initdb.log" : "postgres.log")).string();
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    bool changeUser = getuid() == 0;
-    pid_t child = fork();
+    const std::string log = (dir / (wait ? "initdb.log" : "postgres.log")).string();
+    const int child = spawnServer(args, log, ServerUser{getuid() == 0, userId, groupId}, SIGQUIT);
     if (child < 0) return false;
-    if (child == 0) {
-        if (changeUser && (setgroups(0, nullptr) != 0 || setgid(groupId) != 0 || setuid(userId) != 0)) _exit(126);
-        // Set after the change of user, which clears it: the server ends with this test process.
-        prctl(PR_SET_PDEATHSIG, SIGQUIT);
-        int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
     if (!wait) {
         pid = child;
         return true;
@@ -139,18 +116,7 @@ bool PostgresServer::start() {
 }
 
 void PostgresServer::stop() {
-    if (pid <= 0) return;
-    kill(pid, SIGINT);  // fast shutdown: connections are closed at once
-    for (int i = 0; i < 300; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            pid = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
+    stopServer(pid, SIGINT);  // fast shutdown: connections are closed at once
 }
 
 std::string PostgresServer::freshDatabase() {

@@ -1,55 +1,30 @@
-// The PK relay through the real server: joining, relaying, dead players and silent players
+// The PK relay through the real server, once with the rooms in the process and once with the
+// rooms on the test's own Redis server: joining, relaying, dead players and silent players
 // leaving, a full room opening a new one, states for players who did not join refused, and the
 // seat tokens that alone let a player speak in a room.
-#include <rapidjson/document.h>
-
 #include <cctype>
 #include <set>
 
+#include "PkStates.h"
 #include "ServiceFixture.h"
 #include "service/api/Handlers.h"
 #include "service/rooms/SeatToken.h"
 
 using namespace testing_service;
 
-namespace {
 
-std::string state(const std::string& uid, const std::string& room, int status = 0, int len = 2) {
-    std::string xs, ys;
-    for (int i = 0; i < 6 * len; ++i) {
-        xs += (i ? "," : "") + std::to_string(100 + i);
-        ys += (i ? "," : "") + std::to_string(-50 - i);
-    }
-    return "{\"uid\":\"" + uid + "\",\"name\":\"N&" + uid + "=\",\"roomId\":\"" + room +
-           "\",\"playerId\":3,\"curSpeedScale\":1,\"len\":" + std::to_string(len) +
-           ",\"breakNum\":0,\"snakeScale\":0.7,\"isInvincible\":0,\"status\":" + std::to_string(status) +
-           ",\"dirX\":0.6,\"dirY\":-0.8,\"posXList\":[" + xs + "],\"posYList\":[" + ys +
-           "],\"updateTime\":1766491200}";
-}
-
-std::set<std::string> uidsIn(const std::string& reply) {
-    rapidjson::Document doc;
-    doc.Parse(reply.c_str());
-    std::set<std::string> uids;
-    if (doc.IsArray())
-        for (const auto& s : doc.GetArray()) uids.insert(s["uid"].GetString());
-    return uids;
-}
-
-}  // namespace
-
-class RoomTest : public ServiceTest {
+class RoomTest : public RoomsBackendTest {
 protected:
     // The seat token "battle" answers.
     std::string join(const std::string& uid) { return form("method=battle&uid=" + uid); }
     std::string send(const std::string& uid, const std::string& seat, int status = 0) {
-        return form("method=sendInfo&infoStr=" + state(uid, seat, status));
+        return form("method=sendInfo&infoStr=" + pkState(uid, seat, status));
     }
     // The public number of a seat's room (0: no such seat).
     long long roomOf(const std::string& seat) { return service->rooms().roomOf(seat).value_or(0); }
 };
 
-TEST_F(RoomTest, JoinRelayAndFullRoomOpensANewOne) {
+TEST_P(RoomTest, JoinRelayAndFullRoomOpensANewOne) {
     std::string a = join("a"), b = join("b"), c = join("c");
     EXPECT_NE(a, "-1");
     EXPECT_NE(roomOf(a), 0);
@@ -64,19 +39,19 @@ TEST_F(RoomTest, JoinRelayAndFullRoomOpensANewOne) {
     EXPECT_EQ(uidsIn(reply), (std::set<std::string>{"a", "b"}));
     // States go out as the sender posted them, with the room's number in place of its token.
     const std::string number = std::to_string(roomOf(a));
-    EXPECT_NE(reply.find(state("a", number)), std::string::npos);
-    EXPECT_NE(reply.find(state("b", number)), std::string::npos);
+    EXPECT_NE(reply.find(pkState("a", number)), std::string::npos);
+    EXPECT_NE(reply.find(pkState("b", number)), std::string::npos);
     EXPECT_EQ(send("d", d), "-1");  // rooms do not mix
 
     // States whose senders did not take gzip were never packed: the relay goes out plain even to
     // a client that takes it.
     auto plain =
-        client->post(svc::Api::kFormPath.data(), "method=sendInfo&infoStr=" + state("a", a), "", "gzip");
+        client->post(svc::Api::kFormPath.data(), "method=sendInfo&infoStr=" + pkState("a", a), "", "gzip");
     EXPECT_EQ(plain.header("Content-Encoding"), "");
     EXPECT_EQ(uidsIn(plain.body), (std::set<std::string>{"b", "c"}));
 }
 
-TEST_F(RoomTest, DeadPlayerLeavesAndFreesTheSeat) {
+TEST_P(RoomTest, DeadPlayerLeavesAndFreesTheSeat) {
     std::string a = join("a"), b = join("b"), c = join("c");
     send("a", a);
     send("b", b);
@@ -87,7 +62,7 @@ TEST_F(RoomTest, DeadPlayerLeavesAndFreesTheSeat) {
     EXPECT_EQ(roomOf(join("e")), roomOf(b));  // its seat is free again
 }
 
-TEST_F(RoomTest, SilentPlayersLeaveAndEmptyRoomsAreReclaimed) {
+TEST_P(RoomTest, SilentPlayersLeaveAndEmptyRoomsAreReclaimed) {
     std::string a = join("a"), b = join("b");
     const long long room = roomOf(a);
     send("a", a);
@@ -104,7 +79,7 @@ TEST_F(RoomTest, SilentPlayersLeaveAndEmptyRoomsAreReclaimed) {
     EXPECT_EQ(service->rooms().roomCount(), 0u);
 }
 
-TEST_F(RoomTest, StatesForPlayersWhoDidNotJoinAreRefused) {
+TEST_P(RoomTest, StatesForPlayersWhoDidNotJoinAreRefused) {
     std::string a = join("a"), b = join("b");
     send("b", b);
     EXPECT_EQ(send("mallory", a), "-1");  // never joined
@@ -117,7 +92,7 @@ TEST_F(RoomTest, StatesForPlayersWhoDidNotJoinAreRefused) {
 
 // Knowing a uid (the boards show them) and a room number (small and counted up) is not enough to
 // speak, die or move in a player's name: only the seat's token is, and nobody else ever sees it.
-TEST_F(RoomTest, OnlyTheSeatTokenSpeaksForItsPlayer) {
+TEST_P(RoomTest, OnlyTheSeatTokenSpeaksForItsPlayer) {
     std::string a = join("a"), b = join("b");
     const std::string number = std::to_string(roomOf(a));
     EXPECT_EQ(a.size(), 32u);
@@ -155,14 +130,16 @@ TEST(SeatToken, TokensAreFreshHexOf128Bits) {
 }
 
 // A form read without an owner keeps a copy of the state: the relay still finds the room id in it.
-TEST_F(RoomTest, AStateKeptAsACopyRelaysLikeOne) {
+TEST_P(RoomTest, AStateKeptAsACopyRelaysLikeOne) {
     std::string a = join("a"), b = join("b");
     send("b", b);
     svc::Context ctx{service->store(), service->rooms(), settings};
-    const std::string body = "method=sendInfo&infoStr=" + state("a", a);
+    const std::string body = "method=sendInfo&infoStr=" + pkState("a", a);
     svc::Reply reply = svc::sendInfo(ctx, svc::FormBody::parse(body));
     std::string text;
     for (const auto& piece : reply.pieces) text.append(piece.text);
     EXPECT_EQ(uidsIn(text), (std::set<std::string>{"b"}));
     EXPECT_EQ(uidsIn(send("b", b)), (std::set<std::string>{"a"}));
 }
+
+SNAKE_EVERY_ROOMS(RoomTest);

@@ -14,6 +14,7 @@
 
 #include "Client.h"
 #include "PostgresServer.h"
+#include "RedisServer.h"
 #include "service/app/Service.h"
 
 namespace testing_service {
@@ -87,6 +88,7 @@ protected:
         s.port = 0;
         s.dataDir = dir.path.string();
         s.storeUri = storeUri;
+        s.roomsUri = roomsUri;
         s.roomSize = roomSize;
         s.roomTimeoutSeconds = 10;
         s.pageSize = 20;
@@ -129,6 +131,7 @@ protected:
 
     TempDir dir;
     std::string storeUri;  // empty: SQLite in dir
+    std::string roomsUri;  // empty: rooms in the process
     int roomSize = 3;
     size_t uploadLimit = 256 * 1024;
     std::atomic<long long> clockMs{1000000};
@@ -160,5 +163,29 @@ inline std::string storeKindName(const ::testing::TestParamInfo<StoreKind>& info
 #define SNAKE_EVERY_STORE(fixture)                                                                     \
     INSTANTIATE_TEST_SUITE_P(Stores, fixture, ::testing::Values(StoreKind::SQLITE, StoreKind::POSTGRES), \
                              storeKindName)
+
+enum class RoomsKind { LOCAL, REDIS };
+
+// The same cases once per rooms back end: in the process, and a fresh database on the test's
+// own Redis server.
+class RoomsBackendTest : public ServiceTest, public ::testing::WithParamInterface<RoomsKind> {
+protected:
+    void SetUp() override {
+        if (GetParam() == RoomsKind::REDIS) {
+            auto& server = RedisServer::shared();
+            if (!server.reason().empty()) GTEST_SKIP() << server.reason();
+            roomsUri = server.freshDatabase();
+        }
+        ServiceTest::SetUp();
+    }
+};
+
+inline std::string roomsKindName(const ::testing::TestParamInfo<RoomsKind>& info) {
+    return info.param == RoomsKind::LOCAL ? "Local" : "Redis";
+}
+
+#define SNAKE_EVERY_ROOMS(fixture)                                                                    \
+    INSTANTIATE_TEST_SUITE_P(Rooms, fixture, ::testing::Values(RoomsKind::LOCAL, RoomsKind::REDIS), \
+                             roomsKindName)
 
 }  // namespace testing_service

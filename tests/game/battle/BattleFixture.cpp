@@ -26,7 +26,7 @@ void BattleFixture::TearDown() {
     eng::Director::getInstance()->shutdown();
 }
 
-void BattleFixture::startBattle(int playMode) {
+void BattleFixture::startBattle(UserInfo::PlayMode playMode) {
     UserInfo::getInstance()->playMode = playMode;
     scene = GameScene::create();
     ASSERT_TRUE(scene);

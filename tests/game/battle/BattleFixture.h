@@ -6,6 +6,7 @@
 
 #include "engine/base/Types.h"
 #include "game/hud/UiLayer.h"
+#include "game/profile/UserInfo.h"
 #include "game/world/EnemySnake.h"
 #include "game/world/GameLayer.h"
 #include "game/world/GameScene.h"
@@ -18,7 +19,7 @@ protected:
     void TearDown() override;
 
     // Starts a battle of the profile's play mode (1 endless) and runs its first frame.
-    void startBattle(int playMode = 1);
+    void startBattle(UserInfo::PlayMode playMode = UserInfo::PlayMode::ENDLESS);
     void frames(int n);
     GameLayer* world() const { return GameLayer::current(); }
     UiLayer* hud() const { return UiLayer::current(); }

@@ -29,7 +29,7 @@ protected:
 TEST_F(FairStart, PlayerHeadsForTheMiddleAndNoAiStartsNearIt) {
     for (int k = 0; k < kSeeds; ++k) {
         eng::Clock::useFixedClock(seedClock(k));
-        UserInfo::getInstance()->playMode = 1;
+        UserInfo::getInstance()->playMode = UserInfo::PlayMode::ENDLESS;
         auto battle = GameScene::create();
         ASSERT_TRUE(battle);
         auto* layer = dynamic_cast<GameLayer*>(battle->getChildByTag(1));

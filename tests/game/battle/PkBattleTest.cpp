@@ -114,7 +114,7 @@ protected:
     }
     // A PK battle past its overlay, emptied of AI snakes and food, the player far off.
     void enterRoom() {
-        startBattle(2);
+        startBattle(UserInfo::PlayMode::PK);
         ASSERT_TRUE(runUntil([this] { return world() && !world()->pkLoading; }));
         frames(3);  // the first bean top-up, 0.02 s into the running world
         clearWorld();
@@ -144,7 +144,7 @@ protected:
         std::lock_guard<std::mutex> lock(mutex);
         return posts;
     }
-    int tips(int type) {
+    int tips(TipKind type) {
         int n = 0;
         for (const auto& child : scene->getChildren())
             if (auto* tip = dynamic_cast<TipLayer*>(child.get()); tip && child->getTag() == kTipTag)
@@ -163,7 +163,7 @@ protected:
 
 TEST_F(PkBattle, OverlayHoldsTheWorldUntilTheFirstRelayReply) {
     eng::HttpClient::getInstance()->setLockstep(true);  // replies one frame after their request
-    startBattle(2);
+    startBattle(UserInfo::PlayMode::PK);
     auto* overlay = dynamic_cast<LoadingPKLayer*>(scene->getChildByTag(kOverlayTag));
     ASSERT_NE(overlay, nullptr);
     const eng::Vec2 start = world()->player->getHeadPos();
@@ -193,8 +193,8 @@ TEST_F(PkBattle, OverlayHoldsTheWorldUntilTheFirstRelayReply) {
 TEST_F(PkBattle, RefusedRoomShowsTheFailureTipUnderWhichTheOverlayStays) {
     for (const char* reply : {"-1", "a&b=c"}) {
         roomReply = reply;
-        startBattle(2);
-        ASSERT_TRUE(runUntil([this] { return tips(2) == 1; })) << reply;
+        startBattle(UserInfo::PlayMode::PK);
+        ASSERT_TRUE(runUntil([this] { return tips(TipKind::CONNECTION_FAILED) == 1; })) << reply;
         EXPECT_NE(scene->getChildByTag(kOverlayTag), nullptr);
         EXPECT_TRUE(world()->pkLoading);
         EXPECT_EQ(NetworkUtil::getInstance()->getStatesSent(), 0);
@@ -437,10 +437,10 @@ TEST_F(PkBattle, BackgroundTakesTheLivingPlayerOutOnceWithOneNotice) {
     AppShell app;
     app.applicationDidEnterBackground();
     EXPECT_EQ(world()->player, nullptr);
-    EXPECT_EQ(tips(8), 1);
+    EXPECT_EQ(tips(TipKind::TAKEN_OUT_OF_ROOM), 1);
     app.applicationWillEnterForeground();
     app.applicationDidEnterBackground();  // a second time finds no player
-    EXPECT_EQ(tips(8), 1);
+    EXPECT_EQ(tips(TipKind::TAKEN_OUT_OF_ROOM), 1);
     app.applicationWillEnterForeground();
     const eng::Vec2 frozen = remote("p1")->getHeadPos();
     frames(10);
@@ -455,12 +455,12 @@ TEST_F(PkBattle, BackgroundTakesTheLivingPlayerOutOnceWithOneNotice) {
 
 TEST_F(PkBattle, LeavingNoticeIsNeverStackedOnATipAlreadyUp) {
     enterRoom();
-    Global::getTip(2);
+    Global::getTip(TipKind::CONNECTION_FAILED);
     AppShell app;
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
     EXPECT_EQ(world()->player, nullptr);  // taken out all the same
-    EXPECT_EQ(tips(2), 1);                // and the tip up stays the only one
+    EXPECT_EQ(tips(TipKind::CONNECTION_FAILED), 1);  // and the tip up stays the only one
 }
 
 TEST_F(PkBattle, BackgroundWhileDeadOrOutsidePkChangesNothing) {
@@ -469,23 +469,23 @@ TEST_F(PkBattle, BackgroundWhileDeadOrOutsidePkChangesNothing) {
     AppShell app;
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
-    EXPECT_EQ(tips(8), 0);
+    EXPECT_EQ(tips(TipKind::TAKEN_OUT_OF_ROOM), 0);
 
-    UserInfo::getInstance()->playMode = 1;
-    startBattle(1);
+    UserInfo::getInstance()->playMode = UserInfo::PlayMode::ENDLESS;
+    startBattle(UserInfo::PlayMode::ENDLESS);
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
     EXPECT_NE(world()->player, nullptr);
-    EXPECT_EQ(tips(8), 0);
+    EXPECT_EQ(tips(TipKind::TAKEN_OUT_OF_ROOM), 0);
 }
 
 TEST_F(PkBattle, LostStatePostTakesTheLivingPlayerOutWithTheFailureTip) {
     enterRoom();
     deliver("", false);
     EXPECT_EQ(world()->player, nullptr);
-    EXPECT_EQ(tips(2), 1);
+    EXPECT_EQ(tips(TipKind::CONNECTION_FAILED), 1);
     deliver("", false);  // the player is gone: nothing more
-    EXPECT_EQ(tips(2), 1);
+    EXPECT_EQ(tips(TipKind::CONNECTION_FAILED), 1);
 }
 
 TEST_F(PkBattle, SlowServiceKeepsAtMostFourStatesInFlightButTheFinalOneGoes) {

@@ -13,7 +13,7 @@ class WorldIndex : public BattleFixture {
 protected:
     // A crowded endless battle steered in circles; answers the dump after `n` frames.
     std::string run(bool indexed, int n) {
-        UserInfo::getInstance()->playMode = 1;
+        UserInfo::getInstance()->playMode = UserInfo::PlayMode::ENDLESS;
         UserInfo::getInstance()->usedAiNames.clear();
         scene = GameScene::create();
         auto* layer = dynamic_cast<GameLayer*>(scene->getChildByTag(1));

@@ -27,9 +27,9 @@ protected:
         box->closeKeyboard();
     }
     // The type of the tip dialog on screen, 0 for none.
-    int tipShown() const {
+    TipKind tipShown() const {
         auto* tip = dynamic_cast<TipLayer*>(menu->getChildByTag(1000));
-        return tip ? tip->getType() : 0;
+        return tip ? tip->getType() : TipKind::NONE;
     }
     std::vector<std::string> row(const char* column) {
         MySqlite* db = MySqlite::getInstance();
@@ -45,12 +45,12 @@ TEST_F(RealNameRegisterLayerTest, BlankNamesAndNumbersGetTheirTipAndNothingIsWri
     struct Case {
         const char* name;
         const char* card;
-        int tip;
+        TipKind tip;
     } cases[] = {
-        {"", "", 4},            // the name is judged first
-        {" Li Lei", kCardId, 4},  // a leading space counts as empty
-        {"Li Lei", "", 5},
-        {"Li Lei", " 1101", 5},
+        {"", "", TipKind::NAME_EMPTY},              // the name is judged first
+        {" Li Lei", kCardId, TipKind::NAME_EMPTY},  // a leading space counts as empty
+        {"Li Lei", "", TipKind::ID_NUMBER_EMPTY},
+        {"Li Lei", " 1101", TipKind::ID_NUMBER_EMPTY},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("name '") + c.name + "' card '" + c.card + "'");
@@ -78,7 +78,7 @@ TEST_F(RealNameRegisterLayerTest, ASentRegistrationIsStoredUploadedAndOnlyEverSh
     const std::string sentDump = eng::SceneDump::toJson(0, running(), nullptr);
     eng::setLogSink(previous);
 
-    EXPECT_EQ(tipShown(), 0);
+    EXPECT_EQ(tipShown(), TipKind::NONE);
     EXPECT_EQ(row("cardId").front(), kCardId);
     EXPECT_EQ(row("cardName").front(), "Li Lei");
     ASSERT_FALSE(uploads.empty());

@@ -89,12 +89,12 @@ TEST_F(WeiXinLayerTest, TheRewardFollowsTheTargetsRules) {
 
     {
         FixedClock day(localEpoch(2026, 3, 9, 23, 0, 0));
-        user->loginType = 1;  // visitor
+        user->loginType = UserInfo::LoginKind::VISITOR;  // visitor
         EXPECT_EQ(rewardedGold(1), start + 7);
         EXPECT_EQ(rewardedGold(1), start + 7);  // the same day once
-        user->loginType = 0;                    // a WeChat account keeps its own date
+        user->loginType = UserInfo::LoginKind::WECHAT;  // a WeChat account keeps its own date
         EXPECT_EQ(rewardedGold(1), start + 12);
-        user->loginType = 1;
+        user->loginType = UserInfo::LoginKind::VISITOR;
     }
     FixedClock nextDay(localEpoch(2026, 3, 10, 0, 30, 0));
     EXPECT_EQ(rewardedGold(1), start + 17);

@@ -1,4 +1,4 @@
-#include "engine/scene/SpriteFrame.h"
+#include "engine/assets/SpriteFrame.h"
 
 namespace eng {
 
