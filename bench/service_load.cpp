@@ -38,8 +38,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/online/NetworkUtil.h"
-#include "game/profile/UserInfo.h"
+#include "bench/TrailState.h"
 #include "service/BoundPort.h"
 
 extern char** environ;
@@ -87,12 +86,10 @@ public:
           options(o),
           measureFrom(measureFrom),
           stopAt(stopAt),
-          tally(tally) {
-        uid = "bench" + std::to_string(index);
-        std::mt19937 rng(index);
-        x = double(1500 + rng() % 6000);  // the trail stays on the 9600 x 5200 map
-        y = double(1500 + rng() % 2000);
-        angle = double(rng() % 628) / 100;
+          tally(tally),
+          trail(index, o.len) {
+        std::mt19937 rng{static_cast<unsigned>(index)};
+        rng.discard(3);  // the trail's start took the first three
         period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.rate));
         phase = period * (rng() % 1000) / 1000;
     }
@@ -101,7 +98,7 @@ public:
         stream.async_connect(server, [self = shared_from_this()](beast::error_code ec) {
             if (ec) return self->fail();
             self->stream.socket().set_option(tcp::no_delay(true));
-            self->post("method=battle&uid=" + self->uid, [self] {
+            self->post("method=battle&uid=" + self->trail.id(), [self] {
                 self->room = self->response.body();
                 self->due = Clock::now() + self->phase;
                 self->wait();
@@ -137,7 +134,7 @@ private:
 
     void send() {
         Clock::time_point sentFor = due;
-        post("method=sendInfo&infoStr=" + state(), [self = shared_from_this(), sentFor] {
+        post("method=sendInfo&infoStr=" + trail.next(room), [self = shared_from_this(), sentFor] {
             auto now = Clock::now();
             if (sentFor >= self->measureFrom) {
                 auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - sentFor).count();
@@ -154,31 +151,6 @@ private:
         });
     }
 
-    // The state the game samples and writes (its own writer): a head moving 8 px a frame on a
-    // slow circle, every segment's six trail points behind it, truncated toward zero.
-    std::string state() {
-        angle += 0.05;
-        x += 8 * std::cos(angle);
-        y += 8 * std::sin(angle);
-        UserInfo::InitRealSnakeInfo& s = sample;
-        s.uid = uid;
-        s.name = "Player " + uid;
-        s.roomId = room;
-        s.playerId = 7;
-        s.breakNum = 2;
-        s.len = options.len;
-        s.dirX = static_cast<float>(std::cos(angle));  // the game's heading is a float vector
-        s.dirY = static_cast<float>(std::sin(angle));
-        s.posXList.clear();
-        s.posYList.clear();
-        for (int i = 0; i < options.len * 6; ++i) {
-            s.posXList.push_back(static_cast<int>(static_cast<float>(x - i * 8 * s.dirX)));
-            s.posYList.push_back(static_cast<int>(static_cast<float>(y - i * 8 * s.dirY)));
-        }
-        s.updateTime = static_cast<unsigned>(std::time(nullptr));
-        return NetworkUtil::stateJson(s);
-    }
-
     void fail() {
         ++tally.errors;
         beast::error_code ignored;
@@ -192,10 +164,9 @@ private:
     Clock::time_point measureFrom, stopAt, due;
     Clock::duration period, phase;
     Tally& tally;
-    std::string uid, room;
+    TrailState trail;
+    std::string room;
     size_t lastReplyBytes = 0;
-    double x = 0, y = 0, angle = 0;
-    UserInfo::InitRealSnakeInfo sample;
     beast::flat_buffer buffer;
     http::request<http::string_body> request;
     http::response<http::string_body> response;

@@ -173,6 +173,12 @@ bool MySqlite::commitGroup(const char* logFormat) {
     return exec("commit", {}, logFormat, "t_user");
 }
 
+bool MySqlite::inOneTransaction(const std::function<void()>& writes) {
+    if (!beginGroup(kUpdateAccountLog)) return false;
+    writes();
+    return isOpen() && commitGroup(kUpdateAccountLog);
+}
+
 void MySqlite::openMainMenu() {
     if (mainMenuOpener) mainMenuOpener();
 }

@@ -4,72 +4,81 @@
 
 #include <algorithm>
 
+#include "service/rooms/StateCode.h"
+
 namespace svc {
 namespace {
 
-// The array's punctuation, packed once for the life of the program by zlib (a few bytes each,
-// where the state code's header alone is 56); "]" ends the stream.
-std::shared_ptr<const PackedState> deflateOnce(std::string_view text, bool last) {
-    z_stream z{};
-    if (deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return nullptr;
-    std::string out(64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    z.avail_in = uInt(text.size());
-    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    z.avail_out = uInt(out.size());
-    const int rc = deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
-    out.resize(out.size() - z.avail_out);
-    deflateEnd(&z);
-    if (rc != (last ? Z_STREAM_END : Z_OK) || z.avail_in != 0) return nullptr;
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()), uInt(text.size()));
-    return std::make_shared<const PackedState>(std::move(out), uint32_t(crc), text.size());
+uint32_t crcOf(std::string_view text) {
+    return uint32_t(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()), uInt(text.size())));
 }
 
-struct Punctuation {
-    std::shared_ptr<const PackedState> open = deflateOnce("[", false);
-    std::shared_ptr<const PackedState> comma = deflateOnce(",", false);
-    std::shared_ptr<const PackedState> close = deflateOnce("]", true);
-    bool ready() const { return open && comma && close; }
+// What every packed reply begins and ends with, and the CRC-32s of its punctuation.
+struct Frame {
+    std::string start;  // the gzip header, the block's start and "[", but for its last byte
+    uint8_t startLast = 0;
+    uint8_t commaMask = 0;  // the bits of a state's first byte that hold its ","
+    uint32_t open = crcOf("["), comma = crcOf(","), close = crcOf("]");
+    unsigned long oneByte = crc32_combine_gen(1);  // moves a CRC past one byte
+    bool ready = false;
+
+    Frame() {
+        const StateCode& code = StateCode::instance();
+        if (!code.ready() || code.opening().empty()) return;
+        // Magic, deflate, no flags, no time, no extra flags, unknown system.
+        start.assign("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+        start += code.opening();
+        startLast = uint8_t(start.back());
+        start.pop_back();
+        commaMask = uint8_t((1u << code.commaBits()) - 1);
+        ready = true;
+    }
 };
 
-const Punctuation& punctuation() {
-    static const Punctuation marks;
-    return marks;
+const Frame& frame() {
+    static const Frame f;
+    return f;
 }
-
-// Magic, deflate, no flags, no time, no extra flags, unknown system.
-constexpr char kGzipHeader[] = {'\x1f', '\x8b', '\x08', '\x00', '\x00', '\x00', '\x00', '\x00', '\x00', '\xff'};
 
 }  // namespace
 
 bool appendPackedRelay(const std::vector<std::shared_ptr<const PackedState>>& states,
                        std::vector<SharedText>& out) {
-    const Punctuation& marks = punctuation();
-    if (!marks.ready() || states.empty()) return false;
-    if (std::any_of(states.begin(), states.end(), [](const auto& s) { return !s; })) return false;
+    const Frame& f = frame();
+    if (!f.ready || states.empty()) return false;
+    if (std::any_of(states.begin(), states.end(), [](const auto& s) { return !s || s->deflated().empty(); }))
+        return false;
 
-    uint32_t crc = 0;  // of no text
-    uint64_t length = 0;
-    auto add = [&](const std::shared_ptr<const PackedState>& piece) {
-        out.push_back(PackedState::share(piece));
-        crc = piece->crcAfter(crc);
-        length += piece->length();
-    };
-    out.reserve(out.size() + 2 * states.size() + 3);
-    out.push_back(SharedText::fixed(std::string_view(kGzipHeader, sizeof kGzipHeader)));
-    for (const auto& state : states) {
-        add(&state == &states.front() ? marks.open : marks.comma);
-        add(state);
-    }
-    add(marks.close);
-
+    // The first state's first byte: the opening's last bits where its "," was. Then the trailer:
     // CRC-32 and the length modulo 2^32, both least significant byte first.
-    auto trailer = std::make_shared<std::string>(8, '\0');
-    for (int i = 0; i < 4; ++i) {
-        (*trailer)[size_t(i)] = char((crc >> (8 * i)) & 0xff);
-        (*trailer)[size_t(4 + i)] = char((length >> (8 * i)) & 0xff);
+    auto own = std::make_shared<std::string>(9, '\0');
+    const std::string& first = states.front()->deflated();
+    (*own)[0] = char((f.startLast & f.commaMask) | (uint8_t(first[0]) & ~f.commaMask));
+    out.reserve(out.size() + states.size() + 5);
+    out.push_back(SharedText::fixed(f.start));
+    out.push_back(SharedText::slice(own, std::string_view(*own).substr(0, 1)));
+    if (first.size() > 1) out.push_back(PackedState::share(states.front(), 1));
+
+    uint32_t crc = f.open;
+    uint64_t length = 1;
+    for (const auto& state : states) {
+        if (&state != &states.front()) {
+            out.push_back(PackedState::share(state));
+            crc = uint32_t(crc32_combine_op(crc, f.comma, f.oneByte));
+            ++length;
+        }
+        crc = state->crcAfter(crc);
+        length += state->length();
     }
-    out.push_back(SharedText::slice(trailer, *trailer));
+    out.push_back(SharedText::fixed(StateCode::instance().closing()));
+    crc = uint32_t(crc32_combine_op(crc, f.close, f.oneByte));
+    ++length;
+
+    for (int i = 0; i < 4; ++i) {
+        (*own)[size_t(1 + i)] = char((crc >> (8 * i)) & 0xff);
+        (*own)[size_t(5 + i)] = char((length >> (8 * i)) & 0xff);
+    }
+    out.push_back(SharedText::slice(own, std::string_view(*own).substr(1)));
     return true;
 }
 

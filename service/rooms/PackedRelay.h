@@ -1,8 +1,9 @@
 #pragma once
-// A relay reply gzipped without compressing anything per receiver: the gzip header, then the
-// packed pieces of "[" state "," state ... "]" one after another (one deflate stream), then the
-// trailer, whose CRC-32 is combined from the pieces' own. Inflated, it is exactly the plain
-// reply "[" + states joined by "," + "]".
+// A relay reply gzipped without compressing anything per receiver: the gzip header and the
+// start of one deflate block with "[", then the packed states (each its "," and its text; the
+// first one's "," gives way to the opening's last bits, a byte made per reply), then "]", the
+// end of the stream and the trailer, whose CRC-32 is combined from the states' own. Inflated,
+// it is exactly the plain reply "[" + states joined by "," + "]".
 
 #include <memory>
 #include <vector>

@@ -23,9 +23,10 @@ std::shared_ptr<const PackedState> PackedState::pack(std::initializer_list<std::
         length += part.size();
         crc = crc32(crc, reinterpret_cast<const Bytef*>(part.data()), uInt(part.size()));
     }
+    const StateCode& code = StateCode::instance();
+    if (!code.ready()) return nullptr;
     std::string out;
-    out.reserve(length * 3 / 4 + 128);  // a state takes about 56 %; rarer bytes grow it
-    StateCode::instance().encode(parts, out);
+    code.encode(parts, out);
     return std::make_shared<const PackedState>(std::move(out), uint32_t(crc), length);
 }
 

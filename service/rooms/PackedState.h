@@ -1,8 +1,8 @@
 #pragma once
-// A relayed state compressed once, when it is posted, and kept beside the state: raw deflate
-// (one block in the state code, StateCode) ended with a flush to a whole byte, so pieces of
-// several states and of the array's punctuation joined one after another are one deflate stream. Its CRC-32 and length give a reply's gzip trailer
-// without reading the text again (see PackedRelay). Any rooms store can keep one per member.
+// A relayed state compressed once, when it is posted, and kept beside the state: the separator
+// "," and the state in the state code (StateCode), whole bytes that go inside the one deflate
+// block of a packed reply (see PackedRelay). The state's CRC-32 and length give the reply's gzip
+// trailer without reading the text again. Any rooms store can keep one per member.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +17,10 @@ namespace svc {
 
 class PackedState {
 public:
-    // The parts, as one text, compressed on their own.
+    // The parts, as one text, compressed; none when the state code could not be made.
     static std::shared_ptr<const PackedState> pack(std::initializer_list<std::string_view> parts);
 
-    // A piece as stored elsewhere: its deflate bytes, and the CRC-32 and length of its text.
+    // A piece as stored elsewhere: its packed bytes, and the CRC-32 and length of its text.
     PackedState(std::string deflated, uint32_t crc, size_t length);
 
     const std::string& deflated() const { return deflated_; }
@@ -30,10 +30,10 @@ public:
     // once per piece, not once per reply.
     uint32_t crcAfter(uint32_t before) const;
 
-    // The deflate bytes as a reply piece that keeps the packed state alive.
-    static SharedText share(const std::shared_ptr<const PackedState>& packed) {
+    // The packed bytes from a place on, as a reply piece that keeps the packed state alive.
+    static SharedText share(const std::shared_ptr<const PackedState>& packed, size_t from = 0) {
         return SharedText::slice(std::shared_ptr<const std::string>(packed, &packed->deflated_),
-                                 packed->deflated_);
+                                 std::string_view(packed->deflated_).substr(from));
     }
 
 private:

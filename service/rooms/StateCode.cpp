@@ -2,40 +2,27 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <queue>
 #include <vector>
 
 namespace svc {
 namespace {
 
-// Writes bits from the lowest up, as deflate packs them.
-class BitWriter {
+// Bits into a string that grows, for the few texts made once.
+class GrowingBits {
 public:
-    explicit BitWriter(std::string& out) : out(out) {}
     void put(uint32_t bits, int count) {
-        acc |= uint64_t(bits) << used;
-        used += count;
-        if (used >= 32) {
-            char four[4] = {char(acc), char(acc >> 8), char(acc >> 16), char(acc >> 24)};
-            out.append(four, 4);
-            acc >>= 32;
-            used -= 32;
+        for (int i = 0; i < count; ++i, ++total) {
+            if (total % 8 == 0) text.push_back('\0');
+            if ((bits >> i) & 1) text.back() = char(text.back() | (1 << (total % 8)));
         }
     }
-    // Pads with zero bits to a whole byte and writes what is held.
-    void finishByte() {
-        while (used > 0) {
-            out.push_back(char(acc));
-            acc >>= 8;
-            used = used > 8 ? used - 8 : 0;
-        }
-        acc = 0;
-    }
-
-private:
-    std::string& out;
-    uint64_t acc = 0;
-    int used = 0;
+    void finishByte() { total = (total + 7) / 8 * 8; }
+    std::string text;
+    long total = 0;
 };
 
 // Code lengths of a Huffman code for the frequencies, none longer than maxBits (rare symbols
@@ -101,34 +88,59 @@ std::vector<uint16_t> canonicalCodes(const std::vector<uint8_t>& lengths) {
     return codes;
 }
 
-// What states are made of: the members in their order, a name, and a trail of points whose
-// digits and commas are most of every state.
-std::string typicalState() {
-    std::string s =
-        "{\"uid\":\"u12345678\",\"name\":\"Player 12\",\"roomId\":\"123\",\"playerId\":7,\"curSpeedScale\":1,"
-        "\"len\":20,\"breakNum\":2,\"snakeScale\":0.7,\"isInvincible\":0,\"status\":0,"
-        "\"dirX\":0.2674988,\"dirY\":-0.9635582,\"posXList\":[";
-    for (int axis = 0; axis < 2; ++axis) {
-        for (int i = 0; i < 240; ++i) {
-            if (i) s += ',';
-            s += std::to_string(axis ? 5180 - i * 7 - i * i / 50 : 1204 + i * 9 + (i * 37) % 5);
-        }
-        s += axis ? "],\"updateTime\":1766491200}" : "],\"posYList\":[";
+// A state as the game writes one: the members in their order, a name, a heading, and the trail
+// the snake's head left behind it on a slow curve, a point per frame (most of every state).
+std::string typicalState(int seed) {
+    const double step = 4 + seed % 7;  // pixels a frame: slow, fast, sped up
+    double angle = seed * 0.71, x = 1500 + (seed * 1733) % 6000, y = 1500 + (seed * 977) % 2000;
+    const int points = 6 * (10 + seed % 4 * 10);
+    std::vector<int> xs, ys;
+    for (int i = 0; i < points; ++i) {
+        xs.push_back(int(x));
+        ys.push_back(int(y));
+        angle += 0.02 * (seed % 5 - 2);
+        x -= step * std::cos(angle);
+        y -= step * std::sin(angle);
     }
-    return s;
+    char heading[64];
+    std::snprintf(heading, sizeof heading, "\"dirX\":%.17g,\"dirY\":%.17g", std::cos(seed * 0.71),
+                  std::sin(seed * 0.71));
+    const std::string id = std::to_string(10000 + seed * 7919 % 90000);
+    std::string s = "{\"uid\":\"u" + id + "\",\"name\":\"Player " + id + "\",\"roomId\":\"" +
+                    std::to_string(1 + seed * 13 % 400) + "\",\"playerId\":" + std::to_string(seed % 10) +
+                    ",\"curSpeedScale\":" + std::to_string(1 + seed % 2) + ",\"len\":" +
+                    std::to_string(points / 6) + ",\"breakNum\":" + std::to_string(seed % 4) +
+                    ",\"snakeScale\":0.7,\"isInvincible\":0,\"status\":0," + heading + ",\"posXList\":[";
+    for (size_t i = 0; i < xs.size(); ++i) s += (i ? "," : "") + std::to_string(xs[i]);
+    s += "],\"posYList\":[";
+    for (size_t i = 0; i < ys.size(); ++i) s += (i ? "," : "") + std::to_string(ys[i]);
+    return s + "],\"updateTime\":" + std::to_string(1766491200 + seed) + "}";
 }
 
-// Repeats of 3 to 10 bytes (length codes 257 to 264, no extra bits) at most 32 bytes back
-// (distance codes 0 to 9): where a trail's numbers repeat the digits of the one before.
-constexpr int kMinMatch = 3, kMaxMatch = 10, kMaxDistance = 32;
-constexpr int kEndOfBlock = 256, kLitLenSymbols = 257 + kMaxMatch - kMinMatch + 1, kDistSymbols = 10;
-struct DistanceCode {
+// Repeats of 3 to 258 bytes at most 32 bytes back (distance codes 0 to 9): where a trail's
+// numbers repeat the digits of the one before, or the same number again and again.
+constexpr int kMinMatch = 3, kMaxMatch = 258, kMaxDistance = 32;
+constexpr int kEndOfBlock = 256, kLitLenSymbols = 286, kDistSymbols = 10;
+
+struct ExtraCode {
     int base, extraBits;
 };
-constexpr DistanceCode kDistanceCodes[kDistSymbols] = {{1, 0}, {2, 0},  {3, 0},  {4, 0},  {5, 1},
-                                                       {7, 1}, {9, 2}, {13, 2}, {17, 3}, {25, 3}};
+constexpr ExtraCode kLengthCodes[kLitLenSymbols - 257] = {
+    {3, 0},   {4, 0},   {5, 0},   {6, 0},   {7, 0},   {8, 0},   {9, 0},   {10, 0},  {11, 1},  {13, 1},
+    {15, 1},  {17, 1},  {19, 2},  {23, 2},  {27, 2},  {31, 2},  {35, 3},  {43, 3},  {51, 3},  {59, 3},
+    {67, 4},  {83, 4},  {99, 4},  {115, 4}, {131, 5}, {163, 5}, {195, 5}, {227, 5}, {258, 0}};
+constexpr ExtraCode kDistanceCodes[kDistSymbols] = {{1, 0}, {2, 0}, {3, 0},  {4, 0},  {5, 1},
+                                                    {7, 1}, {9, 2}, {13, 2}, {17, 3}, {25, 3}};
 
-// The distance code of each distance 0 to 32 (0 is none).
+// The code of each length 3 to 258 (0..2 unused), and of each distance 0 to 32 (0 unused).
+constexpr std::array<uint8_t, kMaxMatch + 1> kLengthCodeOf = [] {
+    std::array<uint8_t, kMaxMatch + 1> of{};
+    for (int l = kMinMatch, code = 0; l <= kMaxMatch; ++l) {
+        while (code + 1 < kLitLenSymbols - 257 && kLengthCodes[code + 1].base <= l) ++code;
+        of[size_t(l)] = uint8_t(code);
+    }
+    return of;
+}();
 constexpr std::array<uint8_t, kMaxDistance + 1> kDistanceCodeOf = [] {
     std::array<uint8_t, kMaxDistance + 1> of{};
     for (int d = 1, code = 0; d <= kMaxDistance; ++d) {
@@ -138,11 +150,74 @@ constexpr std::array<uint8_t, kMaxDistance + 1> kDistanceCodeOf = [] {
     return of;
 }();
 
-int distanceCode(int distance) {
-    return kDistanceCodeOf[size_t(distance)];
-}
-
 constexpr int kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+// The code's lengths, run-length coded (16 repeats the previous length 3 to 6 times, 17 and 18
+// give runs of zeros), after the counts of each alphabet. Unused distance codes and unused
+// entries of the code-length code are spellings of the same code: the first that ends on the
+// residue (the bits in the last byte) wins; false when none does.
+bool writeHeader(const uint8_t* lengths, const uint8_t* distanceLengths, int residue, GrowingBits& out) {
+    struct Symbol {
+        int code, extra, extraBits;
+    };
+    for (int distanceCount = kDistSymbols; distanceCount <= 30; ++distanceCount) {
+        std::vector<uint8_t> all(lengths, lengths + kLitLenSymbols);
+        all.insert(all.end(), distanceLengths, distanceLengths + kDistSymbols);
+        all.resize(size_t(kLitLenSymbols + distanceCount), 0);
+        std::vector<Symbol> symbols;
+        for (size_t i = 0; i < all.size();) {
+            size_t run = 1;
+            while (i + run < all.size() && all[i + run] == all[i]) ++run;
+            size_t left = run;
+            if (all[i] == 0) {
+                while (left >= 11) {
+                    size_t take = std::min<size_t>(left, 138);
+                    symbols.push_back({18, int(take - 11), 7});
+                    left -= take;
+                }
+                if (left >= 3) {
+                    symbols.push_back({17, int(left - 3), 3});
+                    left = 0;
+                }
+            } else {
+                symbols.push_back({all[i], 0, 0});
+                --left;
+                while (left >= 3) {
+                    size_t take = std::min<size_t>(left, 6);
+                    symbols.push_back({16, int(take - 3), 2});
+                    left -= take;
+                }
+            }
+            for (; left > 0; --left) symbols.push_back({all[i], 0, 0});
+            i += run;
+        }
+        std::vector<uint64_t> clFreqs(19, 0);
+        for (const auto& s : symbols) ++clFreqs[size_t(s.code)];
+        std::vector<uint8_t> clLengths = huffmanLengths(clFreqs, 7);
+        std::vector<uint16_t> clCodes = canonicalCodes(clLengths);
+        int fewest = 19;
+        while (fewest > 4 && clLengths[size_t(kCodeLengthOrder[fewest - 1])] == 0) --fewest;
+        long body = 0;
+        for (const auto& s : symbols) body += clLengths[size_t(s.code)] + s.extraBits;
+        for (int hclen = fewest; hclen <= 19; ++hclen) {
+            const long bits = 1 + 2 + 5 + 5 + 4 + 3 * hclen + body;
+            if (bits % 8 != residue) continue;
+            GrowingBits& header = out;
+            header.put(0, 1);  // not the stream's last block
+            header.put(2, 2);  // dynamic Huffman codes
+            header.put(kLitLenSymbols - 257, 5);
+            header.put(uint32_t(distanceCount - 1), 5);
+            header.put(uint32_t(hclen - 4), 4);
+            for (int i = 0; i < hclen; ++i) header.put(clLengths[size_t(kCodeLengthOrder[i])], 3);
+            for (const auto& s : symbols) {
+                header.put(clCodes[size_t(s.code)], clLengths[size_t(s.code)]);
+                if (s.extraBits) header.put(uint32_t(s.extra), s.extraBits);
+            }
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -153,50 +228,213 @@ const StateCode& StateCode::instance() {
 
 // Repeats are looked for only where a number of a list begins: its comma and first digits
 // often repeat those of the number before. Looking everywhere (a hash of every place) found a
-// few more and took three times as long.
-template <class Literal, class Repeat>
-void StateCode::parse(std::string_view text, bool weigh, Literal literal, Repeat repeat) const {
+// few more and took three times as long. The sink gets literals(text, i, n) (write bytes up to
+// the next comma, answer where it stopped) and repeat(at, length, distance, bits, plainBits,
+// lastByteBits) for a repeat the code makes shorter than its bytes.
+template <class Sink>
+void StateCode::scan(std::string_view text, size_t i, size_t lastComma, Sink& sink) const {
     const size_t n = text.size();
-    size_t lastComma = std::string_view::npos;
-    for (size_t i = 0; i < n;) {
-        if (text[i] == ',') {
-            const size_t from = lastComma;
-            lastComma = i;
-            if (from != std::string_view::npos && i - from <= size_t(kMaxDistance)) {
-                size_t length = 1;
-                while (length < size_t(kMaxMatch) && i + length < n && text[i + length] == text[from + length])
-                    ++length;
-                if (length >= size_t(kMinMatch)) {
-                    const int distance = int(i - from);
-                    const int dcode = distanceCode(distance);
-                    int plain = 0;
-                    for (size_t k = 0; k < length; ++k) plain += lengths[uint8_t(text[i + k])];
-                    const int packed = lengths[257 + length - kMinMatch] + distanceLengths[dcode] +
-                                       kDistanceCodes[dcode].extraBits;
-                    if (!weigh || packed < plain) {
-                        repeat(int(length), distance);
-                        i += length;
-                        continue;
-                    }
+    const char* t = text.data();
+    while (i < n) {
+        i = sink.literals(t, i, n);
+        if (i == n) break;
+        const size_t from = lastComma;
+        lastComma = i;
+        if (from != std::string_view::npos && i - from <= size_t(kMaxDistance)) {
+            size_t length = 1;
+            int plain = lengths[uint8_t(',')], last = 0;
+            while (length < size_t(kMaxMatch) && i + length < n && t[i + length] == t[from + length]) {
+                last = lengths[uint8_t(t[i + length])];
+                plain += last;
+                ++length;
+            }
+            if (length >= size_t(kMinMatch)) {
+                const int distance = int(i - from);
+                const int packed = lengthPuts[length].count + distancePuts[distance].count;
+                if (packed < plain) {
+                    sink.repeat(i, length, distance, packed, plain, last);
+                    i += length;
+                    continue;
                 }
             }
         }
-        literal(uint8_t(text[i]));
+        sink.literal(uint8_t(','));
         ++i;
     }
 }
 
+// One pass of the encoder: writes what scan hands it, and keeps the last repeats with the writer
+// as it was before each, so that some of them can be spelt longer (one byte shorter and its last
+// byte, or as its bytes) and the rest written again.
+struct StateCode::Pass {
+    // Bits from the lowest up, as deflate packs them, a 32-bit word at a time (a word store
+    // cannot alias the writer's own 64-bit fields, so they stay in registers).
+    struct Writer {
+        uint32_t* at;
+        uint64_t acc = 0;
+        uint64_t used = 0;
+        void put(uint32_t code, uint64_t count) {
+            acc |= uint64_t(code) << used;
+            used += count;
+            if (used >= 32) {
+                *at++ = uint32_t(acc);
+                acc >>= 32;
+                used -= 32;
+            }
+        }
+        void put(Put p) { put(p.bits, p.count); }
+        void padToByte() { put(0, (8 - used % 8) % 8); }
+    };
+    static constexpr int kNone = 1 << 20;
+    enum Spelling : uint8_t { AS_IS, AS_BYTES, SHORTER };
+    struct Repeat {
+        size_t seq = 0, at = 0, lastComma = 0;
+        int extra[3] = {0, kNone, kNone};  // the extra bits of each spelling
+        Spelling spelling = AS_IS;
+        Writer before{nullptr};  // the writer as it was before the repeat
+    };
+    // Enough that nearly every text finds respellings for any residue (16 left one text in four
+    // to the restart, 64 about one in fifty, measured on the benchmark's trails).
+    static constexpr size_t kKept = 64;
+
+    const StateCode& code;
+    std::string_view text;
+    const uint32_t* start;
+    Writer out;
+    bool rewriting = false;
+    Repeat kept[kKept];
+    size_t repeats = 0;   // seen on the first pass; while rewriting, the next one's number
+    size_t ringFrom = 0;  // the number of the first repeat in the ring, once rewriting
+
+    Pass(const StateCode& code, std::string_view text, uint32_t* to) : code(code), text(text), start(to), out{to} {}
+
+    uint64_t bits() const { return uint64_t(out.at - start) * 32 + out.used; }
+    void literal(uint8_t c) { out.put(code.literalPuts[c]); }
+    size_t literals(const char* t, size_t i, size_t n) {
+        Writer w = out;
+        for (; i < n && t[i] != ','; ++i) w.put(code.literalPuts[uint8_t(t[i])]);
+        out = w;
+        return i;
+    }
+    size_t firstKept() const {
+        if (rewriting) return ringFrom;
+        return repeats > kKept ? repeats - kKept : 0;
+    }
+    void repeat(size_t at, size_t length, int distance, int bits, int plainBits, int lastByteBits) {
+        Spelling spelling = AS_IS;
+        const size_t seq = repeats++;
+        if (!rewriting) {
+            Repeat& r = kept[seq % kKept];
+            r.seq = seq;
+            r.at = at;
+            r.lastComma = at - size_t(distance);
+            r.extra[AS_BYTES] = plainBits - bits;
+            r.extra[SHORTER] = length > size_t(kMinMatch) ? code.lengthPuts[length - 1].count + lastByteBits -
+                                                                  code.lengthPuts[length].count
+                                                            : kNone;
+            r.spelling = AS_IS;
+            r.before = out;
+        } else if (seq >= firstKept()) {
+            spelling = kept[seq % kKept].spelling;
+        }
+        if (spelling == AS_BYTES) {
+            for (size_t k = 0; k < length; ++k) literal(uint8_t(text[at + k]));
+            return;
+        }
+        if (spelling == SHORTER) --length;
+        out.put(code.lengthPuts[length]);
+        out.put(code.distancePuts[distance]);
+        if (spelling == SHORTER) literal(uint8_t(text[at + length]));
+    }
+    // Respells some of the kept repeats that add missing bits modulo 8 at the least cost (a
+    // choice over them, by residue) and sets the pass to write again from the first respelt one
+    // on; none when no choice adds them within limit bits. A spelling that adds a multiple of 8
+    // bits is no use.
+    const Repeat* respell(int missing, int limit) {
+        Repeat* candidates[kKept];
+        size_t count = 0;
+        for (size_t seq = firstKept(); seq < repeats; ++seq) {
+            Repeat& r = kept[seq % kKept];
+            if ((r.extra[AS_BYTES] & 7) || (r.extra[SHORTER] != kNone && (r.extra[SHORTER] & 7))) candidates[count++] = &r;
+        }
+        int cost[kKept + 1][8];
+        Spelling how[kKept + 1][8];
+        for (int r = 0; r < 8; ++r) cost[0][r] = r ? kNone : 0;
+        for (size_t j = 0; j < count; ++j) {
+            const Repeat& rep = *candidates[j];
+            for (int r = 0; r < 8; ++r) {
+                cost[j + 1][r] = cost[j][r];
+                how[j + 1][r] = AS_IS;
+            }
+            for (Spelling s : {AS_BYTES, SHORTER}) {
+                if (rep.extra[s] == kNone || !(rep.extra[s] & 7)) continue;
+                for (int r = 0; r < 8; ++r) {
+                    if (cost[j][r] == kNone) continue;
+                    const int to = (r + rep.extra[s]) & 7, c = cost[j][r] + rep.extra[s];
+                    if (c < cost[j + 1][to]) {
+                        cost[j + 1][to] = c;
+                        how[j + 1][to] = s;
+                    }
+                }
+            }
+        }
+        if (cost[count][missing] > limit) return nullptr;
+        const Repeat* earliest = nullptr;
+        for (size_t j = count, r = size_t(missing); j > 0; --j) {
+            Repeat& rep = *candidates[j - 1];
+            rep.spelling = how[j][r];
+            if (rep.spelling == AS_IS) continue;
+            r = size_t((int(r) - rep.extra[rep.spelling]) & 7);
+            earliest = &rep;
+        }
+        out = earliest->before;
+        ringFrom = firstKept();
+        repeats = earliest->seq;
+        rewriting = true;
+        return earliest;
+    }
+};
+
+void StateCode::makePuts() {
+    for (size_t c = 0; c < 256; ++c) literalPuts[c] = {codes[c], lengths[c]};
+    for (size_t l = kMinMatch; l <= size_t(kMaxMatch); ++l) {
+        const size_t code = kLengthCodeOf[l], symbol = 257 + code;
+        lengthPuts[l] = {codes[symbol] | uint32_t(l - size_t(kLengthCodes[code].base)) << lengths[symbol],
+                         uint8_t(lengths[symbol] + kLengthCodes[code].extraBits)};
+    }
+    for (size_t d = 1; d <= size_t(kMaxDistance); ++d) {
+        const size_t code = kDistanceCodeOf[d];
+        distancePuts[d] = {distanceCodes[code] | uint32_t(d - size_t(kDistanceCodes[code].base)) << distanceLengths[code],
+                           uint8_t(distanceLengths[code] + kDistanceCodes[code].extraBits)};
+    }
+}
+
 StateCode::StateCode() {
-    // Every byte may occur (names are any UTF-8): those a state is made of, and the repeats
-    // within its trail, weigh far more.
+    // Every byte may occur (names are any UTF-8): those states are made of, and the repeats
+    // within their trails, weigh far more.
     std::vector<uint64_t> freqs(kLitLenSymbols, 1), distanceFreqs(kDistSymbols, 1);
-    parse(
-        typicalState(), false, [&](uint8_t c) { freqs[c] += 64; },
-        [&](int length, int distance) {
-            freqs[size_t(257 + length - kMinMatch)] += 64;
-            distanceFreqs[size_t(distanceCode(distance))] += 64;
-        });
-    freqs[kEndOfBlock] = 64;  // once per state
+    for (int b = 0x80; b < 0x100; ++b) freqs[size_t(b)] = 4;  // the bytes of names in other scripts
+    for (int c = ' '; c < 0x7f; ++c) freqs[size_t(c)] = 8;
+    for (size_t i = 0; i < 256; ++i) lengths[i] = 8;  // to weigh repeats while counting
+    for (size_t i = 257; i < size_t(kLitLenSymbols); ++i) lengths[i] = 6;
+    for (auto& l : distanceLengths) l = 4;
+    makePuts();
+    struct Counter {
+        std::vector<uint64_t>&freqs, &distanceFreqs;
+        void literal(uint8_t c) { freqs[c] += 64; }
+        size_t literals(const char* t, size_t i, size_t n) {
+            for (; i < n && t[i] != ','; ++i) literal(uint8_t(t[i]));
+            return i;
+        }
+        void repeat(size_t, size_t length, int distance, int, int, int) {
+            freqs[size_t(257 + kLengthCodeOf[length])] += 64;
+            distanceFreqs[kDistanceCodeOf[size_t(distance)]] += 64;
+        }
+    } counter{freqs, distanceFreqs};
+    for (int seed = 0; seed < 48; ++seed) {
+        scan(typicalState(seed), 0, std::string_view::npos, counter);
+        freqs[kEndOfBlock] += 1;
+    }
     std::vector<uint8_t> litLengths = huffmanLengths(freqs, 15);
     std::vector<uint16_t> litCodes = canonicalCodes(litLengths);
     std::copy(litLengths.begin(), litLengths.end(), lengths);
@@ -205,78 +443,69 @@ StateCode::StateCode() {
     std::vector<uint16_t> distCodes = canonicalCodes(distLengths);
     std::copy(distLengths.begin(), distLengths.end(), distanceLengths);
     std::copy(distCodes.begin(), distCodes.end(), distanceCodes);
+    makePuts();
 
-    // The lengths of both codes, run-length coded: 16 repeats the previous length 3 to 6 times.
-    std::vector<uint8_t> all(litLengths.begin(), litLengths.end());
-    all.insert(all.end(), distLengths.begin(), distLengths.end());
-    struct Symbol {
-        int code, extra, extraBits;
-    };
-    std::vector<Symbol> symbols;
-    for (size_t i = 0; i < all.size();) {
-        symbols.push_back({all[i], 0, 0});
-        size_t run = 1;
-        while (i + run < all.size() && all[i + run] == all[i]) ++run;
-        size_t left = run - 1;
-        while (left >= 3) {
-            size_t take = std::min<size_t>(left, 6);
-            symbols.push_back({16, int(take - 3), 2});
-            left -= take;
-        }
-        for (; left > 0; --left) symbols.push_back({all[i], 0, 0});
-        i += run;
-    }
-    std::vector<uint64_t> clFreqs(19, 0);
-    for (const auto& s : symbols) ++clFreqs[size_t(s.code)];
-    std::vector<uint8_t> clLengths = huffmanLengths(clFreqs, 7);
-    std::vector<uint16_t> clCodes = canonicalCodes(clLengths);
-    int hclen = 19;
-    while (hclen > 4 && clLengths[size_t(kCodeLengthOrder[hclen - 1])] == 0) --hclen;
+    // Packed words are written out as they lie in memory: deflate's order on a little-endian host.
+    const uint32_t probe = 1;
+    char lowest = 0;
+    std::memcpy(&lowest, &probe, 1);
+    if (lowest != 1) return;
+    // The reply's first state takes its separator's bits from the opening's last byte.
+    const int comma = commaBits(), open = lengths[uint8_t('[')];
+    if (comma < 1 || comma > 7) return;
+    GrowingBits start, again;
+    if (!writeHeader(lengths, distanceLengths, ((comma - open) % 8 + 8) % 8, start)) return;
+    start.put(codes[uint8_t('[')], open);
+    if (start.total % 8 != comma) return;
+    opening_ = start.text;
+    if (!writeHeader(lengths, distanceLengths, 0, again)) return;
+    restart_ = again.text;
 
-    BitWriter bits(header);
-    bits.put(0, 1);  // not the stream's last block
-    bits.put(2, 2);  // dynamic Huffman codes
-    bits.put(kLitLenSymbols - 257, 5);
-    bits.put(kDistSymbols - 1, 5);
-    bits.put(uint32_t(hclen - 4), 4);
-    for (int i = 0; i < hclen; ++i) bits.put(clLengths[size_t(kCodeLengthOrder[i])], 3);
-    headerBits = 1 + 2 + 5 + 5 + 4 + 3 * hclen;
-    for (const auto& s : symbols) {
-        bits.put(clCodes[size_t(s.code)], clLengths[size_t(s.code)]);
-        headerBits += clLengths[size_t(s.code)];
-        if (s.extraBits) {
-            bits.put(uint32_t(s.extra), s.extraBits);
-            headerBits += s.extraBits;
-        }
-    }
-    bits.finishByte();
+    GrowingBits end;
+    end.put(codes[uint8_t(']')], lengths[uint8_t(']')]);
+    end.put(codes[kEndOfBlock], lengths[kEndOfBlock]);
+    end.put(1, 1);  // the last block: fixed codes, holding only its end (seven zero bits)
+    end.put(1, 2);
+    end.put(0, 7);
+    end.finishByte();
+    closing_ = end.text;
+    ready_ = true;
 }
 
 void StateCode::encode(std::initializer_list<std::string_view> parts, std::string& out) const {
     // Repeats may reach back across the parts: they are matched in one text.
     thread_local std::string text;
+    thread_local std::vector<uint32_t> words;
     text.clear();
     for (std::string_view part : parts) text += part;
-    BitWriter bits(out);
-    // The header's bits, a byte at a time (the last byte only in part).
-    for (int done = 0; done < headerBits; done += 8) {
-        int count = std::min(8, headerBits - done);
-        bits.put(uint8_t(header[size_t(done / 8)]) & ((1u << count) - 1), count);
+    // A byte takes at most 15 bits; then the restart and the last word.
+    words.resize(text.size() / 2 + restart_.size() / 4 + 16);
+    Pass pass(*this, text, words.data());
+    pass.literal(uint8_t(','));
+    scan(text, 0, std::string_view::npos, pass);
+
+    // Bits to add to end on a whole byte: one respelling, two, or (rarely, as for an empty text)
+    // ending the block and starting it again after an empty stored block. The text is written
+    // again from the first respelt repeat on.
+    const int missing = int((8 - pass.bits() % 8) % 8);
+    if (missing) {
+        // A restart: its end of block, a stored block's 3 bits and padding, 4 bytes, the header.
+        const int restartBits = lengths[kEndOfBlock] + 3 + 7 + 32 + int(restart_.size()) * 8;
+        if (const Pass::Repeat* from = pass.respell(missing, restartBits)) {
+            scan(text, from->at, from->lastComma, pass);
+        } else {
+            pass.out.put(codes[kEndOfBlock], lengths[kEndOfBlock]);
+            pass.out.put(0, 3);  // a stored block, not the last: to a whole byte, then length 0 and ~0
+            pass.out.padToByte();
+            pass.out.put(0xffff0000u, 32);
+            for (char c : restart_) pass.out.put(uint8_t(c), 8);
+        }
     }
-    parse(
-        text, true, [&](uint8_t c) { bits.put(codes[c], lengths[c]); },
-        [&](int length, int distance) {
-            const size_t symbol = size_t(257 + length - kMinMatch);
-            bits.put(codes[symbol], lengths[symbol]);
-            const int dcode = distanceCode(distance);
-            bits.put(distanceCodes[dcode], distanceLengths[dcode]);
-            if (kDistanceCodes[dcode].extraBits)
-                bits.put(uint32_t(distance - kDistanceCodes[dcode].base), kDistanceCodes[dcode].extraBits);
-        });
-    bits.put(codes[kEndOfBlock], lengths[kEndOfBlock]);
-    bits.put(0, 3);  // an empty stored block: its header, a whole byte, then length 0 and ~0
-    bits.finishByte();
-    out.append("\x00\x00\xff\xff", 4);
+    const uint64_t bytes = pass.bits() / 8;
+    pass.out.put(0, 31);  // the last bits out to their word
+    const size_t at = out.size();
+    out.resize(at + bytes);
+    std::memcpy(&out[at], words.data(), bytes);  // little-endian words are deflate's byte order
 }
 
 }  // namespace svc

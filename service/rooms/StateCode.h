@@ -1,9 +1,11 @@
 #pragma once
-// A Huffman code for the bytes PK states are written in, made once from a typical state: a
-// state is packed with it as one deflate block (the code in the block's header, then a code per
-// byte or per short repeat of the digits just before), several times faster than zlib's
-// deflate, which spends most of its time building a code for every block. Every byte has a
-// code; rare ones are long.
+// A Huffman code for the bytes PK states are written in, made once from typical states, and the
+// one deflate block a packed relay is: the block's header (the code) is sent once per reply, and
+// every state in it is a piece of whole bytes coded with that code. A state is packed once, as
+// the separator "," and its text, in codes whose bits end exactly at a byte boundary (a few
+// codes are spelt a little longer to get there), so that pieces can be joined in any order
+// without shifting a bit. Several times faster than zlib's deflate, which builds a code for
+// every block; every byte has a code, rare ones are long.
 
 #include <cstdint>
 #include <initializer_list>
@@ -16,25 +18,43 @@ class StateCode {
 public:
     static const StateCode& instance();
 
-    // Appends the parts, as one text, as one deflate block (not the last of its stream) and an
-    // empty stored block after it (a flush), so that the stream goes on at a whole byte in
-    // whatever is joined after it.
+    // False when no usable code could be made; nothing is packed then.
+    bool ready() const { return ready_; }
+
+    // Appends the piece of "," followed by the parts as one text: whole bytes, no block header.
     void encode(std::initializer_list<std::string_view> parts, std::string& out) const;
+
+    // The start of the block and "[" (its last byte holds commaBits() bits less than a byte: a
+    // state's piece begins with that many bits of its ",", which the reply's first state gives
+    // up for these). Then the states' pieces, and the end: "]" and the end of the stream.
+    const std::string& opening() const { return opening_; }
+    int commaBits() const { return lengths[uint8_t(',')]; }
+    const std::string& closing() const { return closing_; }
 
 private:
     StateCode();
-    // Calls literal(byte) or repeat(length, distance) for the text from its start; a repeat is
-    // taken where the code makes it shorter than its bytes (any repeat while weigh is false).
-    template <class Literal, class Repeat>
-    void parse(std::string_view text, bool weigh, Literal literal, Repeat repeat) const;
-
-    // Bit-reversed, as deflate sends them: bytes, the end of the block, repeat lengths 3 to 10.
-    uint16_t codes[265] = {};
-    uint8_t lengths[265] = {};
+    struct Pass;
+    // Hands sink the text from i on as bytes and repeats of earlier text (see StateCode.cpp);
+    // lastComma is where the last comma before i was.
+    template <class Sink>
+    void scan(std::string_view text, size_t i, size_t lastComma, Sink& sink) const;
+    // A code and its extra bits, sent as one: for each byte, repeat length and distance.
+    struct Put {
+        uint32_t bits;
+        uint8_t count;
+    };
+    void makePuts();
+    // Bit-reversed, as deflate sends them: bytes, the end of the block, the repeat lengths.
+    uint16_t codes[286] = {};
+    uint8_t lengths[286] = {};
     uint16_t distanceCodes[10] = {};
     uint8_t distanceLengths[10] = {};
-    std::string header;  // the block header's bits, packed from bit 0
-    int headerBits = 0;
+    Put literalPuts[256] = {};
+    Put lengthPuts[259] = {};    // by length, 3 to 258
+    Put distancePuts[33] = {};   // by distance, 1 to 32
+    std::string opening_, closing_;
+    std::string restart_;  // the block header again, in whole bytes (see encode)
+    bool ready_ = false;
 };
 
 }  // namespace svc

@@ -4,6 +4,8 @@
 // it, get the plain bytes.
 #include <zlib.h>
 
+#include <cmath>
+
 #include "ServiceFixture.h"
 #include "service/rooms/PackedRelay.h"
 
@@ -22,6 +24,17 @@ std::string state(const std::string& uid, const std::string& room, int len, int 
            "\",\"playerId\":" + std::to_string(seed) + ",\"curSpeedScale\":1,\"len\":" + std::to_string(len) +
            ",\"breakNum\":0,\"snakeScale\":0.7,\"isInvincible\":0,\"status\":0,\"dirX\":0.6,\"dirY\":-0.8," +
            "\"posXList\":[" + xs + "],\"posYList\":[" + ys + "],\"updateTime\":1766491200}";
+}
+
+// A trail of points a snake left at speed pixels a frame heading along (dx, dy): its numbers
+// share leading digits with the one before, which packing makes repeats of.
+std::string trail(int points, double speed, double dx, double dy) {
+    std::string xs, ys;
+    for (int i = 0; i < points; ++i) {
+        xs += (i ? "," : "") + std::to_string(int(4800 + speed * dx * i));
+        ys += (i ? "," : "") + std::to_string(int(2600 + speed * dy * i));
+    }
+    return "{\"posXList\":[" + xs + "],\"posYList\":[" + ys + "]}";
 }
 
 // The whole gzip member inflated; "<bad gzip>" when it is not one complete, valid member.
@@ -116,8 +129,14 @@ TEST(PackedRelay, JoinedPiecesAreOneGzipMember) {
     std::string everyByte;
     for (int b = 0; b < 256; ++b) everyByte += char(b);
     // Bytes a state is made of, long runs, nothing, and bytes no state holds (names are any UTF-8).
-    const std::vector<std::string> texts = {"{\"a\":1}", std::string(70000, 'x'), "", everyByte + everyByte,
-                                            "{\"b\":[1,2,3]}"};
+    std::vector<std::string> texts = {"{\"a\":1}", std::string(70000, 'x'), "", everyByte + everyByte,
+                                      "{\"b\":[1,2,3]}"};
+    // Trails of every length, speed and heading: each packed state must end on a whole byte,
+    // whatever its codes add up to.
+    for (int points = 1; points <= 600; points = points * 3 / 2 + 1)
+        for (double speed : {0.5, 3.0, 8.0, 23.0})
+            for (double heading = 0; heading < 6.3; heading += 0.7)
+                texts.push_back(trail(points, speed, std::cos(heading), std::sin(heading)));
     std::vector<std::shared_ptr<const svc::PackedState>> states;
     std::string plain = "[";
     for (const auto& text : texts) {
