@@ -8,13 +8,15 @@
 // The snakes are past their start-up shields, as nearly all are in a running battle (a shield
 // lasts the first 3 s of a snake and spans its whole length: 150 of them fill about 20 screens).
 // GpuShielded shows that moment anyway: every snake just born, shield and all.
-// Counters per frame besides the times: draw calls, how many changed texture or blending, and
-// the pixels covered in whole screens, blended and copied (overdraw counted each time).
+// Counters per frame besides the times: CPU time of all the process's threads, draw calls, how
+// many changed texture or blending, and the pixels covered in whole screens, blended and copied
+// (overdraw counted each time).
 //
 //   xvfb-run -s "-screen 0 1920x1080x24" build/bench/visible_snakes
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <memory>
@@ -36,6 +38,15 @@ constexpr int kFramesPerWorld = 60;
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// CPU seconds of the whole process, every thread (Mesa's llvmpipe rasterises on its own):
+// steadier than wall time on a loaded machine.
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Every snake and bean under `node` (the AI's snakes sit one level down).
@@ -132,11 +143,12 @@ void runCrowd(benchmark::State& state, bool gpu, bool culling, bool shields = fa
     eng::Director* director = eng::Director::getInstance();
     GameLayer* layer = nullptr;
     double update = 0, visit = 0, present = 0;
-    double draws = 0, stateChanges = 0, blended = 0, copied = 0;
+    double draws = 0, stateChanges = 0, blended = 0, copied = 0, cpu = 0;
     int frame = 0;
     for (auto _ : state) {
         if (frame++ % kFramesPerWorld == 0) layer = startCrowd(snakes, culling, shields);
         if (Snake* player = layer->player.get()) player->setNextDir(player->getCurDir().rotateByAngle(0.05f));
+        const double cpuStart = processCpuSeconds();
         auto start = Clock::now();
         director->mainLoop(kDt);
         const double u = since(start);
@@ -153,6 +165,7 @@ void runCrowd(benchmark::State& state, bool gpu, bool culling, bool shields = fa
         SDL_RenderFlush(output.sdl);
         output.renderer->present();
         const double p = since(start);
+        cpu += processCpuSeconds() - cpuStart;
         update += u;
         visit += v;
         present += p;
@@ -162,6 +175,7 @@ void runCrowd(benchmark::State& state, bool gpu, bool culling, bool shields = fa
     state.counters["update_ms"] = update * 1000.0 / n;
     state.counters["visit_ms"] = visit * 1000.0 / n;
     state.counters["present_ms"] = present * 1000.0 / n;
+    state.counters["cpu_ms"] = cpu * 1000.0 / n;
     const double screen = static_cast<double>(kWidth) * kHeight;
     state.counters["draws"] = draws / n;
     state.counters["switches"] = stateChanges / n;

@@ -1,8 +1,10 @@
 #include "engine/render/Canvas.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Renderer.h"
@@ -29,6 +31,25 @@ Canvas Canvas::ofText(TTF_Font* font, const std::string& line, int outline) {
     if (outline > 0) TTF_SetFontOutline(font, 0);
     if (!glyphs) return Canvas(nullptr);
     return Canvas(SurfacePtr(SDL_ConvertSurfaceFormat(glyphs.get(), SDL_PIXELFORMAT_RGBA32, 0)));
+}
+
+Canvas Canvas::decode(const std::vector<uint8_t>& bytes, const char* type, int width, int height,
+                      std::string& why) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SurfacePtr decoded(rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr);
+    if (!decoded || decoded->w != width || decoded->h != height) {
+        why = decoded ? "size differs" : IMG_GetError();
+        return Canvas(nullptr);
+    }
+    // A picture of 8192 a side is 256 MB as RGBA: converted only when it comes in another format.
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) return Canvas(std::move(decoded));
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) why = SDL_GetError();
+    return Canvas(std::move(rgba));
+}
+
+int Canvas::getPitch() const {
+    return surface_ ? surface_->pitch : 0;
 }
 
 uint8_t* Canvas::getRow(int y) {
@@ -76,6 +97,35 @@ void Canvas::blendGlyphs(const Canvas& glyphs, int x, int y, const Color4B& colo
             p[3] = static_cast<uint8_t>(std::lround(oa * 255.0f));
         }
     }
+}
+
+bool Canvas::scaleSquareInto(int x, int y, int side, Canvas& into, std::string& why) const {
+    if (!surface_ || !into.surface_) return false;
+    if (side < into.width_ || side < into.height_) {
+        const SDL_Rect square{x, y, side, side};
+        if (SDL_SoftStretchLinear(surface_.get(), &square, into.surface_.get(), nullptr) == 0) return true;
+        why = SDL_GetError();
+        return false;
+    }
+    for (int ty = 0; ty < into.height_; ++ty) {
+        const int y0 = y + ty * side / into.height_;
+        const int y1 = std::max(y0 + 1, y + (ty + 1) * side / into.height_);
+        uint8_t* out = into.getRow(ty);
+        for (int tx = 0; tx < into.width_; ++tx) {
+            const int x0 = x + tx * side / into.width_;
+            const int x1 = std::max(x0 + 1, x + (tx + 1) * side / into.width_);
+            uint64_t sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                const uint8_t* row = getRow(sy);
+                for (int sx = x0; sx < x1; ++sx) {
+                    for (int c = 0; c < 4; ++c) sum[c] += row[sx * 4 + c];
+                }
+            }
+            const uint64_t count = static_cast<uint64_t>(y1 - y0) * static_cast<uint64_t>(x1 - x0);
+            for (int c = 0; c < 4; ++c) out[tx * 4 + c] = static_cast<uint8_t>(sum[c] / count);
+        }
+    }
+    return true;
 }
 
 RefPtr<Texture2D> Canvas::toTexture() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
@@ -23,10 +24,17 @@ public:
     // The white glyphs of one line in `font`, drawn `outline` pixels wider when above 0 (the
     // outline pass); not valid when the font draws nothing.
     static Canvas ofText(TTF_Font* font, const std::string& line, int outline = 0);
+    // The picture in PNG or JPEG `bytes` of `type` (the name ImageHeader gives), which declare
+    // width x height pixels; not valid, with the reason in `why`, when they do not decode to that
+    // size or cannot be turned into RGBA. The caller bounds the declared size first.
+    static Canvas decode(const std::vector<uint8_t>& bytes, const char* type, int width, int height,
+                         std::string& why);
 
     bool isValid() const { return surface_ != nullptr; }
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
+    // Bytes from one row to the next.
+    int getPitch() const;
     // Row y, top row first: bytes R, G, B, A for each pixel, left to right.
     uint8_t* getRow(int y);
     const uint8_t* getRow(int y) const;
@@ -38,6 +46,11 @@ public:
     // `color`, keeping the canvas in straight alpha (a plain blit would darken the edges of text
     // laid on a transparent canvas).
     void blendGlyphs(const Canvas& glyphs, int x, int y, const Color4B& color);
+    // The square of `side` pixels at (x, y) (top left) of this canvas, scaled over all of `into`:
+    // shrunk, each pixel is the mean of those it covers (a box filter: a photo keeps its detail
+    // instead of sparkling); enlarged, stretched linearly. False, with the reason, when the
+    // stretch fails.
+    bool scaleSquareInto(int x, int y, int side, Canvas& into, std::string& why) const;
     // The pixels as a texture; the canvas is empty afterwards.
     RefPtr<Texture2D> toTexture();
 

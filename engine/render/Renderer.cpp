@@ -100,9 +100,9 @@ void Renderer::clear(Color4B color) {
     stats_ = Stats();
 }
 
-SDL_Texture* Renderer::textureFor(Texture2D* texture) {
+SDL_Texture* Renderer::textureFor(Texture2D* texture, Sampling sampling) {
     if (!texture) return nullptr;
-    if (SDL_Texture* own = texture->getSDLTexture(renderer_)) return own;
+    if (SDL_Texture* own = texture->getSDLTexture(renderer_, sampling)) return own;
     auto it = borrowed_.find(texture);
     if (it != borrowed_.end()) return it->second.get();
     TexturePtr copy(SDL_CreateTextureFromSurface(renderer_, texture->getSurface()));
@@ -111,8 +111,17 @@ SDL_Texture* Renderer::textureFor(Texture2D* texture) {
     return raw;
 }
 
+bool Renderer::landsTexelForPixel(const Transform& world, const Rect& local, const Rect& source) const {
+    if (world.b != 0.0f || world.c != 0.0f) return false;
+    // Within half a texel over the whole width and height: every pixel then takes the texel
+    // that smooth sampling weighs most.
+    const float across = std::fabs(world.a * scaleX_ * local.size.width);
+    const float up = std::fabs(world.d * scaleY_ * local.size.height);
+    return std::fabs(across - source.size.width) < 0.5f && std::fabs(up - source.size.height) < 0.5f;
+}
+
 void Renderer::drawQuad(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
-                        Color4B color, BlendFunc blend, bool flipX, bool flipY) {
+                        Color4B color, BlendFunc blend, bool flipX, bool flipY, Sampling sampling) {
     if (!texture || color.a == 0) return;
     float tw = static_cast<float>(texture->getPixelsWide());
     float th = static_cast<float>(texture->getPixelsHigh());
@@ -149,7 +158,8 @@ void Renderer::drawQuad(Texture2D* texture, const Rect& source, const Transform&
         drawTriangles(texture, quad, 4, kIndices + 3, 3, blend);
         return;
     }
-    drawTriangles(texture, quad, 4, kIndices, 6, blend);
+    if (sampling == Sampling::EXACT && !landsTexelForPixel(world, local, source)) sampling = Sampling::SMOOTH;
+    drawTriangles(texture, quad, 4, kIndices, 6, blend, sampling);
 }
 
 bool Renderer::drawInPieces(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
@@ -247,11 +257,11 @@ void Renderer::drawSolidQuad(const Transform& world, const Rect& local, Color4B 
 }
 
 void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                             int indexCount, BlendFunc blend) {
+                             int indexCount, BlendFunc blend, Sampling sampling) {
     if (vertexCount <= 0) return;
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
-        sdlTexture = textureFor(texture);
+        sdlTexture = textureFor(texture, software_ ? Sampling::SMOOTH : sampling);
         if (!sdlTexture) return;
         SDL_SetTextureBlendMode(sdlTexture, toSdl(blend));
     } else {

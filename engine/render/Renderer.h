@@ -12,14 +12,13 @@
 #include "engine/base/Types.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/SdlHandles.h"
+#include "engine/render/Texture2D.h"
 
 struct SDL_FPoint;
 struct SDL_Rect;
 struct SDL_Vertex;
 
 namespace eng {
-
-class Texture2D;
 
 class Renderer {
 public:
@@ -48,14 +47,22 @@ public:
     Size getDesignSize() const { return designSize_; }
 
     void clear(Color4B color);
+    using Sampling = Texture2D::Sampling;
     // The rectangle `local` of a node with transform `world`, filled with the pixel rectangle
-    // `source` (top-left origin) of `texture`, tinted by `color`.
+    // `source` (top-left origin) of `texture`, tinted by `color`. EXACT sampling applies only
+    // while the quad lands texel for pixel (see landsTexelForPixel); otherwise it is smooth.
     void drawQuad(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,
-                  Color4B color, BlendFunc blend, bool flipX = false, bool flipY = false);
+                  Color4B color, BlendFunc blend, bool flipX = false, bool flipY = false,
+                  Sampling sampling = Sampling::SMOOTH);
     void drawSolidQuad(const Transform& world, const Rect& local, Color4B color, BlendFunc blend);
-    // Vertices in design space; `texture` may be null for untextured triangles.
+    // Vertices in design space; `texture` may be null for untextured triangles. The software
+    // renderer samples every picture one way, whatever `sampling` asks.
     void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                       int indexCount, BlendFunc blend);
+                       int indexCount, BlendFunc blend, Sampling sampling = Sampling::SMOOTH);
+    // True when the rectangle `local` of a node with transform `world`, showing `source`
+    // pixels of a picture, covers as many output pixels as it shows texels, upright: sampling
+    // it texel for pixel looks as smooth sampling does.
+    bool landsTexelForPixel(const Transform& world, const Rect& local, const Rect& source) const;
     void present();
     // Sends the picture to the renderer now (once), so that its first draw does not.
     void upload(Texture2D* texture) { textureFor(texture); }
@@ -88,7 +95,7 @@ public:
     const Stats& getStats() const { return stats_; }
 
 private:
-    SDL_Texture* textureFor(Texture2D* texture);
+    SDL_Texture* textureFor(Texture2D* texture, Sampling sampling = Sampling::SMOOTH);
     SDL_FPoint toOutput(const Vec2& design) const;
     // Software renderer: a large turned quad as a grid of small ones; false when it is small.
     bool drawInPieces(Texture2D* texture, const Rect& source, const Transform& world, const Rect& local,

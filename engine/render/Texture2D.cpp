@@ -101,24 +101,46 @@ bool Texture2D::isOpaque() const {
     return true;
 }
 
-SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer) {
-    if (owner_ == renderer && texture_) return texture_.get();
+namespace {
+bool samplesExactly(SDL_Texture* texture) {
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    return SDL_GetTextureScaleMode(texture, &mode) == 0 && mode == SDL_ScaleModeNearest;
+}
+}  // namespace
+
+SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer, Sampling sampling) {
     if ((owner_ && owner_ != renderer) || uploadFailed_) return nullptr;
-    texture_.reset(SDL_CreateTextureFromSurface(renderer, surface_.get()));
-    if (!texture_) {
+    if (sampling == Sampling::EXACT) {
+        if (exactTexture_) return exactTexture_.get();
+        if (texture_ && samplesExactly(texture_.get())) return texture_.get();
+    } else if (texture_) {
+        return texture_.get();
+    }
+    TexturePtr made(SDL_CreateTextureFromSurface(renderer, surface_.get()));
+    if (!made) {
         log("Texture: cannot upload %s (%dx%d): %s", path_.empty() ? "a picture" : path_.c_str(), surface_->w,
             surface_->h, SDL_GetError());
         uploadFailed_ = true;
         return nullptr;
     }
     owner_ = renderer;
-    return texture_.get();
+    SDL_Texture* raw = made.get();
+    // The mode is set before the first draw: SDL has just forgotten which texture it had bound,
+    // so binding this one to set it misleads nobody.
+    if (sampling == Sampling::EXACT && !samplesExactly(raw) &&
+        SDL_SetTextureScaleMode(raw, SDL_ScaleModeNearest) == 0) {
+        exactTexture_ = std::move(made);
+    } else {
+        texture_ = std::move(made);
+    }
+    return raw;
 }
 
 void Texture2D::forgetRenderer(SDL_Renderer* renderer) {
     for (Texture2D* t : liveTextures()) {
         if (t->owner_ == renderer) {
             t->texture_.reset();
+            t->exactTexture_.reset();
             t->owner_ = nullptr;
             t->uploadFailed_ = false;
         }

@@ -34,9 +34,13 @@ public:
     // Every pixel fully opaque (scans them all).
     bool isOpaque() const;
 
+    // How a GPU renderer samples the picture. SMOOTH: its own filtering (linear in the window,
+    // for pictures turned or scaled). EXACT: texel for pixel, for a picture drawn 1:1 onto the
+    // output (a label, a map tile): it looks the same there and costs Mesa's llvmpipe about half.
+    enum class Sampling { SMOOTH, EXACT };
     // The texture for `renderer`, made on first use; null when that fails or when it already
     // lives on another renderer (the caller then makes a temporary one).
-    SDL_Texture* getSDLTexture(SDL_Renderer* renderer);
+    SDL_Texture* getSDLTexture(SDL_Renderer* renderer, Sampling sampling = Sampling::SMOOTH);
     // Drops the SDL textures that belong to `renderer` (it is about to be destroyed).
     static void forgetRenderer(SDL_Renderer* renderer);
 
@@ -52,7 +56,11 @@ private:
     int width_;
     int height_;
     SDL_Renderer* owner_ = nullptr;
-    TexturePtr texture_;
+    TexturePtr texture_;  // sampled as the renderer samples by default
+    // Sampled texel for pixel, made for the first EXACT draw where texture_ would sample
+    // smoothly. A twin, because changing a texture's mode once it has been drawn binds it behind
+    // the back of SDL's GL renderer, whose next draw may then sample the wrong picture.
+    TexturePtr exactTexture_;
     bool uploadFailed_ = false;  // log a failed upload once, not every frame
     std::string path_;
 };

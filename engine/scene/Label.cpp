@@ -235,10 +235,12 @@ void Label::draw(Renderer& renderer, const Transform& world) {
         if (!pieces_[k]) pieces_[k] = rasterisePiece(top, rows, pieceWidth);
         Texture2D* piece = pieces_[k].get();
         if (!piece) continue;
+        // Text shown at its own size is sampled texel for pixel: as sharp, and cheaper to fill.
         renderer.drawQuad(piece,
                           Rect(0, 0, static_cast<float>(piece->getPixelsWide()),
                                static_cast<float>(piece->getPixelsHigh())),
-                          world, local, color, BlendFunc::ALPHA_NON_PREMULTIPLIED);
+                          world, local, color, BlendFunc::ALPHA_NON_PREMULTIPLIED, false, false,
+                          Renderer::Sampling::EXACT);
     }
 }
 

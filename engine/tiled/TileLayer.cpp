@@ -77,11 +77,18 @@ const TileLayer::Sheet* TileLayer::sheetForGid(uint32_t gid) const {
 
 // ---- drawing
 
-void TileLayer::flush(Renderer& renderer, const Sheet* sheet, bool blend) {
+void TileLayer::flush(Renderer& renderer, const Sheet* sheet, bool blend, const Transform& world) {
     if (sheet && sheet->texture && !indices_.empty()) {
+        // Tiles drawn at their own size (the battle's map in a 1920 x 1080 window) are sampled
+        // texel for pixel.
+        const Rect tile(0, 0, tileSize_.width, tileSize_.height);
+        const Rect texels(0, 0, static_cast<float>(sheet->info.tileWidth),
+                          static_cast<float>(sheet->info.tileHeight));
         renderer.drawTriangles(sheet->texture.get(), vertices_.data(), static_cast<int>(vertices_.size()),
                                indices_.data(), static_cast<int>(indices_.size()),
-                               blend ? BlendFunc::ALPHA_NON_PREMULTIPLIED : BlendFunc::DISABLE);
+                               blend ? BlendFunc::ALPHA_NON_PREMULTIPLIED : BlendFunc::DISABLE,
+                               renderer.landsTexelForPixel(world, tile, texels) ? Renderer::Sampling::EXACT
+                                                                                : Renderer::Sampling::SMOOTH);
     }
     vertices_.clear();
     indices_.clear();
@@ -111,7 +118,7 @@ void TileLayer::draw(Renderer& renderer, const Transform& world) {
             const Sheet* sheet = sheetForGid(gid);
             if (!sheet || !sheet->texture || sheet->info.columns <= 0) continue;
             if (sheet != current) {
-                if (current) flush(renderer, current, translucent || !current->opaque);
+                if (current) flush(renderer, current, translucent || !current->opaque, world);
                 current = sheet;
             }
             const auto& ts = sheet->info;
@@ -135,7 +142,7 @@ void TileLayer::draw(Renderer& renderer, const Transform& world) {
             for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
         }
     }
-    if (current) flush(renderer, current, translucent || !current->opaque);
+    if (current) flush(renderer, current, translucent || !current->opaque, world);
 }
 
 }  // namespace eng

@@ -49,7 +49,7 @@ private:
     bool initWithLayer(const TmxMapInfo& map, const TmxMapInfo::Layer& layer);
     const Sheet* sheetForGid(uint32_t gid) const;
     bool tileIndex(const Vec2& tileCoord, size_t& index) const;
-    void flush(Renderer& renderer, const Sheet* sheet, bool blend);
+    void flush(Renderer& renderer, const Sheet* sheet, bool blend, const Transform& world);
 
     std::string name_;
     int width_ = 0, height_ = 0;

@@ -4,7 +4,6 @@
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
 #include "game/common/SceneTags.h"
-#include "game/screens/LoadingScene.h"
 
 namespace {
 constexpr float kDotSeconds = 0.3f;
@@ -16,7 +15,13 @@ void forWorldAndHud(eng::Node* scene, Visit visit) {
     visit(scene->getChildByTag(SceneTags::kWorld));
     visit(scene->getChildByTag(SceneTags::kHud));
 }
+// Constant-initialised, so a maker offered while other files are being initialised stays set.
+LoadingPKLayer::PictureMaker pictureMaker = nullptr;
 }  // namespace
+
+void LoadingPKLayer::setPictureMaker(PictureMaker maker) {
+    pictureMaker = maker;
+}
 
 eng::RefPtr<LoadingPKLayer> LoadingPKLayer::create() {
     eng::RefPtr<LoadingPKLayer> layer(new LoadingPKLayer());
@@ -26,7 +31,7 @@ eng::RefPtr<LoadingPKLayer> LoadingPKLayer::create() {
 
 bool LoadingPKLayer::init() {
     if (!Layer::init()) return false;
-    LoadingScene::addLoadingPicture(this);
+    if (pictureMaker) pictureMaker(this);
     schedule([this](float dt) { pointUpdate(dt); }, kDotSeconds, "pointUpdate");
     return true;
 }

@@ -22,17 +22,14 @@
 #include "game/online/ActivityView.h"
 #include "game/online/BestRecordView.h"
 #include "game/online/LeaderboardView.h"
+#include "game/online/LoginView.h"
+#include "game/online/MenuView.h"
+#include "game/online/PkWorldView.h"
 #include "game/online/PkStateReader.h"
 #include "game/online/ReplyParser.h"
 #include "game/online/ServiceAddress.h"
 #include "game/online/ServiceRequest.h"
 #include "game/profile/MySqlite.h"
-#include "game/screens/LoadingScene.h"
-#include "game/screens/LoginScene.h"
-#include "game/screens/StartScene.h"
-#include "game/screens/TipLayer.h"
-#include "game/world/GameLayer.h"
-#include "game/world/Snake.h"
 #include "wire/AccountRecord.h"
 #include "wire/SafeUid.h"
 
@@ -85,13 +82,6 @@ bool recordOnce(const UserInfo::PrizeInfo& entry) {
     return true;
 }
 
-// The first relay reply of a battle removes the matchmaking overlay (which resumes the world).
-void liftPkOverlay(GameLayer& world) {
-    if (!world.pkLoading) return;
-    world.pkLoading = false;
-    if (eng::Scene* scene = runningScene()) scene->removeChildByTag(SceneTags::kPkOverlay);
-}
-
 // Room ids are opaque, but each goes unescaped into a form body: 1 to 128 URL-safe characters.
 bool isUsableRoomId(const std::string& id) {
     if (id.empty() || id.size() > 128) return false;
@@ -104,14 +94,15 @@ bool isUsableRoomId(const std::string& id) {
 }
 
 void enableLoginMenu() {
-    if (LoginScene* login = runningSceneAs<LoginScene>()) login->setLoginMenuEnabled(true);
+    if (LoginView* login = runningSceneAs<LoginView>()) login->setLoginMenuEnabled(true);
 }
 
 // The platform half's sign-in and share reports come to the service client.
 const bool kHandlersOffered = [] {
-    NativeHandlers::setSignedIn([](const std::string& uid, const std::string& name, const std::string& headUrl) {
-        if (NetworkUtil* net = NetworkUtil::getInstance()) net->wxCallBack(uid, name, headUrl);
-    });
+    NativeHandlers::setSignedIn(
+        [](const std::string& uid, const std::string& name, const std::string& headUrl) {
+            if (NetworkUtil* net = NetworkUtil::getInstance()) net->wxCallBack(uid, name, headUrl);
+        });
     NativeHandlers::setShared([] {
         if (NetworkUtil* net = NetworkUtil::getInstance()) net->shareReward();
     });
@@ -121,6 +112,11 @@ const bool kHandlersOffered = [] {
 }  // namespace
 
 NetworkUtil* NetworkUtil::netUtil = nullptr;
+NetworkUtil::SceneOpener NetworkUtil::mainMenuOpener = nullptr;
+
+void NetworkUtil::setMainMenuOpener(SceneOpener opener) {
+    mainMenuOpener = opener;
+}
 
 NetworkUtil::NetworkUtil() : serviceUrl(ServiceAddress::fromSettings()) {}
 
@@ -170,7 +166,7 @@ void NetworkUtil::getUserById(std::string uid) {
 }
 
 void NetworkUtil::wxCallBack(std::string uid, std::string name, std::string headUrl) {
-    if (LoginScene* login = runningSceneAs<LoginScene>()) login->signInAnswered();
+    if (LoginView* login = runningSceneAs<LoginView>()) login->signInAnswered();
     // The id goes into the request form and into file names: one that is not a plain id is refused.
     if (!wire::isSafeUid(uid)) {
         eng::log("wxCallBack: the platform's account id is no safe id; sign-in dropped");
@@ -384,19 +380,19 @@ void NetworkUtil::handleReply(const std::string& tag, const std::string& reply) 
     } else if (tag == "checkNet") {
         if (reply != "A") {
             connectFail();
-        } else if (LoginScene* login = runningSceneAs<LoginScene>()) {
+        } else if (LoginView* login = runningSceneAs<LoginView>()) {
             login->removeWaiting();
             if (UserInfo::getInstance()->chosenLogin == UserInfo::LoginKind::WECHAT) login->weixinLogin();
         }
     } else if (tag == "receiveInfo") {
         if (!nothing) {
             receiveInfo(reply);
-        } else if (GameLayer* world = runningChildAs<GameLayer>(SceneTags::kWorld)) {
+        } else if (auto* world = runningChildAs<PkWorldView>(SceneTags::kWorld)) {
             // Nobody else in the room yet: the matchmaking overlay gives way to the battle all the same.
-            liftPkOverlay(*world);
+            world->liftPkOverlay();
         }
     } else if (tag == "getVersion") {
-        if (LoginScene* login = runningSceneAs<LoginScene>()) login->setNewVersion(reply != kCurrentVersion);
+        if (LoginView* login = runningSceneAs<LoginView>()) login->setNewVersion(reply != kCurrentVersion);
         activityInfo();
     } else if (tag == "getPrizeHistory") {
         if (nothing) {
@@ -430,8 +426,7 @@ void NetworkUtil::handleReply(const std::string& tag, const std::string& reply) 
             connectFail();
         } else {
             UserInfo::getInstance()->roomId = reply;
-            GameLayer* world = runningChildAs<GameLayer>(SceneTags::kWorld);
-            if (world && world->player) world->player->sendInitInfoToServer(0);
+            if (auto* world = runningChildAs<PkWorldView>(SceneTags::kWorld)) world->roomEntered();
         }
     }
     // "saveUserPrize", "uploadHead", "saveUser" and unknown tags: the reply is ignored.
@@ -455,10 +450,10 @@ void NetworkUtil::connectFail(const std::string& tag) {
     } else if (tag == "getUserById" || tag == "getPrizeHistory" || tag == "activityInfo") {
         // A login waiting on these would keep its menu disabled for ever: the tip's button enables it again
         // so that the player can retry.
-        if (runningSceneAs<LoginScene>()) connectFail();
+        if (runningSceneAs<LoginView>()) connectFail();
     } else if (tag == "receiveInfo") {
         // A lost state post takes a living player out of the room, then the failure tip.
-        GameLayer* world = runningChildAs<GameLayer>(SceneTags::kWorld);
+        auto* world = runningChildAs<PkWorldView>(SceneTags::kWorld);
         if (world && world->leaveRoom()) connectFail();
     }
     // Other tags: nothing.
@@ -467,7 +462,7 @@ void NetworkUtil::connectFail(const std::string& tag) {
 void NetworkUtil::connectFail() {
     eng::Scene* scene = runningScene();
     if (!scene) return;
-    if (auto* login = dynamic_cast<LoginScene*>(scene)) {
+    if (auto* login = dynamic_cast<LoginView*>(scene)) {
         // On the login scene this tip replaces the waiting tip or an older one.
         login->showTip(TipKind::CONNECTION_FAILED);
         return;
@@ -505,7 +500,7 @@ void NetworkUtil::getUserByIdBack(const std::string& text) {
     }
     db->closeSqlite();
     // A login waiting for this account would stay blocked: the tip lets the player retry.
-    if (dropped && runningSceneAs<LoginScene>()) connectFail();
+    if (dropped && runningSceneAs<LoginView>()) connectFail();
 }
 
 void NetworkUtil::getPrizeHistoryBack(const std::string& text) {
@@ -515,6 +510,7 @@ void NetworkUtil::getPrizeHistoryBack(const std::string& text) {
 }
 
 void NetworkUtil::activityInfoBack(const std::string& text) {
+    using Kind = UserInfo::PrizeInfo::Kind;
     std::vector<UserInfo::PrizeInfo> entries;
     if (!ReplyParser::parseActivityList(text, entries)) {
         // The login screen waits for this list with its menu locked; a broken one must not keep it so.
@@ -523,11 +519,12 @@ void NetworkUtil::activityInfoBack(const std::string& text) {
     }
     UserInfo* user = UserInfo::getInstance();
 
-    if (StartScene* menu = runningSceneAs<StartScene>()) {
-        if (auto* screen = dynamic_cast<ActivityView*>(menu->getChildByTag(SceneTags::kActivities))) {
+    if (MenuView* menu = runningSceneAs<MenuView>()) {
+        if (auto* screen = runningChildAs<ActivityView>(SceneTags::kActivities)) {
             for (const auto& entry : entries) {
-                if (!isRunning(entry) || entry.type == 7 || entry.type == 8) continue;
-                if (entry.type == 5) {
+                if (!isRunning(entry) || entry.type == Kind::LOGIN_GIFT || entry.type == Kind::NEW_VERSION)
+                    continue;
+                if (entry.type == Kind::NOTICE) {
                     screen->addNotice(entry);
                 } else {
                     screen->addActivity(entry);
@@ -539,7 +536,8 @@ void NetworkUtil::activityInfoBack(const std::string& text) {
         }
         bool blink = false;
         for (const auto& entry : entries) {
-            if (entry.type != 7 && entry.type != 8 && isRunning(entry) && !menu->isReadReward(entry.id))
+            if (entry.type != Kind::LOGIN_GIFT && entry.type != Kind::NEW_VERSION && isRunning(entry) &&
+                !menu->isReadReward(entry.id))
                 blink = true;
         }
         menu->setNoticeBlink(blink);
@@ -550,30 +548,30 @@ void NetworkUtil::activityInfoBack(const std::string& text) {
         // An account download just finished: record the prizes the service lists as won.
         user->needPrizeSync = false;
         for (const auto& entry : entries) {
-            if (entry.type == 5 || !user->isPrizeOwn(entry.id)) continue;
+            if (entry.type == Kind::NOTICE || !user->isPrizeOwn(entry.id)) continue;
             MySqlite::getInstance()->openSqlite();
             recordOnce(entry);
             MySqlite::getInstance()->closeSqlite();
         }
         user->prizeHistory.clear();
         user->firstLogin = false;
-        eng::Director::getInstance()->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::START));
+        if (mainMenuOpener) mainMenuOpener();
         return;
     }
 
-    LoginScene* login = runningSceneAs<LoginScene>();
+    LoginView* login = runningSceneAs<LoginView>();
     if (!login) return;
-    const int wanted = login->isNewVersion() ? 8 : 7;
+    const Kind wanted = login->isNewVersion() ? Kind::NEW_VERSION : Kind::LOGIN_GIFT;
     for (const auto& entry : entries) {
         if (entry.type != wanted) continue;
         bool show = true;
-        if (wanted == 7) {
+        if (wanted == Kind::LOGIN_GIFT) {
             // The login gift is shown once: the first time it is recorded.
             MySqlite::getInstance()->openSqlite();
             show = recordOnce(entry);
             MySqlite::getInstance()->closeSqlite();
         }
-        if (show) login->showNotice(wanted == 8 ? 2 : 1, entry.prizeDesc);
+        if (show) login->showNotice(wanted == Kind::NEW_VERSION ? 2 : 1, entry.prizeDesc);
         break;
     }
     login->setLoginMenuEnabled(true);
@@ -636,8 +634,8 @@ void NetworkUtil::receiveInfo(const std::string& text) {
     std::vector<UserInfo::InitRealSnakeInfo>& records = stateScratch;
     records.clear();
     if (!PkStateReader::parseStates(text, records)) return;
-    GameLayer* world = runningChildAs<GameLayer>(SceneTags::kWorld);
+    auto* world = runningChildAs<PkWorldView>(SceneTags::kWorld);
     if (!world) return;  // the battle is over
-    liftPkOverlay(*world);
+    world->liftPkOverlay();
     for (const auto& record : records) world->receiveInitRealInfo(record);
 }

@@ -16,6 +16,11 @@ struct ServiceRequest;
 
 class NetworkUtil {
 public:
+    // The way to the main menu after an account download (through the loading screen), offered
+    // by the loading screen, which sits above the service client.
+    using SceneOpener = void (*)();
+    static void setMainMenuOpener(SceneOpener opener);
+
     // Created on first use; null if it cannot be allocated. Lives until destroyInstance().
     static NetworkUtil* getInstance();
     static void destroyInstance();
@@ -94,6 +99,7 @@ private:
     void setBestLine(const std::string& reply);
 
     static NetworkUtil* netUtil;
+    static SceneOpener mainMenuOpener;  // constant-initialised: an early offer stays
     std::string serviceUrl;
     std::map<int, unsigned> screenVisits;
     int statesSent = 0;

@@ -7,10 +7,8 @@
 
 #include <cmath>
 
-#include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextLayout.h"
-#include "game/world/SnakeNode.h"
 #include "wire/JsonParse.h"
 
 namespace {
@@ -141,10 +139,6 @@ const char* PkStateReader::placementProblem(const UserInfo::InitRealSnakeInfo& r
         if (x < -kMapMargin || y < -kMapMargin || x > map.width + kMapMargin || y > map.height + kMapMargin)
             return "points far outside the map";
     }
-    auto& frames = eng::SpriteFrameCache::getInstance();
-    if (!frames.getSpriteFrameByName(SnakeNode::getPath(r.playerId, 1, r.len)) ||
-        !frames.getSpriteFrameByName(SnakeNode::getPath(r.playerId, 2, r.len)))
-        return "no such skin";
     return nullptr;
 }
 

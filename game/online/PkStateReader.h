@@ -24,7 +24,7 @@ public:
     // scale, flags.
     static const char* valueProblem(const UserInfo::InitRealSnakeInfo& record);
     // Why no snake can be built from it on a map of that size, or null: points far outside the
-    // map, a skin without pictures.
+    // map. (Whether its skin has pictures the world layer asks of the snakes' own code.)
     static const char* placementProblem(const UserInfo::InitRealSnakeInfo& record, eng::Size map);
     // A longer UTF-8 text keeps maxCharacters - 1 characters and gets "…".
     static void cutName(std::string& name, size_t maxCharacters = kMaxNameCharacters);

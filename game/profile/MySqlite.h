@@ -50,6 +50,9 @@ public:
     bool openSqlite();
     void closeSqlite();
     bool isOpen() const { return db != nullptr; }
+    // Runs `writes` (statements of this class) in one transaction, so the file is synced once for
+    // all of them; when one fails the connection closes and none of them stays.
+    bool inOneTransaction(const std::function<void()>& writes);
     bool isFileExist(const char* name) const;
     void copyData(const char* name);
     // At start: copies the shipped database on first run; one that does not open or fails its

@@ -40,7 +40,9 @@ void RecordSaver::writeNow() {
     writes.swap(writes_);
     MySqlite* db = MySqlite::getInstance();
     db->openSqlite();
-    for (auto& write : writes) write();
+    db->inOneTransaction([&writes] {
+        for (auto& write : writes) write();
+    });
     db->closeSqlite();
 }
 

@@ -6,6 +6,8 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "game/common/Global.h"
+#include "game/online/LoadingPKLayer.h"
+#include "game/online/NetworkUtil.h"
 #include "game/profile/MySqlite.h"
 #include "game/profile/UserInfo.h"
 #include "game/screens/StartScene.h"
@@ -18,6 +20,16 @@ constexpr float kMenuDelaySeconds = 3.0f;
 constexpr float kEndlessDelaySeconds = 2.0f;
 constexpr float kPkDelaySeconds = 1.2f;
 const eng::Color3B kGrey(150, 150, 150);
+
+// The service client and the PK overlay sit below the screens: the loading screen offers them
+// the way to the main menu and its picture.
+const bool kOffered = [] {
+    NetworkUtil::setMainMenuOpener([] {
+        eng::Director::getInstance()->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::START));
+    });
+    LoadingPKLayer::setPictureMaker(&LoadingScene::addLoadingPicture);
+    return true;
+}();
 
 }  // namespace
 

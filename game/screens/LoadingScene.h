@@ -4,7 +4,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
-#include "game/screens/DotRow.h"
+#include "game/common/DotRow.h"
 
 class LoadingScene : public eng::Scene {
 public:

@@ -7,7 +7,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
-#include "game/screens/DotRow.h"
+#include "game/common/DotRow.h"
 
 namespace eng {
 class Texture2D;

@@ -9,9 +9,10 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/online/MenuView.h"
 #include "game/profile/UserInfo.h"
 
-class StartScene : public eng::Scene {
+class StartScene : public eng::Scene, public MenuView {
 public:
     static eng::RefPtr<StartScene> create();
     bool init() override;
@@ -19,8 +20,8 @@ public:
     void menuCallback(eng::Ref* sender, int id);
     void setMenuEnable(bool enabled);
     void initPrizeList();
-    bool isReadReward(int id) const;
-    void setNoticeBlink(bool on);
+    bool isReadReward(int id) const override;
+    void setNoticeBlink(bool on) override;
     bool isNoticeBlinking() const { return noticeBlinking; }
     void receivePrizeInfo(float dt);
     // The activity list every 5 s (the first one 5 s from now), or no more of it.

@@ -10,8 +10,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "game/common/SceneTags.h"
+#include "game/common/DotRow.h"
 #include "game/common/TipKind.h"
-#include "game/screens/DotRow.h"
 
 class TipLayer : public eng::Layer {
 public:

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -20,6 +21,7 @@
 #include "game/world/BattleView.h"
 #include "game/world/BorderGlow.h"
 #include "game/world/MapTiles.h"
+#include "game/world/SnakeNode.h"
 #include "game/world/SpeedTrail.h"
 #include "game/world/WorldMath.h"
 
@@ -34,6 +36,12 @@ constexpr float kFirstTopUpSeconds = 0.02f;
 constexpr float kSendSeconds = 0.03f;  // PK state send interval
 constexpr float kGridCell = 128.0f;    // px
 constexpr int kMapZ = 1, kFoodZ = 2, kSnakeZ = 3, kGlowZ = 4;
+// A remote snake is built from its skin's head and first body pictures.
+bool hasSkinPictures(const UserInfo::InitRealSnakeInfo& record) {
+    auto& frames = eng::SpriteFrameCache::getInstance();
+    return frames.getSpriteFrameByName(SnakeNode::getPath(record.playerId, 1, record.len)) &&
+           frames.getSpriteFrameByName(SnakeNode::getPath(record.playerId, 2, record.len));
+}
 }  // namespace
 
 // ---- building
@@ -204,7 +212,9 @@ void GameLayer::receiveInitRealInfo(const UserInfo::InitRealSnakeInfo& record) {
         }
     if (record.status == static_cast<int>(Snake::STATUS::DEAD)) return;
     // Positions are read only here, where a snake is built from them.
-    if (const char* problem = PkStateReader::placementProblem(record, getMapSize())) {
+    const char* problem = PkStateReader::placementProblem(record, getMapSize());
+    if (!problem && !hasSkinPictures(record)) problem = "no such skin";
+    if (problem) {
         eng::log("receiveInfo: state of %s dropped: %s", record.uid.c_str(), problem);
         return;
     }
@@ -235,6 +245,17 @@ void GameLayer::checkDeadUidList(float dt) {
         deadUids[i].time -= dt;
         if (deadUids[i].time <= 0.0f) deadUids.erase(deadUids.begin() + static_cast<std::ptrdiff_t>(i));
     }
+}
+
+void GameLayer::liftPkOverlay() {
+    if (!pkLoading) return;
+    pkLoading = false;
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (scene) scene->removeChildByTag(SceneTags::kPkOverlay);
+}
+
+void GameLayer::roomEntered() {
+    if (player) player->sendInitInfoToServer(0);
 }
 
 bool GameLayer::leaveRoom() {

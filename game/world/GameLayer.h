@@ -6,6 +6,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/tiled/TiledMap.h"
+#include "game/online/PkWorldView.h"
 #include "game/world/AI.h"
 #include "game/world/Food.h"
 #include "game/world/PlayerControl.h"
@@ -13,7 +14,7 @@
 #include "game/world/Snake.h"
 #include "game/world/SpatialGrid.h"
 
-class GameLayer : public eng::Layer {
+class GameLayer : public eng::Layer, public PkWorldView {
 public:
     static eng::RefPtr<GameLayer> createWithEndless();
     static eng::RefPtr<GameLayer> createWithPk();
@@ -37,14 +38,18 @@ public:
 
     // PK: one relayed state: ignored (own echo, blocked uid, dead newcomer), steering a known
     // remote snake, or creating a new one.
-    void receiveInitRealInfo(const UserInfo::InitRealSnakeInfo& record);
+    void receiveInitRealInfo(const UserInfo::InitRealSnakeInfo& record) override;
+    // PK: the first relay reply removes the matchmaking overlay (which resumes the world).
+    void liftPkOverlay() override;
+    // PK: the room's id arrived: the player's first state goes out.
+    void roomEntered() override;
     // PK dead-player list: blocked uids, removal of the first entry, the per-frame countdown.
     bool isRealSnakeInDeadUidInfo(const std::string& uid) const;
     void removeObjFromDeadUidInfoList(const std::string& uid);
     void checkDeadUidList(float dt);
     // PK: takes a living player out of the room (status dead without the death handling, the
     // final state, off the HUD and the map, the frame loop stopped). False when there was none.
-    bool leaveRoom();
+    bool leaveRoom() override;
     // The player's snake leaves the battle: player none, HUD and joystick let go, off the map.
     void takePlayerOff();
     // The HUD forgets the player: its ranking entry and the joystick's snake.

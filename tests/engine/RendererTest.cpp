@@ -101,3 +101,67 @@ TEST_F(RendererTest, SourceRectAndFlipPickTexels) {
                        BlendFunc::ALPHA_NON_PREMULTIPLIED);
     EXPECT_EQ(pixel(10, 20), kWhite);
 }
+
+TEST_F(RendererTest, TexelForPixelOnlyWhereTexelsMeetPixelsOneToOne) {
+    // The output shows design space at 2x: 10 design units of a 20-texel picture are 1:1.
+    struct Case {
+        const char* what;
+        Transform world;
+        Rect local;
+        Rect source;
+        bool expected;
+    } cases[] = {
+        {"one to one", Transform::translation(3.3f, 7.6f), Rect(0, 0, 10, 5), Rect(0, 0, 20, 10), true},
+        {"a texel short at most half a pixel", Transform::IDENTITY, Rect(0, 0, 10.2f, 5), Rect(0, 0, 20, 10),
+         true},
+        {"magnified", Transform::IDENTITY, Rect(0, 0, 10, 5), Rect(0, 0, 10, 5), false},
+        {"shrunk", Transform::scale(0.5f, 0.5f), Rect(0, 0, 10, 5), Rect(0, 0, 20, 10), false},
+        {"turned", Transform::rotationClockwise(30.0f), Rect(0, 0, 10, 5), Rect(0, 0, 20, 10), false},
+        {"mirrored", Transform::scale(-1.0f, 1.0f), Rect(0, 0, 10, 5), Rect(0, 0, 20, 10), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(renderer->landsTexelForPixel(c.world, c.local, c.source), c.expected) << c.what;
+}
+
+TEST(Texture2DSampling, ExactDrawsSampleTexelForPixelWhateverTheRendererDoesByDefault) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32));
+    RendererPtr sdl(SDL_CreateSoftwareRenderer(surface.get()));
+    ASSERT_TRUE(sdl);
+    auto modeOf = [](SDL_Texture* t) {
+        SDL_ScaleMode mode = SDL_ScaleModeBest;
+        SDL_GetTextureScaleMode(t, &mode);
+        return mode;
+    };
+    using Sampling = Texture2D::Sampling;
+    struct Case {
+        const char* quality;  // the renderer's default, as the window sets it
+        Sampling first;       // a sheet uploaded at scene start is asked SMOOTH first, a label EXACT
+        bool twoCopies;
+    } cases[] = {
+        {"linear", Sampling::SMOOTH, true},
+        {"linear", Sampling::EXACT, true},
+        {"nearest", Sampling::SMOOTH, false},
+        {"nearest", Sampling::EXACT, false},
+    };
+    for (const Case& c : cases) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, c.quality);
+        auto texture = Texture2D::createWithSurface(
+            SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32)));
+        const Sampling second = c.first == Sampling::EXACT ? Sampling::SMOOTH : Sampling::EXACT;
+        SDL_Texture* first = texture->getSDLTexture(sdl.get(), c.first);
+        SDL_Texture* other = texture->getSDLTexture(sdl.get(), second);
+        ASSERT_TRUE(first && other) << c.quality;
+        SDL_Texture* exact = c.first == Sampling::EXACT ? first : other;
+        SDL_Texture* smooth = c.first == Sampling::EXACT ? other : first;
+        EXPECT_EQ(modeOf(exact), SDL_ScaleModeNearest) << c.quality;
+        EXPECT_EQ(exact != smooth, c.twoCopies) << c.quality;
+        if (c.twoCopies) {
+            EXPECT_EQ(modeOf(smooth), SDL_ScaleModeLinear) << c.quality;
+        }
+        // Kept, not made again.
+        EXPECT_EQ(texture->getSDLTexture(sdl.get(), Sampling::EXACT), exact) << c.quality;
+        EXPECT_EQ(texture->getSDLTexture(sdl.get(), Sampling::SMOOTH), smooth) << c.quality;
+        Texture2D::forgetRenderer(sdl.get());
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+}

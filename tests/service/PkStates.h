@@ -22,14 +22,19 @@ inline std::string pkState(const std::string& uid, const std::string& seat, int 
            "],\"updateTime\":1766491200}";
 }
 
-// The uids of the states in a relay reply; none when it is not an array.
-inline std::set<std::string> uidsIn(const std::string& reply) {
+// The values of a string member (uid, roomId) in the states of a relay reply; none when it is
+// not an array.
+inline std::set<std::string> stringsIn(const std::string& reply, const char* member) {
     rapidjson::Document doc;
     doc.Parse(reply.c_str());
-    std::set<std::string> uids;
+    std::set<std::string> values;
     if (doc.IsArray())
-        for (const auto& s : doc.GetArray()) uids.insert(s["uid"].GetString());
-    return uids;
+        for (const auto& s : doc.GetArray()) values.insert(s[member].GetString());
+    return values;
+}
+
+inline std::set<std::string> uidsIn(const std::string& reply) {
+    return stringsIn(reply, "uid");
 }
 
 }  // namespace testing_service

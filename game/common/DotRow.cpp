@@ -1,4 +1,4 @@
-#include "game/screens/DotRow.h"
+#include "game/common/DotRow.h"
 
 #include "engine/assets/SpriteFrameCache.h"
 
