@@ -510,6 +510,7 @@ void NetworkUtil::getPrizeHistoryBack(const std::string& text) {
 }
 
 void NetworkUtil::activityInfoBack(const std::string& text) {
+    using Kind = UserInfo::PrizeInfo::Kind;
     std::vector<UserInfo::PrizeInfo> entries;
     if (!ReplyParser::parseActivityList(text, entries)) {
         // The login screen waits for this list with its menu locked; a broken one must not keep it so.
@@ -521,8 +522,9 @@ void NetworkUtil::activityInfoBack(const std::string& text) {
     if (MenuView* menu = runningSceneAs<MenuView>()) {
         if (auto* screen = runningChildAs<ActivityView>(SceneTags::kActivities)) {
             for (const auto& entry : entries) {
-                if (!isRunning(entry) || entry.type == 7 || entry.type == 8) continue;
-                if (entry.type == 5) {
+                if (!isRunning(entry) || entry.type == Kind::LOGIN_GIFT || entry.type == Kind::NEW_VERSION)
+                    continue;
+                if (entry.type == Kind::NOTICE) {
                     screen->addNotice(entry);
                 } else {
                     screen->addActivity(entry);
@@ -534,7 +536,8 @@ void NetworkUtil::activityInfoBack(const std::string& text) {
         }
         bool blink = false;
         for (const auto& entry : entries) {
-            if (entry.type != 7 && entry.type != 8 && isRunning(entry) && !menu->isReadReward(entry.id))
+            if (entry.type != Kind::LOGIN_GIFT && entry.type != Kind::NEW_VERSION && isRunning(entry) &&
+                !menu->isReadReward(entry.id))
                 blink = true;
         }
         menu->setNoticeBlink(blink);
@@ -545,7 +548,7 @@ void NetworkUtil::activityInfoBack(const std::string& text) {
         // An account download just finished: record the prizes the service lists as won.
         user->needPrizeSync = false;
         for (const auto& entry : entries) {
-            if (entry.type == 5 || !user->isPrizeOwn(entry.id)) continue;
+            if (entry.type == Kind::NOTICE || !user->isPrizeOwn(entry.id)) continue;
             MySqlite::getInstance()->openSqlite();
             recordOnce(entry);
             MySqlite::getInstance()->closeSqlite();
@@ -558,17 +561,17 @@ void NetworkUtil::activityInfoBack(const std::string& text) {
 
     LoginView* login = runningSceneAs<LoginView>();
     if (!login) return;
-    const int wanted = login->isNewVersion() ? 8 : 7;
+    const Kind wanted = login->isNewVersion() ? Kind::NEW_VERSION : Kind::LOGIN_GIFT;
     for (const auto& entry : entries) {
         if (entry.type != wanted) continue;
         bool show = true;
-        if (wanted == 7) {
+        if (wanted == Kind::LOGIN_GIFT) {
             // The login gift is shown once: the first time it is recorded.
             MySqlite::getInstance()->openSqlite();
             show = recordOnce(entry);
             MySqlite::getInstance()->closeSqlite();
         }
-        if (show) login->showNotice(wanted == 8 ? 2 : 1, entry.prizeDesc);
+        if (show) login->showNotice(wanted == Kind::NEW_VERSION ? 2 : 1, entry.prizeDesc);
         break;
     }
     login->setLoginMenuEnabled(true);

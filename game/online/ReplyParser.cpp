@@ -58,13 +58,15 @@ bool ReplyParser::parseActivityList(const std::string& text, std::vector<UserInf
         }
         UserInfo::PrizeInfo entry;
         entry.id = 0;
-        entry.type = 0;
+        entry.type = {};
         entry.rate = 0;
         entry.promptly = 0;
         entry.propType = 0;
         entry.isGet = 0;
+        int type = 0;
         bool usable = readInt(element, "id", entry.id, what);
-        usable = readInt(element, "type", entry.type, what) && usable;
+        usable = readInt(element, "type", type, what) && usable;
+        entry.type = static_cast<UserInfo::PrizeInfo::Kind>(type);
         usable = readString(element, "endTime", entry.endTime, what) && usable;
         if (!usable) {
             eng::log("activityInfoBack: entry without id, type or end time dropped");

@@ -424,8 +424,8 @@ bool MySqlite::buySkin(int skinId, int goldAfter) {
 
 bool MySqlite::insertPrizeInfo(const UserInfo::PrizeInfo& prize) {
     return exec("insert into t_user_prize values(?,?,?,?,?,?,?,?,?)",
-                {profile()->uid, prize.id, prize.type, prize.startTime, prize.endTime, prize.rate,
-                 prize.promptly, prize.propType, prize.isGet},
+                {profile()->uid, prize.id, static_cast<int>(prize.type), prize.startTime, prize.endTime,
+                 prize.rate, prize.promptly, prize.propType, prize.isGet},
                 "insert %s error:%s", "t_user_prize");
 }
 
@@ -452,7 +452,9 @@ std::vector<UserInfo::PrizeInfo> MySqlite::getAllReadPrizeInfo() {
               [&](const SqlRow& row) {
                   UserInfo::PrizeInfo prize;
                   row.readInt(2, prize.id);
-                  row.readInt(3, prize.type);
+                  int type = 0;
+                  row.readInt(3, type);
+                  prize.type = static_cast<UserInfo::PrizeInfo::Kind>(type);
                   prize.startTime = row.text(4);
                   prize.endTime = row.text(5);
                   row.readInt(6, prize.rate);

@@ -27,8 +27,12 @@ public:
 
     // One activity prize, as the service sends it and t_user_prize keeps it.
     struct PrizeInfo {
+        // What the entry is, as the service numbers it; any other number is an activity whose
+        // reward is only recorded as taken.
+        enum class Kind { GOLD = 3, NOTICE = 5, LOGIN_GIFT = 7, NEW_VERSION = 8 };
+
         int id = 0;
-        int type = 0;
+        Kind type{};
         std::string prizeDesc;  // not stored in the database
         std::string startTime;
         std::string endTime;

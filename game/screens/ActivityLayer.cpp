@@ -27,7 +27,6 @@ const eng::Size kPanelSize(1720, 690);
 const eng::Size kTableSize(1610, 600);
 constexpr float kActivityRowHeight = 165;
 constexpr float kNoticeRowPadding = 80;  // around the text of a notice row
-constexpr int kGoldActivity = 3;
 constexpr int kNoticeType = 5;
 
 }  // namespace
@@ -76,7 +75,8 @@ void ActivityLayer::addBackMenu() {
 
 void ActivityLayer::addEntry(std::vector<UserInfo::PrizeInfo>& list, const UserInfo::PrizeInfo& entry,
                              const char* what) {
-    if (entry.type == kGoldActivity && (entry.propType < 0 || entry.propType > kMaxGoldReward)) {
+    if (entry.type == UserInfo::PrizeInfo::Kind::GOLD &&
+        (entry.propType < 0 || entry.propType > kMaxGoldReward)) {
         eng::log("activityInfo: %s %d pays %d gold, out of 0..%d; dropped", what, entry.id, entry.propType,
                  kMaxGoldReward);
         return;
@@ -160,7 +160,7 @@ void ActivityLayer::getRewardCallback(eng::Ref*, ActivityCell*, size_t index) {
     if (isGetReward(entry.id)) return;
     UiSound::click();
     UserInfo* user = UserInfo::getInstance();
-    const bool paysNow = entry.type == kGoldActivity && entry.promptly == 1;
+    const bool paysNow = entry.type == UserInfo::PrizeInfo::Kind::GOLD && entry.promptly == 1;
     std::optional<int> gold;
     if (paysNow)
         gold = static_cast<int>(
@@ -186,7 +186,7 @@ void ActivityLayer::getRewardCallback(eng::Ref*, ActivityCell*, size_t index) {
             if (db->openSqlite()) db->sendUserInfoToServer();
             db->closeSqlite();
             Global::showInfo(Global::readXml(14) + std::to_string(entry.propType) + Global::readXml(75));
-        } else if (entry.type == kGoldActivity) {
+        } else if (entry.type == UserInfo::PrizeInfo::Kind::GOLD) {
             Global::showInfo(Global::readXml(76));
         }
         if (NetworkUtil* net = NetworkUtil::getInstance()) net->saveUserPrize(user->uid, entry.id);

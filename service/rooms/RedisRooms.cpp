@@ -31,6 +31,26 @@ std::optional<long long> numberOf(const redisReply* reply) {
     return n;
 }
 
+// A packed state as the rooms keep it: "CRC LENGTH " and the deflate bytes.
+std::string pieceOf(const PackedState& packed) {
+    std::string piece = std::to_string(packed.crc()) + ' ' + std::to_string(packed.length()) + ' ';
+    piece += packed.deflated();
+    return piece;
+}
+
+std::shared_ptr<const PackedState> packedOf(std::string_view piece) {
+    const size_t first = piece.find(' '), second = piece.find(' ', first + 1);
+    if (first == std::string_view::npos || second == std::string_view::npos) return nullptr;
+    const std::string crc(piece.substr(0, first)), length(piece.substr(first + 1, second - first - 1));
+    char* end = nullptr;
+    const unsigned long long crcValue = std::strtoull(crc.c_str(), &end, 10);
+    if (*end != '\0' || crc.empty()) return nullptr;
+    const unsigned long long lengthValue = std::strtoull(length.c_str(), &end, 10);
+    if (*end != '\0' || length.empty()) return nullptr;
+    return std::make_shared<const PackedState>(std::string(piece.substr(second + 1)), uint32_t(crcValue),
+                                               size_t(lengthValue));
+}
+
 }  // namespace
 
 std::unique_ptr<RedisRooms> RedisRooms::open(const std::string& uri, size_t connections, int roomSize,
@@ -90,11 +110,9 @@ Rooms::Relay RedisRooms::post(std::string_view uid, std::string_view roomId, boo
     const std::string_view tail = dead ? std::string_view() : state.text.substr(at + roomId.size());
     const long long now = nowMs();
     const std::string nowText = std::to_string(now), oldest = std::to_string(now - timeoutMs);
-    const std::string crc = packed ? std::to_string(packed->crc()) : "0";
-    const std::string length = packed ? std::to_string(packed->length()) : "0";
-    const std::string_view deflated = packed ? std::string_view(packed->deflated()) : std::string_view();
-    auto reply = pool->run({"post", roomId, uid, dead ? "1" : "0", nowText, oldest, ttlMs, head, tail, deflated,
-                            crc, length, takesPacked ? "1" : "0"});
+    const std::string piece = packed ? pieceOf(*packed) : std::string();
+    auto reply = pool->run({"post", roomId, uid, dead ? "1" : "0", nowText, oldest, ttlMs, head, tail, piece,
+                            takesPacked ? "1" : "0"});
     if (!reply || reply->type != REDIS_REPLY_ARRAY) return Relay::UNAVAILABLE;
     if (reply->elements < 2) return Relay::REFUSED;
     auto room = numberOf(reply->element[0]);
@@ -107,13 +125,8 @@ Rooms::Relay RedisRooms::post(std::string_view uid, std::string_view roomId, boo
     const bool allPacked = textOf(reply->element[1]) == "p";
     others.reserve(reply->elements);
     if (allPacked) {
-        for (size_t i = 2; i + 2 < reply->elements; i += 3) {
-            auto crcOf = numberOf(reply->element[i + 1]), lengthOf = numberOf(reply->element[i + 2]);
-            if (!crcOf || !lengthOf) continue;
-            others.push_back(Relayed{{}, {}, {},
-                                     std::make_shared<const PackedState>(std::string(textOf(reply->element[i])),
-                                                                         uint32_t(*crcOf), size_t(*lengthOf))});
-        }
+        for (size_t i = 2; i < reply->elements; ++i)
+            if (auto piece = packedOf(textOf(reply->element[i]))) others.push_back(Relayed{{}, {}, {}, piece});
     } else {
         for (size_t i = 2; i < reply->elements; ++i)
             others.push_back(Relayed{SharedText::slice(owner, textOf(reply->element[i])), {}, {}, nullptr});
@@ -122,7 +135,7 @@ Rooms::Relay RedisRooms::post(std::string_view uid, std::string_view roomId, boo
 }
 
 void RedisRooms::sweep() {
-    pool->run({"sweep", std::to_string(nowMs() - timeoutMs)});
+    pool->run({"sweep", std::to_string(nowMs() - timeoutMs), ttlMs});
 }
 
 size_t RedisRooms::roomCount() {

@@ -2,11 +2,12 @@
 // The Lua script that keeps the PK rooms in Redis: each request to the rooms is one call of it,
 // one atomic step on the server. Its first argument names the step:
 //   join TOKEN UID NOW OLDEST ROOMSIZE TTL            -> the room number of the new seat
-//   post TOKEN UID DEAD NOW OLDEST TTL HEAD TAIL DEFLATED CRC LENGTH PACKED
-//        -> {} when refused, else {ROOM, "p", DEFLATED, CRC, LENGTH, ...} with every other
-//           member's packed state when PACKED is 1 and all of them were packed, or
-//           {ROOM, "t", STATE, ...} with their texts
-//   sweep OLDEST                                      -> 1
+//   post TOKEN UID DEAD NOW OLDEST TTL HEAD TAIL PACKED TAKESPACKED
+//        -> {} when refused, else {ROOM, "p", PACKED, ...} with every other member's packed
+//           state when TAKESPACKED is 1 and all of them were packed, or {ROOM, "t", STATE, ...}
+//           with their texts. A state is stored as HEAD ROOM TAIL; PACKED is "CRC LENGTH "
+//           followed by its deflate bytes, or empty.
+//   sweep OLDEST TTL                                  -> 1
 //   count                                             -> {ROOMS, SEATS}
 //   room TOKEN                                        -> the seat's room number, or nil
 //   members ROOM                                      -> the uids seated there

@@ -134,7 +134,7 @@ TEST_F(Database, PrizesRunningAtTheCurrentSecondAreRead) {
     for (const Case& c : cases) {
         UserInfo::PrizeInfo prize;
         prize.id = c.id;
-        prize.type = 4;
+        prize.type = UserInfo::PrizeInfo::Kind{4};  // an activity of no special kind
         prize.prizeDesc = "not stored";
         prize.startTime = "2026-01-01 00:00:00";
         prize.endTime = c.endTime;

@@ -16,7 +16,7 @@ TEST(ReplyParserActivities, ReadsEveryMemberInReplyOrder) {
         entries));
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].id, 3);
-    EXPECT_EQ(entries[0].type, 7);
+    EXPECT_EQ(entries[0].type, UserInfo::PrizeInfo::Kind::LOGIN_GIFT);
     EXPECT_EQ(entries[0].prizeDesc, "gift");
     EXPECT_EQ(entries[0].startTime, "2026-01-01 00:00:00");
     EXPECT_EQ(entries[0].endTime, "2026-12-31 23:59:59");
