@@ -88,7 +88,7 @@ struct Tally {
     std::vector<uint32_t> latencyUs;
     uint64_t replyBytes = 0;
     uint64_t wireBytes = 0;  // reply heads and bodies as read from the socket
-    uint64_t relayed = 0;  // replies that carried states (not "-1")
+    uint64_t relayed = 0;    // replies that carried states (not "-1")
     uint64_t errors = 0;
 };
 
@@ -263,8 +263,9 @@ pid_t startService(const Options& o, int core, const std::string& dataDir, const
                    const std::string& rooms, uint16_t& port) {
     setenv("SNAKE_SERVICE_THREADS", std::to_string(o.ioThreads).c_str(), 1);
     setenv("SNAKE_SERVICE_ROOM_TIMEOUT", "60", 1);
-    pid_t pid = spawnOn(std::to_string(core),
-                        {o.service, "serve", "--listen", "127.0.0.1:0", "--data", dataDir, "--rooms", rooms}, log);
+    pid_t pid =
+        spawnOn(std::to_string(core),
+                {o.service, "serve", "--listen", "127.0.0.1:0", "--data", dataDir, "--rooms", rooms}, log);
     if (pid > 0) port = svc::waitForBoundPort(log).value_or(0);
     return pid;
 }
@@ -351,7 +352,8 @@ double cpuSeconds(const std::vector<pid_t>& pids) {
     return sum;
 }
 
-Result runLoad(const Options& o, const std::string& host, uint16_t port, const Watched& watched, std::string label) {
+Result runLoad(const Options& o, const std::string& host, uint16_t port, const Watched& watched,
+               std::string label) {
     tcp::endpoint server(asio::ip::make_address(host), port);
     auto start = Clock::now();
     auto measureFrom = start + std::chrono::seconds(o.warmup);
@@ -438,9 +440,9 @@ public:
         if (setup.redis) {
             const uint16_t redisPort = freePort();
             pid_t pid = spawnOn(std::to_string(o.core + setup.instances),
-                                {"redis-server", "--port", std::to_string(redisPort), "--bind", "127.0.0.1", "--dir",
-                                 dir.string(), "--save", "", "--appendonly", "no", "--daemonize", "no", "--logfile",
-                                 (dir / "redis.log").string()},
+                                {"redis-server", "--port", std::to_string(redisPort), "--bind", "127.0.0.1",
+                                 "--dir", dir.string(), "--save", "", "--appendonly", "no", "--daemonize",
+                                 "no", "--logfile", (dir / "redis.log").string()},
                                 (dir / "redis.log").string());
             if (pid <= 0) return fail("redis-server");
             watched.redis.push_back(pid);
@@ -451,12 +453,13 @@ public:
         for (int k = 0; k < setup.instances; ++k) {
             const std::string name = "instance-" + std::to_string(k + 1);
             uint16_t instancePort = 0;
-            pid_t pid = startService(o, o.core + k, (dir / name).string(), (dir / (name + ".log")).string(), rooms,
-                                     instancePort);
+            pid_t pid = startService(o, o.core + k, (dir / name).string(), (dir / (name + ".log")).string(),
+                                     rooms, instancePort);
             if (pid > 0) watched.servers.push_back(pid);
             if (pid <= 0 || instancePort == 0) return fail(o.service);
             port = instancePort;
-            upstreams += "server 127.0.0.1:" + std::to_string(instancePort) + " max_fails=1 fail_timeout=5s;\n";
+            upstreams +=
+                "server 127.0.0.1:" + std::to_string(instancePort) + " max_fails=1 fail_timeout=5s;\n";
         }
         if (setup.instances > 1 && !startFront(o, setup, dir, upstreams)) return fail(o.nginx);
         return true;
@@ -547,8 +550,8 @@ double perRequest(double total, size_t n) {
 void printRow(const Options& o, const Result& r) {
     const Tally& all = r.all;
     size_t n = all.latencyUs.size();
-    std::printf("%-13s %8.0f %7.1f%% %8.0f %9.0f %7.2f %7.2f %7.2f %7.2f",
-                r.label.c_str(), double(n) / o.seconds, n ? 100.0 * double(all.relayed) / double(n) : 0.0,
+    std::printf("%-13s %8.0f %7.1f%% %8.0f %9.0f %7.2f %7.2f %7.2f %7.2f", r.label.c_str(),
+                double(n) / o.seconds, n ? 100.0 * double(all.relayed) / double(n) : 0.0,
                 perRequest(double(all.wireBytes), n), double(all.wireBytes) / o.seconds / r.players,
                 percentile(all.latencyUs, 50), percentile(all.latencyUs, 99), percentile(all.latencyUs, 99.9),
                 n ? all.latencyUs.back() / 1000.0 : 0.0);
@@ -576,7 +579,8 @@ Result holdPlayers(Options o, const Setup& setup, const std::filesystem::path& s
         Result r = runSetup(o, setup, scratch);
         const bool ok = held(r);
         std::printf("  %-30s %6d players: p99 %7.2f ms, %llu errors: %s\n", setup.label.c_str(), players,
-                    percentile(r.all.latencyUs, 99), (unsigned long long)r.all.errors, ok ? "held" : "not held");
+                    percentile(r.all.latencyUs, 99), (unsigned long long)r.all.errors,
+                    ok ? "held" : "not held");
         std::fflush(stdout);
         if (ok)
             best = r;
@@ -594,7 +598,8 @@ void printHeldRow(const Options& o, const Result& r, int instances) {
     const size_t n = r.all.latencyUs.size();
     std::printf("%-30s %6d %8.0f %7.2f %9.1f %8.0f%% %6.0f%% %6.0f%%\n", r.label.c_str(), r.players,
                 double(n) / o.seconds, percentile(r.all.latencyUs, 99), 1e6 * perRequest(r.cpuUsed, n),
-                100 * r.cpuUsed / o.seconds / instances, 100 * r.redisCpu / o.seconds, 100 * r.nginxCpu / o.seconds);
+                100 * r.cpuUsed / o.seconds / instances, 100 * r.redisCpu / o.seconds,
+                100 * r.nginxCpu / o.seconds);
 }
 
 // The three set-ups side by side: the most players each holds, and the two ratios.
@@ -605,9 +610,10 @@ void runSuite(const Options& o, const std::filesystem::path& scratch) {
                                        {"3 instances + nginx, Redis" + encoding, 3, true, o.gzip}};
     std::vector<Result> held;
     for (const auto& setup : setups) held.push_back(holdPlayers(o, setup, scratch));
-    std::printf("most players held at p99 < 50 ms (to within %d), %.0f posts/s each, snake length %d, %d s "
-                "measured after %d s warm-up, instances from core %d\n",
-                o.step, o.rate, o.len, o.seconds, o.warmup, o.core);
+    std::printf(
+        "most players held at p99 < 50 ms (to within %d), %.0f posts/s each, snake length %d, %d s "
+        "measured after %d s warm-up, instances from core %d\n",
+        o.step, o.rate, o.len, o.seconds, o.warmup, o.core);
     std::printf("%-30s %6s %8s %7s %9s %9s %7s %7s\n", "", "held", "req/s", "p99 ms", "us/relay", "CPU/inst",
                 "redis", "nginx");
     for (size_t i = 0; i < setups.size(); ++i) {
@@ -615,7 +621,9 @@ void runSuite(const Options& o, const std::filesystem::path& scratch) {
         r.label = setups[i].label;
         printHeldRow(o, r, setups[i].instances);
     }
-    auto ratio = [](const Result& a, const Result& b) { return b.players ? double(a.players) / b.players : 0.0; };
+    auto ratio = [](const Result& a, const Result& b) {
+        return b.players ? double(a.players) / b.players : 0.0;
+    };
     std::printf("Redis rooms vs rooms in process, per instance core: %.2f (goal at least 0.70)\n",
                 ratio(held[1], held[0]));
     std::printf("3 instances behind nginx vs 1, both with Redis rooms: %.2fx (goal at least 2.5x)\n",
@@ -655,9 +663,10 @@ int main(int argc, char** argv) {
         for (unsigned c = 0; c < std::thread::hardware_concurrency(); ++c)
             if (int(c) < o.core || int(c) >= o.core + serverCores) CPU_SET(c, &cpus);
         sched_setaffinity(0, sizeof cpus, &cpus);
-        const Setup asked{std::string(o.instances > 1 ? std::to_string(o.instances) + " instances + nginx" : "relay") +
-                              (o.redis ? ", Redis" : "") + (o.gzip ? ", gzip" : ", plain"),
-                          o.instances, o.redis, o.gzip};
+        const Setup asked{
+            std::string(o.instances > 1 ? std::to_string(o.instances) + " instances + nginx" : "relay") +
+                (o.redis ? ", Redis" : "") + (o.gzip ? ", gzip" : ", plain"),
+            o.instances, o.redis, o.gzip};
         if (o.suite) {
             runSuite(o, scratch);
             std::filesystem::remove_all(scratch);
@@ -682,13 +691,15 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(scratch, ec);
     } else {
         size_t colon = o.connect.rfind(':');
-        results.push_back(runLoad(o, o.connect.substr(0, colon), uint16_t(std::stoi(o.connect.substr(colon + 1))),
-                                  Watched{}, o.gzip ? "relay, gzip" : "relay"));
+        results.push_back(runLoad(o, o.connect.substr(0, colon),
+                                  uint16_t(std::stoi(o.connect.substr(colon + 1))), Watched{},
+                                  o.gzip ? "relay, gzip" : "relay"));
     }
 
-    std::printf("players %d, %.0f posts/s each, snake length %d, %d s measured after %d s warm-up, server on "
-                "core %d\n",
-                o.players, o.rate, o.len, o.seconds, o.warmup, o.core);
+    std::printf(
+        "players %d, %.0f posts/s each, snake length %d, %d s measured after %d s warm-up, server on "
+        "core %d\n",
+        o.players, o.rate, o.len, o.seconds, o.warmup, o.core);
     std::printf("%-13s %8s %8s %8s %9s %7s %7s %7s %7s %6s %8s %9s %6s\n", "", "req/s", "relayed", "B/reply",
                 "B/player/s", "p50 ms", "p99 ms", "p99.9", "max ms", "CPU", "us/req", "req/s@1c", "errors");
     bool failed = false;
