@@ -424,7 +424,7 @@ size_t Node::getNumberOfRunningActions() const {
 // ---------------------------------------------------------------- timers
 
 void Node::scheduleUpdate() {
-    scheduler()->scheduleUpdate(this, !running_ || paused_);
+    scheduler()->scheduleUpdate(this, [this](float dt) { update(dt); }, !running_ || paused_);
 }
 
 void Node::unscheduleUpdate() {
