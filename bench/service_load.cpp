@@ -10,8 +10,19 @@
 // core: plain relays, relays with gzip asked, and nginx (--nginx PATH, default /usr/sbin/nginx,
 // skipped when missing) answering "-1" to everything, the ceiling of a trivial reply.
 //
+// --rooms redis keeps the rooms in a Redis the bench starts (redis-server, on the core after the
+// instances'); --instances N starts N instances on cores CORE, CORE+1, ... and, with more than
+// one, nginx with deploy/nginx.conf in front of them on the next two cores, as deploy/run-several
+// sets them up. --hold 1 looks for the most players the set-up holds at p99 under 50 ms without
+// errors (to within --step players, from --players up, fresh servers for every try); --suite 1
+// does that for 1 instance with rooms in process, 1 with Redis rooms and 3 behind nginx with
+// Redis, side by side. --io-threads N gives each instance N I/O threads on its one core (a relay
+// waits on Redis's answer on its thread).
+//
 //   service_load [--players 1000] [--rate 33] [--seconds 20] [--warmup 3] [--len 20]
 //                [--threads 4] [--core 0] [--gzip 0|1] [--compare 0|1] [--nginx PATH]
+//                [--rooms local|redis] [--instances N] [--hold 0|1] [--step 250] [--suite 0|1]
+//                [--io-threads 1]
 //                [--service PATH | --connect HOST:PORT]
 #include <sched.h>
 #include <signal.h>
@@ -61,6 +72,12 @@ struct Options {
     int core = 0;
     bool gzip = false;
     bool compare = false;
+    bool redis = false;  // rooms in a Redis of the bench's own
+    int instances = 1;
+    bool hold = false;
+    int step = 250;
+    bool suite = false;
+    int ioThreads = 1;  // of each instance, all on its one core
     std::string nginx = "/usr/sbin/nginx";
     std::string service;
     std::string connect;
@@ -71,7 +88,7 @@ struct Tally {
     std::vector<uint32_t> latencyUs;
     uint64_t replyBytes = 0;
     uint64_t wireBytes = 0;  // reply heads and bodies as read from the socket
-    uint64_t relayed = 0;  // replies that carried states (not "-1")
+    uint64_t relayed = 0;    // replies that carried states (not "-1")
     uint64_t errors = 0;
 };
 
@@ -197,6 +214,18 @@ bool parse(int argc, char** argv, Options& o) {
             o.compare = value == "1";
         else if (key == "--nginx")
             o.nginx = value;
+        else if (key == "--rooms" && (value == "local" || value == "redis"))
+            o.redis = value == "redis";
+        else if (key == "--instances")
+            o.instances = std::stoi(value);
+        else if (key == "--hold")
+            o.hold = value == "1";
+        else if (key == "--step")
+            o.step = std::stoi(value);
+        else if (key == "--suite")
+            o.suite = value == "1";
+        else if (key == "--io-threads")
+            o.ioThreads = std::stoi(value);
         else if (key == "--service")
             o.service = value;
         else if (key == "--connect")
@@ -204,12 +233,13 @@ bool parse(int argc, char** argv, Options& o) {
         else
             return false;
     }
-    return o.players > 0 && o.rate > 0 && o.seconds > 0 && o.threads > 0;
+    return o.players > 0 && o.rate > 0 && o.seconds > 0 && o.threads > 0 && o.instances > 0 && o.step > 0 &&
+           o.ioThreads > 0;
 }
 
-// Runs program with args pinned to the bench's core, stderr to log.
-pid_t spawnPinned(const Options& o, std::vector<std::string> args, const std::string& log) {
-    args.insert(args.begin(), {"taskset", "-c", std::to_string(o.core)});
+// Runs program with args pinned to cores (taskset's list), stderr to log.
+pid_t spawnOn(const std::string& cores, std::vector<std::string> args, const std::string& log) {
+    args.insert(args.begin(), {"taskset", "-c", cores});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -222,11 +252,20 @@ pid_t spawnPinned(const Options& o, std::vector<std::string> args, const std::st
     return pid;
 }
 
-// Starts snake-service pinned to one core with one I/O thread; its port comes from its log.
-pid_t startService(const Options& o, const std::string& dataDir, const std::string& log, uint16_t& port) {
-    setenv("SNAKE_SERVICE_THREADS", "1", 1);
+// Runs program with args pinned to the bench's core, stderr to log.
+pid_t spawnPinned(const Options& o, std::vector<std::string> args, const std::string& log) {
+    return spawnOn(std::to_string(o.core), std::move(args), log);
+}
+
+// Starts snake-service pinned to a core with its I/O threads, its rooms in process or at the
+// rooms address given; its port comes from its log.
+pid_t startService(const Options& o, int core, const std::string& dataDir, const std::string& log,
+                   const std::string& rooms, uint16_t& port) {
+    setenv("SNAKE_SERVICE_THREADS", std::to_string(o.ioThreads).c_str(), 1);
     setenv("SNAKE_SERVICE_ROOM_TIMEOUT", "60", 1);
-    pid_t pid = spawnPinned(o, {o.service, "serve", "--listen", "127.0.0.1:0", "--data", dataDir}, log);
+    pid_t pid =
+        spawnOn(std::to_string(core),
+                {o.service, "serve", "--listen", "127.0.0.1:0", "--data", dataDir, "--rooms", rooms}, log);
     if (pid > 0) port = svc::waitForBoundPort(log).value_or(0);
     return pid;
 }
@@ -290,16 +329,31 @@ double percentile(const std::vector<uint32_t>& sorted, double p) {
     return sorted[i] / 1000.0;
 }
 
+// The processes whose CPU a run measures: the instances (or the one server) and what serves
+// beside them.
+struct Watched {
+    std::vector<pid_t> servers, redis, nginx;
+};
+
 // What one run measured.
 struct Result {
     std::string label;
     Tally all;
-    double cpuUsed = 0;  // the server's CPU seconds over the measured window
+    double cpuUsed = 0;  // the servers' CPU seconds over the measured window
+    double redisCpu = 0, nginxCpu = 0;
+    int players = 0;
     bool ran = false;
 };
 
 // The load against host:port for the measured window; the server's CPU from child when known.
-Result runLoad(const Options& o, const std::string& host, uint16_t port, pid_t child, std::string label) {
+double cpuSeconds(const std::vector<pid_t>& pids) {
+    double sum = 0;
+    for (pid_t pid : pids) sum += cpuSeconds(pid);
+    return sum;
+}
+
+Result runLoad(const Options& o, const std::string& host, uint16_t port, const Watched& watched,
+               std::string label) {
     tcp::endpoint server(asio::ip::make_address(host), port);
     auto start = Clock::now();
     auto measureFrom = start + std::chrono::seconds(o.warmup);
@@ -318,12 +372,16 @@ Result runLoad(const Options& o, const std::string& host, uint16_t port, pid_t c
     // else the machine is running.
     Result r;
     r.label = std::move(label);
+    r.players = o.players;
     r.ran = true;
-    if (child > 0) {
+    if (!watched.servers.empty()) {
         std::this_thread::sleep_until(measureFrom);
-        double before = cpuSeconds(child);
+        const double before = cpuSeconds(watched.servers), redisBefore = cpuSeconds(watched.redis),
+                     nginxBefore = cpuSeconds(watched.nginx);
         std::this_thread::sleep_until(stopAt);
-        r.cpuUsed = cpuSeconds(child) - before;
+        r.cpuUsed = cpuSeconds(watched.servers) - before;
+        r.redisCpu = cpuSeconds(watched.redis) - redisBefore;
+        r.nginxCpu = cpuSeconds(watched.nginx) - nginxBefore;
     }
     for (auto& th : threads) th.join();
     for (auto& t : tallies) {
@@ -343,20 +401,129 @@ void stopChild(pid_t child) {
     waitpid(child, nullptr, 0);
 }
 
-// Starts a fresh snake-service in scratch, runs the load against it and stops it.
-Result runService(Options o, bool gzip, const std::filesystem::path& scratch) {
-    o.gzip = gzip;
-    const std::string name = gzip ? "gzip" : "plain";
-    uint16_t port = 0;
-    pid_t child = startService(o, (scratch / (name + "-data")).string(), (scratch / (name + ".log")).string(), port);
-    if (child <= 0 || port == 0) {
-        std::fprintf(stderr, "service_load: could not start %s\n", o.service.c_str());
-        stopChild(child);
-        return {};
+// The processes of their children (nginx's workers), from /proc.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(text.substr(close + 2));
+        std::string state;
+        pid_t ppid = 0;
+        fields >> state >> ppid;
+        if (ppid == parent) children.push_back(pid_t(std::stoi(name)));
     }
-    Result r = runLoad(o, "127.0.0.1", port, child, gzip ? "relay, gzip" : "relay, plain");
-    stopChild(child);
-    return r;
+    return children;
+}
+
+// One set-up: its instances, their rooms, and nginx in front of them or not.
+struct Setup {
+    std::string label;
+    int instances = 1;
+    bool redis = false;
+    bool gzip = false;
+};
+
+// The servers of a set-up, started fresh in a folder of their own: instance k on core CORE+k,
+// Redis on the next core, nginx (with more than one instance) on the two after it.
+class Servers {
+public:
+    ~Servers() { stop(); }
+
+    bool start(const Options& o, const Setup& setup, const std::filesystem::path& dir) {
+        std::filesystem::create_directories(dir);
+        std::string rooms = "local";
+        if (setup.redis) {
+            const uint16_t redisPort = freePort();
+            pid_t pid = spawnOn(std::to_string(o.core + setup.instances),
+                                {"redis-server", "--port", std::to_string(redisPort), "--bind", "127.0.0.1",
+                                 "--dir", dir.string(), "--save", "", "--appendonly", "no", "--daemonize",
+                                 "no", "--logfile", (dir / "redis.log").string()},
+                                (dir / "redis.log").string());
+            if (pid <= 0) return fail("redis-server");
+            watched.redis.push_back(pid);
+            if (!waitForListener(redisPort)) return fail("redis-server");
+            rooms = "redis://127.0.0.1:" + std::to_string(redisPort) + "/0";
+        }
+        std::string upstreams;
+        for (int k = 0; k < setup.instances; ++k) {
+            const std::string name = "instance-" + std::to_string(k + 1);
+            uint16_t instancePort = 0;
+            pid_t pid = startService(o, o.core + k, (dir / name).string(), (dir / (name + ".log")).string(),
+                                     rooms, instancePort);
+            if (pid > 0) watched.servers.push_back(pid);
+            if (pid <= 0 || instancePort == 0) return fail(o.service);
+            port = instancePort;
+            upstreams +=
+                "server 127.0.0.1:" + std::to_string(instancePort) + " max_fails=1 fail_timeout=5s;\n";
+        }
+        if (setup.instances > 1 && !startFront(o, setup, dir, upstreams)) return fail(o.nginx);
+        return true;
+    }
+
+    void stop() {
+        for (auto* group : {&watched.nginx, &watched.servers, &watched.redis}) {
+            // nginx's master stops its workers; they are only watched.
+            if (group == &watched.nginx && !group->empty()) {
+                stopChild(group->front());
+            } else {
+                for (pid_t pid : *group) stopChild(pid);
+            }
+            group->clear();
+        }
+    }
+
+    uint16_t port = 0;  // where the load goes
+    Watched watched;
+
+private:
+    // nginx as deploy/run-several runs it: deploy/nginx.conf with the instances as upstreams.
+    bool startFront(const Options& o, const Setup& setup, const std::filesystem::path& dir,
+                    const std::string& upstreams) {
+        const auto front = dir / "nginx";
+        std::filesystem::create_directories(front / "logs");
+        std::filesystem::create_directories(front / "tmp");
+        std::error_code ec;
+        std::filesystem::copy_file(std::filesystem::path(SNAKE_SOURCE_DIR) / "deploy" / "nginx.conf",
+                                   front / "nginx.conf", ec);
+        if (ec) return false;
+        port = freePort();
+        std::ofstream(front / "upstreams.conf") << upstreams;
+        std::ofstream(front / "listen.conf") << "listen 127.0.0.1:" << port << ";\n";
+        const int first = o.core + setup.instances + 1;
+        pid_t pid = spawnOn(std::to_string(first) + "," + std::to_string(first + 1),
+                            {o.nginx, "-p", front.string(), "-c", (front / "nginx.conf").string(), "-e",
+                             (front / "logs" / "error.log").string(), "-g", "daemon off;"},
+                            (front / "nginx.log").string());
+        if (pid <= 0) return false;
+        watched.nginx.push_back(pid);
+        if (!waitForListener(port)) return false;
+        for (pid_t worker : childrenOf(pid)) watched.nginx.push_back(worker);
+        return true;
+    }
+
+    bool fail(const std::string& what) {
+        std::fprintf(stderr, "service_load: could not start %s\n", what.c_str());
+        stop();
+        return false;
+    }
+};
+
+// Starts the set-up's servers fresh in scratch, runs the load against them and stops them.
+Result runSetup(Options o, const Setup& setup, const std::filesystem::path& scratch) {
+    o.gzip = setup.gzip;
+    static int runs = 0;
+    Servers servers;
+    if (!servers.start(o, setup, scratch / ("run-" + std::to_string(++runs)))) return {};
+    return runLoad(o, "127.0.0.1", servers.port, servers.watched, setup.label);
+}
+
+Result runService(const Options& o, bool gzip, const std::filesystem::path& scratch) {
+    return runSetup(o, Setup{gzip ? "relay, gzip" : "relay, plain", 1, o.redis, gzip}, scratch);
 }
 
 Result runNginx(const Options& o, const std::filesystem::path& scratch) {
@@ -371,7 +538,7 @@ Result runNginx(const Options& o, const std::filesystem::path& scratch) {
         stopChild(child);
         return {};
     }
-    Result r = runLoad(o, "127.0.0.1", port, child, "nginx \"-1\"");
+    Result r = runLoad(o, "127.0.0.1", port, Watched{{child}, {}, {}}, "nginx \"-1\"");
     stopChild(child);
     return r;
 }
@@ -383,15 +550,84 @@ double perRequest(double total, size_t n) {
 void printRow(const Options& o, const Result& r) {
     const Tally& all = r.all;
     size_t n = all.latencyUs.size();
-    std::printf("%-13s %8.0f %7.1f%% %8.0f %9.0f %7.2f %7.2f %7.2f %7.2f",
-                r.label.c_str(), double(n) / o.seconds, n ? 100.0 * double(all.relayed) / double(n) : 0.0,
-                perRequest(double(all.wireBytes), n), double(all.wireBytes) / o.seconds / o.players,
+    std::printf("%-13s %8.0f %7.1f%% %8.0f %9.0f %7.2f %7.2f %7.2f %7.2f", r.label.c_str(),
+                double(n) / o.seconds, n ? 100.0 * double(all.relayed) / double(n) : 0.0,
+                perRequest(double(all.wireBytes), n), double(all.wireBytes) / o.seconds / r.players,
                 percentile(all.latencyUs, 50), percentile(all.latencyUs, 99), percentile(all.latencyUs, 99.9),
                 n ? all.latencyUs.back() / 1000.0 : 0.0);
     if (r.cpuUsed > 0 && n > 0)
         std::printf(" %5.0f%% %8.1f %9.0f", 100 * r.cpuUsed / o.seconds, 1e6 * r.cpuUsed / double(n),
                     double(n) / r.cpuUsed);
-    std::printf(" %6llu\n", (unsigned long long)all.errors);
+    std::printf(" %6llu", (unsigned long long)all.errors);
+    if (r.redisCpu > 0) std::printf("  redis CPU %.0f%%", 100 * r.redisCpu / o.seconds);
+    if (r.nginxCpu > 0) std::printf("  nginx CPU %.0f%%", 100 * r.nginxCpu / o.seconds);
+    std::printf("\n");
+}
+
+// Whether a run held its players: every reply came, and 99 % of them within 50 ms.
+bool held(const Result& r) {
+    return r.ran && r.all.errors == 0 && !r.all.latencyUs.empty() && percentile(r.all.latencyUs, 99) < 50;
+}
+
+// The most players the set-up holds, to within a step: grows by half from --players until a try
+// fails, then halves the gap. Every try on fresh servers (rooms left by the last would linger).
+Result holdPlayers(Options o, const Setup& setup, const std::filesystem::path& scratch) {
+    Result best;
+    int failedAt = 0, players = o.players;
+    for (;;) {
+        o.players = players;
+        Result r = runSetup(o, setup, scratch);
+        const bool ok = held(r);
+        std::printf("  %-30s %6d players: p99 %7.2f ms, %llu errors: %s\n", setup.label.c_str(), players,
+                    percentile(r.all.latencyUs, 99), (unsigned long long)r.all.errors,
+                    ok ? "held" : "not held");
+        std::fflush(stdout);
+        if (ok)
+            best = r;
+        else
+            failedAt = players;
+        const int next = failedAt ? (best.players + failedAt) / 2 / o.step * o.step
+                                  : std::max(players + o.step, players * 3 / 2 / o.step * o.step);
+        if (failedAt && next <= best.players) break;
+        players = next;
+    }
+    return best;
+}
+
+void printHeldRow(const Options& o, const Result& r, int instances) {
+    const size_t n = r.all.latencyUs.size();
+    std::printf("%-30s %6d %8.0f %7.2f %9.1f %8.0f%% %6.0f%% %6.0f%%\n", r.label.c_str(), r.players,
+                double(n) / o.seconds, percentile(r.all.latencyUs, 99), 1e6 * perRequest(r.cpuUsed, n),
+                100 * r.cpuUsed / o.seconds / instances, 100 * r.redisCpu / o.seconds,
+                100 * r.nginxCpu / o.seconds);
+}
+
+// The three set-ups side by side: the most players each holds, and the two ratios.
+void runSuite(const Options& o, const std::filesystem::path& scratch) {
+    const std::string encoding = o.gzip ? ", gzip" : ", plain";
+    const std::vector<Setup> setups = {{"1 instance, rooms in process" + encoding, 1, false, o.gzip},
+                                       {"1 instance, Redis rooms" + encoding, 1, true, o.gzip},
+                                       {"3 instances + nginx, Redis" + encoding, 3, true, o.gzip}};
+    std::vector<Result> held;
+    for (const auto& setup : setups) held.push_back(holdPlayers(o, setup, scratch));
+    std::printf(
+        "most players held at p99 < 50 ms (to within %d), %.0f posts/s each, snake length %d, %d s "
+        "measured after %d s warm-up, instances from core %d\n",
+        o.step, o.rate, o.len, o.seconds, o.warmup, o.core);
+    std::printf("%-30s %6s %8s %7s %9s %9s %7s %7s\n", "", "held", "req/s", "p99 ms", "us/relay", "CPU/inst",
+                "redis", "nginx");
+    for (size_t i = 0; i < setups.size(); ++i) {
+        Result r = held[i];
+        r.label = setups[i].label;
+        printHeldRow(o, r, setups[i].instances);
+    }
+    auto ratio = [](const Result& a, const Result& b) {
+        return b.players ? double(a.players) / b.players : 0.0;
+    };
+    std::printf("Redis rooms vs rooms in process, per instance core: %.2f (goal at least 0.70)\n",
+                ratio(held[1], held[0]));
+    std::printf("3 instances behind nginx vs 1, both with Redis rooms: %.2fx (goal at least 2.5x)\n",
+                ratio(held[2], held[1]));
 }
 
 }  // namespace
@@ -419,30 +655,51 @@ int main(int argc, char** argv) {
         }
         std::string pattern = (std::filesystem::temp_directory_path() / "service-load-XXXXXX").string();
         scratch = mkdtemp(pattern.data());
-        // Keep the load generator off the servers' core.
+        // Keep the load generator off the servers' cores: the instances', Redis's and nginx's.
+        const int instances = o.suite ? 3 : o.instances;
+        const int serverCores = instances + (o.redis || o.suite ? 1 : 0) + (instances > 1 ? 2 : 0);
         cpu_set_t cpus;
         CPU_ZERO(&cpus);
         for (unsigned c = 0; c < std::thread::hardware_concurrency(); ++c)
-            if (int(c) != o.core) CPU_SET(c, &cpus);
+            if (int(c) < o.core || int(c) >= o.core + serverCores) CPU_SET(c, &cpus);
         sched_setaffinity(0, sizeof cpus, &cpus);
+        const Setup asked{
+            std::string(o.instances > 1 ? std::to_string(o.instances) + " instances + nginx" : "relay") +
+                (o.redis ? ", Redis" : "") + (o.gzip ? ", gzip" : ", plain"),
+            o.instances, o.redis, o.gzip};
+        if (o.suite) {
+            runSuite(o, scratch);
+            std::filesystem::remove_all(scratch);
+            return 0;
+        }
+        if (o.hold) {
+            Result r = holdPlayers(o, asked, scratch);
+            std::printf("%-30s %6s %8s %7s %9s %9s %7s %7s\n", "", "held", "req/s", "p99 ms", "us/relay",
+                        "CPU/inst", "redis", "nginx");
+            printHeldRow(o, r, o.instances);
+            std::filesystem::remove_all(scratch);
+            return r.players > 0 ? 0 : 1;
+        }
         if (o.compare) {
             results.push_back(runService(o, false, scratch));
             results.push_back(runService(o, true, scratch));
             results.push_back(runNginx(o, scratch));
         } else {
-            results.push_back(runService(o, o.gzip, scratch));
+            results.push_back(runSetup(o, asked, scratch));
         }
         std::error_code ec;
         std::filesystem::remove_all(scratch, ec);
     } else {
         size_t colon = o.connect.rfind(':');
-        results.push_back(runLoad(o, o.connect.substr(0, colon), uint16_t(std::stoi(o.connect.substr(colon + 1))),
-                                  -1, o.gzip ? "relay, gzip" : "relay"));
+        results.push_back(runLoad(o, o.connect.substr(0, colon),
+                                  uint16_t(std::stoi(o.connect.substr(colon + 1))), Watched{},
+                                  o.gzip ? "relay, gzip" : "relay"));
     }
 
-    std::printf("players %d, %.0f posts/s each, snake length %d, %d s measured after %d s warm-up, server on "
-                "core %d\n",
-                o.players, o.rate, o.len, o.seconds, o.warmup, o.core);
+    std::printf(
+        "players %d, %.0f posts/s each, snake length %d, %d s measured after %d s warm-up, server on "
+        "core %d\n",
+        o.players, o.rate, o.len, o.seconds, o.warmup, o.core);
     std::printf("%-13s %8s %8s %8s %9s %7s %7s %7s %7s %6s %8s %9s %6s\n", "", "req/s", "relayed", "B/reply",
                 "B/player/s", "p50 ms", "p99 ms", "p99.9", "max ms", "CPU", "us/req", "req/s@1c", "errors");
     bool failed = false;

@@ -7,7 +7,8 @@
 // same run shows both.
 // The snakes are past their start-up shields, as nearly all are in a running battle (a shield
 // lasts the first 3 s of a snake and spans its whole length: 150 of them fill about 20 screens).
-// GpuShielded shows that moment anyway: every snake just born, shield and all.
+// GpuShielded shows that moment anyway: every snake just born, shield and all. GpuOffScreen
+// puts the whole crowd off screen: what culling leaves of the visit.
 // Counters per frame besides the times: CPU time of all the process's threads, draw calls, how
 // many changed texture or blending, and the pixels covered in whole screens, blended and copied
 // (overdraw counted each time).
@@ -77,7 +78,12 @@ void endShield(Snake* snake) {
 }
 constexpr int kShieldFadeFrames = 15;
 
-GameLayer* startCrowd(int snakes, bool culling, bool shields) {
+// Where the crowd is: on screen past its shields (the measure), on screen just born with them,
+// or all of it off screen to the left and right (the culled visit then costs per snake, not per
+// segment).
+enum class Crowd { ON_SCREEN, SHIELDED, OFF_SCREEN };
+
+GameLayer* startCrowd(int snakes, bool culling, Crowd crowd) {
     GameLayer* layer = battlebench::startBattle("visible_snakes_bench");
     eng::Director* director = eng::Director::getInstance();
     layer->player->unschedule("spellInvincible");
@@ -85,14 +91,17 @@ GameLayer* startCrowd(int snakes, bool culling, bool shields) {
     const eng::Vec2 head = layer->player->getHeadPos();
     AI* ai = layer->ai;
     while (ai->enemies.size() < static_cast<size_t>(snakes)) {
-        ai->addNewEnemy(head + eng::Vec2(Global::randFloat(-850, 850), Global::randFloat(-450, 450)));
+        const float x = crowd == Crowd::OFF_SCREEN
+                            ? (Global::randInt(0, 2) ? 1.0f : -1.0f) * Global::randFloat(2500, 3500)
+                            : Global::randFloat(-850, 850);
+        ai->addNewEnemy(head + eng::Vec2(x, Global::randFloat(-450, 450)));
     }
     for (auto& snake : ai->enemies) {
         snake->setInvincible(true);
         const int target = Global::randInt(10, 31);
         while (snake->getLength() < target) snake->addBody();
     }
-    if (!shields) {
+    if (crowd != Crowd::SHIELDED) {
         endShield(layer->player.get());
         for (auto& snake : ai->enemies) endShield(snake.get());
     }
@@ -133,7 +142,7 @@ struct Output {
     }
 };
 
-void runCrowd(benchmark::State& state, bool gpu, bool culling, bool shields = false) {
+void runCrowd(benchmark::State& state, bool gpu, bool culling, Crowd crowd = Crowd::ON_SCREEN) {
     const int snakes = static_cast<int>(state.range(0));
     Output output;
     if (!output.open(gpu)) {
@@ -146,7 +155,7 @@ void runCrowd(benchmark::State& state, bool gpu, bool culling, bool shields = fa
     double draws = 0, stateChanges = 0, blended = 0, copied = 0, cpu = 0;
     int frame = 0;
     for (auto _ : state) {
-        if (frame++ % kFramesPerWorld == 0) layer = startCrowd(snakes, culling, shields);
+        if (frame++ % kFramesPerWorld == 0) layer = startCrowd(snakes, culling, crowd);
         if (Snake* player = layer->player.get()) player->setNextDir(player->getCurDir().rotateByAngle(0.05f));
         const double cpuStart = processCpuSeconds();
         auto start = Clock::now();
@@ -188,7 +197,12 @@ BENCHMARK_CAPTURE(runCrowd, SoftwareAllDrawn, false, false) CROWDS;
 BENCHMARK_CAPTURE(runCrowd, SoftwareCulled, false, true) CROWDS;
 BENCHMARK_CAPTURE(runCrowd, GpuAllDrawn, true, false) CROWDS;
 BENCHMARK_CAPTURE(runCrowd, GpuCulled, true, true) CROWDS;
-BENCHMARK_CAPTURE(runCrowd, GpuShielded, true, true, true)
+BENCHMARK_CAPTURE(runCrowd, GpuOffScreen, true, true, Crowd::OFF_SCREEN)
+    ->Arg(150)
+    ->Iterations(180)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runCrowd, GpuShielded, true, true, Crowd::SHIELDED)
     ->Arg(150)
     ->Iterations(180)
     ->UseManualTime()

@@ -1,29 +1,31 @@
 # Areas: each folder of the tree that is a library of its own, with the areas it may use.
 #
 # snake_area(NAME <target> DIR <folder under the source root> [KIND STATIC|OBJECT|INTERFACE]
-#            [DEPS <area targets>...] [LIBS <outside libraries>...] [EXCLUDE <files>...])
+#            [DEPS <area targets>...] [LIBS <outside libraries>...] [EXCLUDE <files>...]
+#            [OUTSIDE_HEADERS <name starts>...])
 #
 # makes the library <target> of every .cpp under DIR (not under a sub-folder that is itself an
 # area; EXCLUDE names files, relative to DIR or absolute, left out of the library but still
 # checked), with the source root as include root, DEPS and LIBS linked PUBLIC. KIND is STATIC
 # by default; an area without a .cpp becomes an INTERFACE library. A DEPS entry may also be a
 # plain target that links areas (a sum of areas): the areas it links count as dependencies.
+# OUTSIDE_HEADERS keeps a library behind a few areas: an outside header whose name starts with
+# one of these ("SDL", "boost/") may be included only by the areas that name that start.
 #
 # At the end of configuring, every area, its files and its direct area dependencies are written
-# to build/areas.txt, and the layer check (tools/layercheck) runs as part of the build: a quoted
-# include of a header in another area that is not a (transitive) dependency fails the build, and
-# so does a cycle among the declared dependencies.
+# to build/areas.txt, and the layer check (tools/layercheck) runs as part of the build: an include
+# of a header in another area that is not a (transitive) dependency fails the build, and so do an
+# outside header kept behind other areas and a cycle among the declared dependencies.
 
 if(CMAKE_VERSION VERSION_LESS 3.19)
   message(FATAL_ERROR "the area declarations need CMake 3.19 or newer (this is ${CMAKE_VERSION})")
 endif()
 
 set(SNAKE_AREA_MANIFEST ${CMAKE_BINARY_DIR}/areas.txt)
-set(SNAKE_AREA_SOURCE_PATTERNS *.cpp *.cc)
 set(SNAKE_AREA_CHECKED_PATTERNS *.cpp *.cc *.h *.hpp *.inl)
 
 function(snake_area)
-  cmake_parse_arguments(PARSE_ARGV 0 AREA "" "NAME;DIR;KIND" "DEPS;LIBS;EXCLUDE")
+  cmake_parse_arguments(PARSE_ARGV 0 AREA "" "NAME;DIR;KIND" "DEPS;LIBS;EXCLUDE;OUTSIDE_HEADERS")
   if(AREA_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "snake_area: unknown arguments ${AREA_UNPARSED_ARGUMENTS}")
   endif()
@@ -43,6 +45,11 @@ function(snake_area)
   if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${dir})
     message(FATAL_ERROR "snake_area(${AREA_NAME}): no folder ${CMAKE_SOURCE_DIR}/${dir}")
   endif()
+  foreach(prefix ${AREA_OUTSIDE_HEADERS})
+    if(NOT prefix MATCHES "^[A-Za-z0-9_./+-]+$")
+      message(FATAL_ERROR "snake_area(${AREA_NAME}): OUTSIDE_HEADERS takes starts of header names, not \"${prefix}\"")
+    endif()
+  endforeach()
   get_property(areas GLOBAL PROPERTY SNAKE_AREAS)
   foreach(other ${areas})
     get_property(other_dir GLOBAL PROPERTY SNAKE_AREA_DIR_${other})
@@ -80,6 +87,7 @@ function(snake_area)
   set_property(GLOBAL PROPERTY SNAKE_AREA_KIND_${AREA_NAME} ${AREA_KIND})
   set_property(GLOBAL PROPERTY SNAKE_AREA_DEPS_${AREA_NAME} ${AREA_DEPS})
   set_property(GLOBAL PROPERTY SNAKE_AREA_EXCLUDE_${AREA_NAME} ${excluded})
+  set_property(GLOBAL PROPERTY SNAKE_AREA_HEADERS_${AREA_NAME} ${AREA_OUTSIDE_HEADERS})
 endfunction()
 
 # The areas a dependency stands for: itself if it is an area, else the areas a plain target
@@ -132,13 +140,14 @@ function(_snake_areas_finish)
     list(APPEND all_dirs ${dir})
   endforeach()
 
-  set(manifest "# Written by cmake/Areas.cmake: every area, its direct area dependencies and its files.\n")
+  set(manifest "# Written by cmake/Areas.cmake: areas, their area dependencies, outside headers, files.\n")
   set(checked_files "")
   foreach(area ${areas})
     get_property(dir GLOBAL PROPERTY SNAKE_AREA_DIR_${area})
     get_property(kind GLOBAL PROPERTY SNAKE_AREA_KIND_${area})
     get_property(deps GLOBAL PROPERTY SNAKE_AREA_DEPS_${area})
     get_property(excluded GLOBAL PROPERTY SNAKE_AREA_EXCLUDE_${area})
+    get_property(outside_headers GLOBAL PROPERTY SNAKE_AREA_HEADERS_${area})
     # Folders inside this area that are areas of their own hold none of its files.
     set(sub_dirs "")
     foreach(other_dir ${all_dirs})
@@ -183,6 +192,9 @@ function(_snake_areas_finish)
     list(REMOVE_DUPLICATES area_deps)
     foreach(dep ${area_deps})
       string(APPEND manifest "dep ${area} ${dep}\n")
+    endforeach()
+    foreach(prefix ${outside_headers})
+      string(APPEND manifest "header ${area} ${prefix}\n")
     endforeach()
     foreach(file ${own_files})
       string(APPEND manifest "file ${area} ${file}\n")

@@ -95,6 +95,7 @@ void Node::insertChild(const RefPtr<Node>& child, int localZOrder) {
     children_.push_back(child);
     insertDrawn(child.get());
     child->parent_ = this;
+    if (cullOffScreen_) childReachChanged(*child);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     if (running_) {
@@ -153,6 +154,7 @@ void Node::detachChild(Node* node, bool cleanup) {
     // The hooks may have removed it already, or closed gaps (which moves its places).
     if (child->parent_ != this) return;
     child->parent_ = nullptr;
+    reachGrown_ = true;  // not grown but smaller: measured again before it counts as showing
     drawOrder_[child->drawSlot_] = nullptr;
     children_[child->childSlot_] = nullptr;
     ++gaps_;
@@ -184,6 +186,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     for (auto& child : snapshot) {
         if (child->parent_ == this) child->parent_ = nullptr;
     }
+    reachGrown_ = true;
     closeGapsNow();
 }
 
@@ -250,6 +253,7 @@ void Node::setPosition(const Vec2& position) {
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchorPoint_ = anchor;
+    reachRadius_ = -1.0f;
     markTransformDirty();
 }
 
@@ -264,12 +268,15 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
+    reachRadius_ = -1.0f;
+    reachKnown_ = false;  // its own box is part of its reach
     markTransformDirty();
 }
 
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
     scaleY_ = scaleY;
+    reachRadius_ = -1.0f;
     markTransformDirty();
 }
 
@@ -417,7 +424,7 @@ size_t Node::getNumberOfRunningActions() const {
 // ---------------------------------------------------------------- timers
 
 void Node::scheduleUpdate() {
-    scheduler()->scheduleUpdate(this, !running_ || paused_);
+    scheduler()->scheduleUpdate(this, [this](float dt) { update(dt); }, !running_ || paused_);
 }
 
 void Node::unscheduleUpdate() {
@@ -519,7 +526,7 @@ void Node::visit(Renderer& renderer, const Transform& parentToWorld) {
     if (!visible_) return;
     Transform world = parentToWorld * getNodeToParentTransform();
     closeGaps();
-    if (cullOffScreen_ && !renderer.isOnScreen(world, reach())) return;
+    if (cullOffScreen_ && !reachesScreen(renderer, world)) return;
     // Index walk, re-checking the size and skipping gaps: a draw that changes the tree must not
     // crash the walk (a removed child stays alive until the frame ends).
     size_t i = 0;
@@ -534,9 +541,7 @@ void Node::visit(Renderer& renderer, const Transform& parentToWorld) {
 
 void Node::draw(Renderer&, const Transform&) {}
 
-Rect Node::reach() const {
-    // A margin of a few points keeps the test on the safe side of rounding at the screen's edge.
-    constexpr float kMargin = 4.0f;
+Rect Node::measureReach() const {
     Rect box(Vec2::ZERO, contentSize_);
     bool any = contentSize_.width > 0 || contentSize_.height > 0;
     for (const Node* child : drawOrder_) {
@@ -545,8 +550,51 @@ Rect Node::reach() const {
         box = any ? box.unionWithRect(r) : r;
         any = true;
     }
-    return Rect(box.getMinX() - kMargin, box.getMinY() - kMargin, box.size.width + 2 * kMargin,
-                box.size.height + 2 * kMargin);
+    return box;
+}
+
+bool Node::reachesScreen(const Renderer& renderer, const Transform& world) {
+    // A margin of a few points keeps the test on the safe side of rounding at the screen's edge.
+    constexpr float kMargin = 4.0f;
+    auto shows = [&] {
+        return renderer.isOnScreen(world,
+                                   Rect(reach_.getMinX() - kMargin, reach_.getMinY() - kMargin,
+                                        reach_.size.width + 2 * kMargin, reach_.size.height + 2 * kMargin));
+    };
+    if (reachKnown_) {
+        if (!shows()) return false;     // even the grown box is off screen
+        if (!reachGrown_) return true;  // as measured
+    }
+    reach_ = measureReach();
+    reachKnown_ = true;
+    reachGrown_ = false;
+    return shows();
+}
+
+void Node::childReachChanged(const Node& child) {
+    if (!reachKnown_) return;  // measured from scratch when next asked
+    reachGrown_ = true;
+    if (!child.visible_) return;
+    // The anchor's place in this node's space: the centre of the circle.
+    const Vec2 centre =
+        child.ignoreAnchor_ ? child.position_ + child.getAnchorPointInPoints() : child.position_;
+    const float r = child.reachRadius();
+    reach_ = reach_.unionWithRect(Rect(centre.x - r, centre.y - r, 2 * r, 2 * r));
+}
+
+float Node::reachRadius() const {
+    if (reachRadius_ >= 0.0f) return reachRadius_;
+    const Vec2 anchor = getAnchorPointInPoints();
+    float farthest = 0.0f;
+    for (float x : {-anchor.x, contentSize_.width - anchor.x}) {
+        for (float y : {-anchor.y, contentSize_.height - anchor.y}) {
+            const float dx = x * scaleX_, dy = y * scaleY_;
+            farthest = std::max(farthest, dx * dx + dy * dy);
+        }
+    }
+    // A hair more than the corners: the box measured from the turned corners rounds too.
+    reachRadius_ = std::sqrt(farthest) * 1.0001f + 0.01f;
+    return reachRadius_;
 }
 
 }  // namespace eng

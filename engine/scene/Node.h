@@ -150,7 +150,10 @@ public:
 
     // --- look
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible) {
+        visible_ = visible;
+        if (parent_ && parent_->cullOffScreen_) parent_->childReachChanged(*this);
+    }
     const Color3B& getColor() const { return color_; }
     virtual void setColor(const Color3B& color);
     uint8_t getOpacity() const { return opacity_; }
@@ -214,8 +217,13 @@ public:
     virtual void draw(Renderer& renderer, const Transform& world);
     // When on, visit() skips the whole subtree while nothing of the node's content box and its
     // children's boxes can show (for nodes whose children reach no farther than their own boxes:
-    // a snake's segments, a bean's picture). One box test instead of a quad per child.
-    void setCullOffScreen(bool on) { cullOffScreen_ = on; }
+    // a snake's segments, a bean's picture). One box test instead of a quad per child; the box
+    // is kept between frames (see reachesScreen), so a snake that stays off screen costs nothing
+    // per segment there.
+    void setCullOffScreen(bool on) {
+        cullOffScreen_ = on;
+        reachKnown_ = false;
+    }
 
 protected:
     Node();
@@ -233,9 +241,21 @@ private:
         if (gaps_ > 0) closeGapsNow();
     }
     void closeGapsNow() const;
-    // The content box and the children's boxes, in this node's space.
-    Rect reach() const;
-    void markTransformDirty() { transformDirty_ = true; }
+    // The content box and the children's boxes, in this node's space, measured child by child.
+    Rect measureReach() const;
+    // Whether the kept reach can show. The kept box only grows between measures (every change
+    // of a child's place, size, turn or visibility adds a circle around the child that holds it
+    // however it turns), so while it stays off screen nothing is measured; once it reaches the
+    // screen after growing, it is measured again: the answer is always the measured box's.
+    bool reachesScreen(const Renderer& renderer, const Transform& world);
+    // A child's place, size or visibility changed (or a child came or went).
+    void childReachChanged(const Node& child);
+    // How far the content reaches from the anchor point, scaled, in any turn.
+    float reachRadius() const;
+    void markTransformDirty() {
+        transformDirty_ = true;
+        if (parent_ && parent_->cullOffScreen_) parent_->childReachChanged(*this);
+    }
     void updateDisplayedColor(const Color3B& parentColor);
     void updateDisplayedOpacity(uint8_t parentOpacity);
 
@@ -268,6 +288,12 @@ private:
 
     bool visible_ = true;
     bool cullOffScreen_ = false;
+    // The kept reach (cullOffScreen_ only): reachKnown_ when reach_ holds every child's box;
+    // reachGrown_ when it grew since it was measured.
+    Rect reach_;
+    bool reachKnown_ = false;
+    bool reachGrown_ = false;
+    mutable float reachRadius_ = -1.0f;  // < 0: to be worked out again
     Color3B color_;
     Color3B displayedColor_;
     uint8_t opacity_ = 255;

@@ -8,21 +8,20 @@ struct SceneTags {
     static constexpr int kWorld = 1;      // GameLayer
     static constexpr int kHud = 2;        // UiLayer
     static constexpr int kPkOverlay = 4;  // LoadingPKLayer, while a room is sought
-    // Inside the HUD: the joystick.
-    static constexpr int kJoystick = 1;
+    static constexpr int kJoystick = 1;   // Rocker, inside the HUD
 
     // The main menu's panels.
-    static constexpr int kLeaderboards = 11;
-    static constexpr int kShop = 12;
-    static constexpr int kActivities = 13;
-    static constexpr int kSettings = 14;
-    static constexpr int kShareAndAbout = 15;
-    static constexpr int kHelp = 16;
+    static constexpr int kLeaderboards = 11;   // RankingListLayer
+    static constexpr int kShop = 12;           // ShopLayer
+    static constexpr int kActivities = 13;     // ActivityLayer
+    static constexpr int kSettings = 14;       // SettingLayer
+    static constexpr int kShareAndAbout = 15;  // WeiXinLayer
+    static constexpr int kHelp = 16;           // HelpLayer
 
     // Over any scene.
-    static constexpr int kGoldShop = 999;
-    static constexpr int kTip = 1000;  // the modal tip dialog; one at a time
-    static constexpr int kToast = 1001;
+    static constexpr int kGoldShop = 999;  // BuyGoldOrDiamondLayer
+    static constexpr int kTip = 1000;      // TipLayer, the modal tip dialog; one at a time
+    static constexpr int kToast = 1001;    // Global::showInfo
 
     // Drawing orders of layers that no one looks up by tag.
     static constexpr int kResultZOrder = 100;      // above the world and the HUD, below tip dialogs

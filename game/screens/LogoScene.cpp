@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kBootSheets = 3;  // game, login and start pictures
+constexpr int kBootSheets = 4;  // game, login and start pictures, and the menu's default head
 constexpr int kPictureCount = 4;  // added one a frame by addNextPicture
 
 const char* const kEffects[] = {"music/button.wav", "music/gold.wav", "music/activity.wav", "music/beat.mp3",
@@ -125,9 +125,9 @@ void LogoScene::loadingRes() {
     eng::RefPtr<LogoScene> self(this);
     eng::TextureCache::getInstance().addImageAsync(
         "game.png", [self](eng::Texture2D* texture) { self->loadTexture(texture, "game"); });
-    // The first screens' sheets load (and go to the renderer) here too, so those screens open
-    // at once; their scenes read the frames when they start.
-    for (const char* sheet : {"login.png", "start.png"}) {
+    // The first screens' sheets (and the menu's default head) load and go to the renderer here
+    // too, so those screens open at once; their scenes read the frames when they start.
+    for (const char* sheet : {"login.png", "start.png", MySqlite::kDefaultHead}) {
         eng::TextureCache::getInstance().addImageAsync(sheet, [self](eng::Texture2D*) { ++self->loadedTextures; });
     }
 }

@@ -28,6 +28,8 @@ constexpr float kInvincibleSeconds = 3.0f;
 constexpr float kShieldFadeSeconds = 0.2f;
 constexpr float kSpeedUpCostSeconds = 0.5f;  // one point per half second of speeding
 constexpr float kNameOffsetY = 100.0f;       // px above the head
+constexpr int kNameZ = 1000;                 // the name above every segment of its snake
+constexpr int kNameTag = 1;
 constexpr float kDeadBodySpread = 30.0f;     // px around the segment
 constexpr float kDeadBodyMargin = 50.0f;     // px kept from the border
 constexpr float kDeadBodyScale = 0.8f;       // of the dead snake's scale
@@ -93,7 +95,7 @@ void Snake::addNameLabel(const std::string& text, eng::Color3B colour) {
     label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     label->setColor(colour);
     label->setPosition(headPos + eng::Vec2(0.0f, kNameOffsetY));
-    addChild(label, 1000, 1);
+    addChild(label, kNameZ, kNameTag);
     nameLabel = label.get();
 }
 

@@ -10,7 +10,8 @@ namespace svc {
 namespace {
 
 uint32_t crcOf(std::string_view text) {
-    return uint32_t(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()), uInt(text.size())));
+    return uint32_t(
+        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()), uInt(text.size())));
 }
 
 // What every packed reply begins and ends with, and the CRC-32s of its punctuation.

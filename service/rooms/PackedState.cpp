@@ -7,7 +7,10 @@
 namespace svc {
 
 PackedState::PackedState(std::string deflated, uint32_t crc, size_t length)
-    : deflated_(std::move(deflated)), crc_(crc), length_(length), crcShift_(crc32_combine_gen(z_off_t(length))) {}
+    : deflated_(std::move(deflated)),
+      crc_(crc),
+      length_(length),
+      crcShift_(crc32_combine_gen(z_off_t(length))) {}
 
 uint32_t PackedState::crcAfter(uint32_t before) const {
     return uint32_t(crc32_combine_op(before, crc_, crcShift_));

@@ -108,8 +108,8 @@ std::string typicalState(int seed) {
     const std::string id = std::to_string(10000 + seed * 7919 % 90000);
     std::string s = "{\"uid\":\"u" + id + "\",\"name\":\"Player " + id + "\",\"roomId\":\"" +
                     std::to_string(1 + seed * 13 % 400) + "\",\"playerId\":" + std::to_string(seed % 10) +
-                    ",\"curSpeedScale\":" + std::to_string(1 + seed % 2) + ",\"len\":" +
-                    std::to_string(points / 6) + ",\"breakNum\":" + std::to_string(seed % 4) +
+                    ",\"curSpeedScale\":" + std::to_string(1 + seed % 2) +
+                    ",\"len\":" + std::to_string(points / 6) + ",\"breakNum\":" + std::to_string(seed % 4) +
                     ",\"snakeScale\":0.7,\"isInvincible\":0,\"status\":0," + heading + ",\"posXList\":[";
     for (size_t i = 0; i < xs.size(); ++i) s += (i ? "," : "") + std::to_string(xs[i]);
     s += "],\"posYList\":[";
@@ -117,20 +117,23 @@ std::string typicalState(int seed) {
     return s + "],\"updateTime\":" + std::to_string(1766491200 + seed) + "}";
 }
 
-// Repeats of 3 to 258 bytes at most 32 bytes back (distance codes 0 to 9): where a trail's
-// numbers repeat the digits of the one before, or the same number again and again.
-constexpr int kMinMatch = 3, kMaxMatch = 258, kMaxDistance = 32;
-constexpr int kEndOfBlock = 256, kLitLenSymbols = 286, kDistSymbols = 10;
+// Repeats of 3 to 258 bytes: at most 32 bytes back where a trail's numbers repeat the digits of
+// the one before (or the same number again and again), at most 8 KB back where a key repeats
+// text of an earlier one (distance codes 0 to 25).
+constexpr int kMinMatch = 3, kMaxMatch = 258, kMaxDistance = 32, kMaxKeyDistance = 8192;
+constexpr int kEndOfBlock = 256, kLitLenSymbols = 286, kDistSymbols = 26;
 
 struct ExtraCode {
     int base, extraBits;
 };
 constexpr ExtraCode kLengthCodes[kLitLenSymbols - 257] = {
-    {3, 0},   {4, 0},   {5, 0},   {6, 0},   {7, 0},   {8, 0},   {9, 0},   {10, 0},  {11, 1},  {13, 1},
-    {15, 1},  {17, 1},  {19, 2},  {23, 2},  {27, 2},  {31, 2},  {35, 3},  {43, 3},  {51, 3},  {59, 3},
-    {67, 4},  {83, 4},  {99, 4},  {115, 4}, {131, 5}, {163, 5}, {195, 5}, {227, 5}, {258, 0}};
-constexpr ExtraCode kDistanceCodes[kDistSymbols] = {{1, 0}, {2, 0}, {3, 0},  {4, 0},  {5, 1},
-                                                    {7, 1}, {9, 2}, {13, 2}, {17, 3}, {25, 3}};
+    {3, 0},  {4, 0},  {5, 0},  {6, 0},   {7, 0},   {8, 0},   {9, 0},   {10, 0},  {11, 1}, {13, 1},
+    {15, 1}, {17, 1}, {19, 2}, {23, 2},  {27, 2},  {31, 2},  {35, 3},  {43, 3},  {51, 3}, {59, 3},
+    {67, 4}, {83, 4}, {99, 4}, {115, 4}, {131, 5}, {163, 5}, {195, 5}, {227, 5}, {258, 0}};
+constexpr ExtraCode kDistanceCodes[kDistSymbols] = {
+    {1, 0},   {2, 0},   {3, 0},    {4, 0},    {5, 1},     {7, 1},     {9, 2},     {13, 2},   {17, 3},
+    {25, 3},  {33, 4},  {49, 4},   {65, 5},   {97, 5},    {129, 6},   {193, 6},   {257, 7},  {385, 7},
+    {513, 8}, {769, 8}, {1025, 9}, {1537, 9}, {2049, 10}, {3073, 10}, {4097, 11}, {6145, 11}};
 
 // The code of each length 3 to 258 (0..2 unused), and of each distance 0 to 32 (0 unused).
 constexpr std::array<uint8_t, kMaxMatch + 1> kLengthCodeOf = [] {
@@ -150,72 +153,108 @@ constexpr std::array<uint8_t, kMaxDistance + 1> kDistanceCodeOf = [] {
     return of;
 }();
 
+// The code of a distance 1 to kMaxKeyDistance.
+int distanceCodeOf(size_t distance) {
+    if (distance <= size_t(kMaxDistance)) return kDistanceCodeOf[distance];
+    int code = 0;
+    while (code + 1 < kDistSymbols && size_t(kDistanceCodes[code + 1].base) <= distance) ++code;
+    return code;
+}
+
+// Where the keys of a state begin: a quote, by the two bytes after it, the latest of each.
+class Quotes {
+public:
+    // Every quote before i, as a scan from the start would have seen them.
+    Quotes(const char* t, size_t n, size_t i) {
+        for (size_t q = 0; q < i; ++q)
+            if (t[q] == '"') add(t, n, q);
+    }
+    // The latest earlier quote followed by the same two bytes as the one at q (npos: none).
+    size_t find(const char* t, size_t n, size_t q) const {
+        if (q + 2 >= n) return std::string_view::npos;
+        const size_t seen = latest[slot(t, q)];
+        if (!seen) return std::string_view::npos;
+        const size_t from = seen - 1;
+        return t[from + 1] == t[q + 1] && t[from + 2] == t[q + 2] ? from : std::string_view::npos;
+    }
+    void add(const char* t, size_t n, size_t q) {
+        if (q + 2 < n) latest[slot(t, q)] = q + 1;
+    }
+
+private:
+    static size_t slot(const char* t, size_t q) {
+        return (uint8_t(t[q + 1]) * 31u + uint8_t(t[q + 2])) & 63u;
+    }
+    size_t latest[64] = {};  // place + 1; 0 for none
+};
+
 constexpr int kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
 // The code's lengths, run-length coded (16 repeats the previous length 3 to 6 times, 17 and 18
-// give runs of zeros), after the counts of each alphabet. Unused distance codes and unused
-// entries of the code-length code are spellings of the same code: the first that ends on the
-// residue (the bits in the last byte) wins; false when none does.
+// give runs of zeros), after the counts of each alphabet. Unused distance codes, shorter runs and
+// unused entries of the code-length code are spellings of the same code: the first that ends on
+// the residue (the bits in the last byte) wins; false when none does.
 bool writeHeader(const uint8_t* lengths, const uint8_t* distanceLengths, int residue, GrowingBits& out) {
     struct Symbol {
         int code, extra, extraBits;
     };
-    for (int distanceCount = kDistSymbols; distanceCount <= 30; ++distanceCount) {
-        std::vector<uint8_t> all(lengths, lengths + kLitLenSymbols);
-        all.insert(all.end(), distanceLengths, distanceLengths + kDistSymbols);
-        all.resize(size_t(kLitLenSymbols + distanceCount), 0);
-        std::vector<Symbol> symbols;
-        for (size_t i = 0; i < all.size();) {
-            size_t run = 1;
-            while (i + run < all.size() && all[i + run] == all[i]) ++run;
-            size_t left = run;
-            if (all[i] == 0) {
-                while (left >= 11) {
-                    size_t take = std::min<size_t>(left, 138);
-                    symbols.push_back({18, int(take - 11), 7});
-                    left -= take;
+    for (size_t longestRun = 6; longestRun >= 3; --longestRun)
+        for (int distanceCount = kDistSymbols; distanceCount <= 30; ++distanceCount) {
+            std::vector<uint8_t> all(lengths, lengths + kLitLenSymbols);
+            all.insert(all.end(), distanceLengths, distanceLengths + kDistSymbols);
+            all.resize(size_t(kLitLenSymbols + distanceCount), 0);
+            std::vector<Symbol> symbols;
+            for (size_t i = 0; i < all.size();) {
+                size_t run = 1;
+                while (i + run < all.size() && all[i + run] == all[i]) ++run;
+                size_t left = run;
+                if (all[i] == 0) {
+                    while (left >= 11) {
+                        size_t take = std::min<size_t>(left, 138);
+                        symbols.push_back({18, int(take - 11), 7});
+                        left -= take;
+                    }
+                    if (left >= 3) {
+                        symbols.push_back({17, int(left - 3), 3});
+                        left = 0;
+                    }
+                } else {
+                    symbols.push_back({all[i], 0, 0});
+                    --left;
+                    while (left >= 3) {
+                        size_t take = std::min<size_t>(left, longestRun);
+                        symbols.push_back({16, int(take - 3), 2});
+                        left -= take;
+                    }
                 }
-                if (left >= 3) {
-                    symbols.push_back({17, int(left - 3), 3});
-                    left = 0;
-                }
-            } else {
-                symbols.push_back({all[i], 0, 0});
-                --left;
-                while (left >= 3) {
-                    size_t take = std::min<size_t>(left, 6);
-                    symbols.push_back({16, int(take - 3), 2});
-                    left -= take;
-                }
+                for (; left > 0; --left) symbols.push_back({all[i], 0, 0});
+                i += run;
             }
-            for (; left > 0; --left) symbols.push_back({all[i], 0, 0});
-            i += run;
-        }
-        std::vector<uint64_t> clFreqs(19, 0);
-        for (const auto& s : symbols) ++clFreqs[size_t(s.code)];
-        std::vector<uint8_t> clLengths = huffmanLengths(clFreqs, 7);
-        std::vector<uint16_t> clCodes = canonicalCodes(clLengths);
-        int fewest = 19;
-        while (fewest > 4 && clLengths[size_t(kCodeLengthOrder[fewest - 1])] == 0) --fewest;
-        long body = 0;
-        for (const auto& s : symbols) body += clLengths[size_t(s.code)] + s.extraBits;
-        for (int hclen = fewest; hclen <= 19; ++hclen) {
-            const long bits = 1 + 2 + 5 + 5 + 4 + 3 * hclen + body;
-            if (bits % 8 != residue) continue;
-            GrowingBits& header = out;
-            header.put(0, 1);  // not the stream's last block
-            header.put(2, 2);  // dynamic Huffman codes
-            header.put(kLitLenSymbols - 257, 5);
-            header.put(uint32_t(distanceCount - 1), 5);
-            header.put(uint32_t(hclen - 4), 4);
-            for (int i = 0; i < hclen; ++i) header.put(clLengths[size_t(kCodeLengthOrder[i])], 3);
-            for (const auto& s : symbols) {
-                header.put(clCodes[size_t(s.code)], clLengths[size_t(s.code)]);
-                if (s.extraBits) header.put(uint32_t(s.extra), s.extraBits);
+            std::vector<uint64_t> clFreqs(19, 0);
+            for (const auto& s : symbols) ++clFreqs[size_t(s.code)];
+            std::vector<uint8_t> clLengths = huffmanLengths(clFreqs, 7);
+            std::vector<uint16_t> clCodes = canonicalCodes(clLengths);
+            int fewest = 19;
+            while (fewest > 4 && clLengths[size_t(kCodeLengthOrder[fewest - 1])] == 0) --fewest;
+            long body = 0;
+            for (const auto& s : symbols) body += clLengths[size_t(s.code)] + s.extraBits;
+            for (int hclen = fewest; hclen <= 19; ++hclen) {
+                const long bits = 1 + 2 + 5 + 5 + 4 + 3 * hclen + body;
+                if (bits % 8 != residue) continue;
+                GrowingBits& header = out;
+                header.put(0, 1);  // not the stream's last block
+                header.put(2, 2);  // dynamic Huffman codes
+                header.put(kLitLenSymbols - 257, 5);
+                header.put(uint32_t(distanceCount - 1), 5);
+                header.put(uint32_t(hclen - 4), 4);
+                for (int i = 0; i < hclen; ++i) header.put(clLengths[size_t(kCodeLengthOrder[i])], 3);
+                for (const auto& s : symbols) {
+                    header.put(clCodes[size_t(s.code)], clLengths[size_t(s.code)]);
+                    if (s.extraBits) header.put(uint32_t(s.extra), s.extraBits);
+                }
+                return true;
             }
-            return true;
         }
-    }
     return false;
 }
 
@@ -226,39 +265,56 @@ const StateCode& StateCode::instance() {
     return code;
 }
 
-// Repeats are looked for only where a number of a list begins: its comma and first digits
-// often repeat those of the number before. Looking everywhere (a hash of every place) found a
+// Repeats are looked for only where a number of a list begins (its comma and first digits often
+// repeat those of the number before) and where a key begins (a quote: keys and their
+// punctuation repeat parts of earlier ones). Looking everywhere (a hash of every place) found a
 // few more and took three times as long. The sink gets literals(text, i, n) (write bytes up to
-// the next comma, answer where it stopped) and repeat(at, length, distance, bits, plainBits,
-// lastByteBits) for a repeat the code makes shorter than its bytes.
+// the next comma or quote, answer where it stopped) and repeat(at, length, distance, bits,
+// plainBits, lastByteBits, lastComma) for a repeat the code makes shorter than its bytes, with
+// the last comma before it.
 template <class Sink>
 void StateCode::scan(std::string_view text, size_t i, size_t lastComma, Sink& sink) const {
     const size_t n = text.size();
     const char* t = text.data();
+    Quotes quotes(t, n, i);
     while (i < n) {
         i = sink.literals(t, i, n);
         if (i == n) break;
-        const size_t from = lastComma;
-        lastComma = i;
-        if (from != std::string_view::npos && i - from <= size_t(kMaxDistance)) {
+        const size_t commaBefore = lastComma;  // where a scan from i on begins
+        size_t from = std::string_view::npos;
+        if (t[i] == ',') {
+            from = lastComma;
+            lastComma = i;
+            if (from != std::string_view::npos && i - from > size_t(kMaxDistance))
+                from = std::string_view::npos;
+        } else {
+            from = quotes.find(t, n, i);
+            quotes.add(t, n, i);
+            if (from != std::string_view::npos && i - from > size_t(kMaxKeyDistance))
+                from = std::string_view::npos;
+        }
+        if (from != std::string_view::npos) {
             size_t length = 1;
-            int plain = lengths[uint8_t(',')], last = 0;
+            int plain = lengths[uint8_t(t[i])], last = 0;
             while (length < size_t(kMaxMatch) && i + length < n && t[i + length] == t[from + length]) {
                 last = lengths[uint8_t(t[i + length])];
                 plain += last;
                 ++length;
             }
             if (length >= size_t(kMinMatch)) {
-                const int distance = int(i - from);
-                const int packed = lengthPuts[length].count + distancePuts[distance].count;
+                const size_t distance = i - from;
+                const int packed = lengthPuts[length].count + distancePut(distance).count;
                 if (packed < plain) {
-                    sink.repeat(i, length, distance, packed, plain, last);
+                    sink.repeat(i, length, distance, packed, plain, last, commaBefore);
+                    // Every quote counts as a key's start, inside a repeat too.
+                    for (size_t k = i + 1; k < i + length; ++k)
+                        if (t[k] == '"') quotes.add(t, n, k);
                     i += length;
                     continue;
                 }
             }
         }
-        sink.literal(uint8_t(','));
+        sink.literal(uint8_t(t[i]));
         ++i;
     }
 }
@@ -293,8 +349,8 @@ struct StateCode::Pass {
         Spelling spelling = AS_IS;
         Writer before{nullptr};  // the writer as it was before the repeat
     };
-    // Enough that nearly every text finds respellings for any residue (16 left one text in four
-    // to the restart, 64 about one in fifty, measured on the benchmark's trails).
+    // Enough that nearly every text finds respellings for any residue: of trails of 20 segments,
+    // 16 left about one in four to the restart (60 bytes), 32 fewer, 64 none.
     static constexpr size_t kKept = 64;
 
     const StateCode& code;
@@ -306,13 +362,14 @@ struct StateCode::Pass {
     size_t repeats = 0;   // seen on the first pass; while rewriting, the next one's number
     size_t ringFrom = 0;  // the number of the first repeat in the ring, once rewriting
 
-    Pass(const StateCode& code, std::string_view text, uint32_t* to) : code(code), text(text), start(to), out{to} {}
+    Pass(const StateCode& code, std::string_view text, uint32_t* to)
+        : code(code), text(text), start(to), out{to} {}
 
     uint64_t bits() const { return uint64_t(out.at - start) * 32 + out.used; }
     void literal(uint8_t c) { out.put(code.literalPuts[c]); }
     size_t literals(const char* t, size_t i, size_t n) {
         Writer w = out;
-        for (; i < n && t[i] != ','; ++i) w.put(code.literalPuts[uint8_t(t[i])]);
+        for (; i < n && t[i] != ',' && t[i] != '"'; ++i) w.put(code.literalPuts[uint8_t(t[i])]);
         out = w;
         return i;
     }
@@ -320,18 +377,19 @@ struct StateCode::Pass {
         if (rewriting) return ringFrom;
         return repeats > kKept ? repeats - kKept : 0;
     }
-    void repeat(size_t at, size_t length, int distance, int bits, int plainBits, int lastByteBits) {
+    void repeat(size_t at, size_t length, size_t distance, int bits, int plainBits, int lastByteBits,
+                size_t lastComma) {
         Spelling spelling = AS_IS;
         const size_t seq = repeats++;
         if (!rewriting) {
             Repeat& r = kept[seq % kKept];
             r.seq = seq;
             r.at = at;
-            r.lastComma = at - size_t(distance);
+            r.lastComma = lastComma;
             r.extra[AS_BYTES] = plainBits - bits;
             r.extra[SHORTER] = length > size_t(kMinMatch) ? code.lengthPuts[length - 1].count + lastByteBits -
-                                                                  code.lengthPuts[length].count
-                                                            : kNone;
+                                                                code.lengthPuts[length].count
+                                                          : kNone;
             r.spelling = AS_IS;
             r.before = out;
         } else if (seq >= firstKept()) {
@@ -343,7 +401,7 @@ struct StateCode::Pass {
         }
         if (spelling == SHORTER) --length;
         out.put(code.lengthPuts[length]);
-        out.put(code.distancePuts[distance]);
+        out.put(code.distancePut(distance));
         if (spelling == SHORTER) literal(uint8_t(text[at + length]));
     }
     // Respells some of the kept repeats that add missing bits modulo 8 at the least cost (a
@@ -355,7 +413,8 @@ struct StateCode::Pass {
         size_t count = 0;
         for (size_t seq = firstKept(); seq < repeats; ++seq) {
             Repeat& r = kept[seq % kKept];
-            if ((r.extra[AS_BYTES] & 7) || (r.extra[SHORTER] != kNone && (r.extra[SHORTER] & 7))) candidates[count++] = &r;
+            if ((r.extra[AS_BYTES] & 7) || (r.extra[SHORTER] != kNone && (r.extra[SHORTER] & 7)))
+                candidates[count++] = &r;
         }
         int cost[kKept + 1][8];
         Spelling how[kKept + 1][8];
@@ -402,11 +461,13 @@ void StateCode::makePuts() {
         lengthPuts[l] = {codes[symbol] | uint32_t(l - size_t(kLengthCodes[code].base)) << lengths[symbol],
                          uint8_t(lengths[symbol] + kLengthCodes[code].extraBits)};
     }
-    for (size_t d = 1; d <= size_t(kMaxDistance); ++d) {
-        const size_t code = kDistanceCodeOf[d];
-        distancePuts[d] = {distanceCodes[code] | uint32_t(d - size_t(kDistanceCodes[code].base)) << distanceLengths[code],
-                           uint8_t(distanceLengths[code] + kDistanceCodes[code].extraBits)};
-    }
+    for (size_t d = 1; d <= size_t(kMaxDistance); ++d) distancePuts[d] = distancePutOf(d);
+}
+
+StateCode::Put StateCode::distancePutOf(size_t d) const {
+    const size_t code = size_t(distanceCodeOf(d));
+    return {distanceCodes[code] | uint32_t(d - size_t(kDistanceCodes[code].base)) << distanceLengths[code],
+            uint8_t(distanceLengths[code] + kDistanceCodes[code].extraBits)};
 }
 
 StateCode::StateCode() {
@@ -423,12 +484,12 @@ StateCode::StateCode() {
         std::vector<uint64_t>&freqs, &distanceFreqs;
         void literal(uint8_t c) { freqs[c] += 64; }
         size_t literals(const char* t, size_t i, size_t n) {
-            for (; i < n && t[i] != ','; ++i) literal(uint8_t(t[i]));
+            for (; i < n && t[i] != ',' && t[i] != '"'; ++i) literal(uint8_t(t[i]));
             return i;
         }
-        void repeat(size_t, size_t length, int distance, int, int, int) {
+        void repeat(size_t, size_t length, size_t distance, int, int, int, size_t) {
             freqs[size_t(257 + kLengthCodeOf[length])] += 64;
-            distanceFreqs[kDistanceCodeOf[size_t(distance)]] += 64;
+            distanceFreqs[size_t(distanceCodeOf(distance))] += 64;
         }
     } counter{freqs, distanceFreqs};
     for (int seed = 0; seed < 48; ++seed) {

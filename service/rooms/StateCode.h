@@ -24,9 +24,9 @@ public:
     // Appends the piece of "," followed by the parts as one text: whole bytes, no block header.
     void encode(std::initializer_list<std::string_view> parts, std::string& out) const;
 
-    // The start of the block and "[" (its last byte holds commaBits() bits less than a byte: a
+    // The start of the block and "[", whose last byte holds only its low commaBits() bits: a
     // state's piece begins with that many bits of its ",", which the reply's first state gives
-    // up for these). Then the states' pieces, and the end: "]" and the end of the stream.
+    // up for these. Then the states' pieces, and the end: "]" and the end of the stream.
     const std::string& opening() const { return opening_; }
     int commaBits() const { return lengths[uint8_t(',')]; }
     const std::string& closing() const { return closing_; }
@@ -44,14 +44,19 @@ private:
         uint8_t count;
     };
     void makePuts();
+    Put distancePutOf(size_t distance) const;
+    Put distancePut(size_t distance) const {
+        return distance < sizeof distancePuts / sizeof distancePuts[0] ? distancePuts[distance]
+                                                                       : distancePutOf(distance);
+    }
     // Bit-reversed, as deflate sends them: bytes, the end of the block, the repeat lengths.
     uint16_t codes[286] = {};
     uint8_t lengths[286] = {};
-    uint16_t distanceCodes[10] = {};
-    uint8_t distanceLengths[10] = {};
+    uint16_t distanceCodes[26] = {};
+    uint8_t distanceLengths[26] = {};
     Put literalPuts[256] = {};
-    Put lengthPuts[259] = {};    // by length, 3 to 258
-    Put distancePuts[33] = {};   // by distance, 1 to 32
+    Put lengthPuts[259] = {};   // by length, 3 to 258
+    Put distancePuts[33] = {};  // by distance, 1 to 32
     std::string opening_, closing_;
     std::string restart_;  // the block header again, in whole bytes (see encode)
     bool ready_ = false;

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ImageFixture.h"
 #include "TempDir.h"
 #include "engine/assets/SpriteFrame.h"
@@ -293,6 +295,59 @@ TEST_F(SceneDrawTest, ACulledNodeSkipsItsSubtreeOnlyWhileNothingOfItShows) {
         parent->addChild(farChild);
         drawAlone(parent.get());
         EXPECT_EQ(nearChild->draws + farChild->draws, c.expectedDraws);
+    }
+}
+
+// The culled node keeps its box between frames and measures it again only after a change: every
+// change of a child between two frames decides the second frame as a fresh measure would.
+TEST_F(SceneDrawTest, ACulledNodeKeepsItsBoxThroughEveryKindOfChildChange) {
+    struct Case {
+        const char* what;
+        Vec2 first, second;  // the two children's places before the change (the second starts hidden)
+        std::function<void(Node& parent, Node& first, Node& second)> change;
+        int expectedDraws;  // in the frame after the change (a subtree that shows draws whole)
+    };
+    const Vec2 on(50, 50), off(-500, 50);
+    const Case cases[] = {
+        {"moved off screen", on, off, [](Node&, Node& a, Node&) { a.setPosition(-500, 50); }, 0},
+        {"moved onto the screen", off, off, [](Node&, Node& a, Node&) { a.setPosition(50, 50); }, 1},
+        {"hidden child shown on screen", off, on, [](Node&, Node&, Node& b) { b.setVisible(true); }, 2},
+        {"the only child on screen hidden", on, off, [](Node&, Node& a, Node&) { a.setVisible(false); }, 0},
+        {"child added on screen", off, off,
+         [](Node& p, Node&, Node&) {
+             auto c = CountingNode::create();
+             c->setPosition(50, 50);
+             p.addChild(c);
+         },
+         1},  // the new child's own draw is not counted
+        {"the only child on screen removed", on, off, [](Node& p, Node& a, Node&) { p.removeChild(&a); }, 0},
+        {"scaled up until it reaches the screen", Vec2(-30, 50), off,
+         [](Node&, Node& a, Node&) { a.setScale(8.0f); }, 1},
+        {"a long child turned into the screen", Vec2(100, 140), off,
+         [](Node&, Node& a, Node&) {
+             a.setContentSize(Size(100, 2));
+             a.setRotation(90.0f);
+         },
+         1},
+        {"resized until it reaches the screen", Vec2(-30, 50), off,
+         [](Node&, Node& a, Node&) { a.setContentSize(Size(80, 10)); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto parent = Node::create();
+        parent->setCullOffScreen(true);
+        auto first = CountingNode::create(), second = CountingNode::create();
+        first->setPosition(c.first);
+        second->setPosition(c.second);
+        second->setVisible(false);
+        parent->addChild(first);
+        parent->addChild(second);
+        drawAlone(parent.get());  // the box is measured and kept
+        drawAlone(parent.get());
+        c.change(*parent, *first, *second);
+        first->draws = second->draws = 0;
+        drawAlone(parent.get());
+        EXPECT_EQ(first->draws + second->draws, c.expectedDraws);
     }
 }
 

@@ -78,12 +78,13 @@ protected:
 
 TEST_F(AreasCMakeTest, AreasGetTheirOwnFilesAndTheAreasTheirDependenciesStandFor) {
     // `ui` is declared before its sub-area `widgets`; `sum` is a plain target of areas.
-    ASSERT_TRUE(configure("snake_area(NAME base DIR base)\n"
-                          "snake_area(NAME ui DIR ui/ DEPS base)\n"
-                          "snake_area(NAME widgets DIR ui/widgets DEPS base)\n"
-                          "add_library(sum INTERFACE)\n"
-                          "target_link_libraries(sum INTERFACE ui widgets)\n"
-                          "snake_area(NAME app DIR app KIND OBJECT DEPS sum LIBS m EXCLUDE main.cpp)\n"))
+    ASSERT_TRUE(
+        configure("snake_area(NAME base DIR base)\n"
+                  "snake_area(NAME ui DIR ui/ DEPS base OUTSIDE_HEADERS SDL boost/)\n"
+                  "snake_area(NAME widgets DIR ui/widgets DEPS base)\n"
+                  "add_library(sum INTERFACE)\n"
+                  "target_link_libraries(sum INTERFACE ui widgets)\n"
+                  "snake_area(NAME app DIR app KIND OBJECT DEPS sum LIBS m EXCLUDE main.cpp)\n"))
         << output;
     EXPECT_EQ(sources,
               "ui ui/Panel.cpp\n"
@@ -96,6 +97,8 @@ TEST_F(AreasCMakeTest, AreasGetTheirOwnFilesAndTheAreasTheirDependenciesStandFor
               "file base base/Types.h\n"
               "area ui ui\n"
               "dep ui base\n"
+              "header ui SDL\n"
+              "header ui boost/\n"
               "file ui ui/Panel.cpp\n"
               "file ui ui/Panel.h\n"
               "area widgets ui/widgets\n"
@@ -121,8 +124,10 @@ TEST_F(AreasCMakeTest, FaultyDeclarationsStopTheConfigurationWithTheReason) {
         {"snake_area(NAME ui DIR ../ui)\n", "DIR is a folder under the source root"},
         {"snake_area(NAME ui DIR ui KIND SHARED)\n", "KIND is STATIC, OBJECT or INTERFACE"},
         {"snake_area(NAME ui DIR ui FOO)\n", "unknown arguments FOO"},
+        {"snake_area(NAME ui DIR ui OUTSIDE_HEADERS \"SDL h\")\n", "starts of header names"},
         {"snake_area(NAME ui DIR ui)\nsnake_area(NAME panel DIR ui)\n", "already declares the area ui"},
-        {"snake_area(NAME empty DIR empty)\nsnake_area(NAME sub DIR empty/sub)\n", "declare it KIND INTERFACE"},
+        {"snake_area(NAME empty DIR empty)\nsnake_area(NAME sub DIR empty/sub)\n",
+         "declare it KIND INTERFACE"},
     };
     for (const Case& c : cases) {
         fs::remove_all(fs::path(tree.path()) / "build");

@@ -13,7 +13,7 @@ namespace {
 using layercheck::AreaMap;
 
 // Areas: app uses ui, ui uses base (so app reaches base through ui); net stands alone; ui/widgets
-// is an area of its own inside ui.
+// is an area of its own inside ui. Only base and ui include SDL's headers, only net Boost's.
 const char* const kManifest =
     "# test tree\n"
     "area app app\n"
@@ -24,6 +24,9 @@ const char* const kManifest =
     "dep app ui\n"
     "dep ui base\n"
     "dep widgets base\n"
+    "header base SDL\n"
+    "header ui SDL\n"
+    "header net boost/\n"
     "file app app/Main.cpp\n"
     "file ui ui/Panel.h\n"
     "file widgets ui/widgets/Button.h\n"
@@ -90,6 +93,41 @@ TEST_F(LayerCheckTest, AForbiddenIncludeNamesFileIncludeBothAreasAndWhatIsAllowe
     for (const char* part : {"app/Main.cpp:3: error:", "\"net/Socket.h\"", "area net (net)", "area app (app)",
                              "only base (base), ui (ui)", "DEPS of snake_area(NAME app"}) {
         EXPECT_NE(message.find(part), std::string::npos) << part << " missing in: " << message;
+    }
+}
+
+TEST_F(LayerCheckTest, GuardedOutsideHeadersOnlyInTheAreasNamingThem) {
+    struct Case {
+        const char* file;
+        const char* text;
+        size_t problems;
+    } cases[] = {
+        {"ui/Panel.h", "#include <SDL.h>\n#include \"SDL_ttf.h\"\n", 0},
+        {"base/Types.h", "#include <SDL2/SDL_image.h>\n", 0},
+        {"net/Socket.h", "#include <boost/asio.hpp>\n", 0},
+        {"app/Main.cpp", "#include <SDL.h>\n", 1},
+        {"app/Main.cpp", "#include <SDL.h>\n#include <boost/beast.hpp>\n#include <vector>\n", 2},
+        {"ui/widgets/Button.h", "#include <SDL_ttf.h>\n", 1},  // not even inside ui's folder
+        {"net/Socket.h", "// #include <SDL.h>\n#include <boostless.h>\n", 0},
+    };
+    for (const Case& c : cases) {
+        for (const char* file :
+             {"app/Main.cpp", "ui/Panel.h", "ui/widgets/Button.h", "base/Types.h", "net/Socket.h"})
+            write(file, "");
+        write(c.file, c.text);
+        std::vector<std::string> errors;
+        EXPECT_EQ(layercheck::forbiddenOutsideIncludes(areas, root.path(), errors).size(), c.problems)
+            << c.file << ": " << c.text;
+        EXPECT_TRUE(errors.empty());
+    }
+    write("app/Main.cpp", "\n#include <SDL_mixer.h>\n");
+    std::vector<std::string> errors;
+    const std::vector<std::string> problems =
+        layercheck::forbiddenOutsideIncludes(areas, root.path(), errors);
+    ASSERT_EQ(problems.size(), 1u);
+    for (const char* part : {"app/Main.cpp:2: error: #include <SDL_mixer.h>", "only ui (ui), base (base)",
+                             "\"SDL\"", "not area app (app)", "OUTSIDE_HEADERS SDL"}) {
+        EXPECT_NE(problems[0].find(part), std::string::npos) << part << " missing in: " << problems[0];
     }
 }
 

@@ -67,7 +67,8 @@ protected:
     }
     std::string join(const std::string& uid) { return form("method=battle&uid=" + uid); }
     HttpReply send(const std::string& body, const std::string& acceptEncoding) {
-        return client->post(svc::Api::kFormPath.data(), "method=sendInfo&infoStr=" + body, "", acceptEncoding);
+        return client->post(svc::Api::kFormPath.data(), "method=sendInfo&infoStr=" + body, "",
+                            acceptEncoding);
     }
 };
 
@@ -141,7 +142,8 @@ TEST(PackedRelay, JoinedPiecesAreOneGzipMember) {
     std::string plain = "[";
     for (const auto& text : texts) {
         // A state packed from several parts is the parts joined.
-        states.push_back(svc::PackedState::pack({text.substr(0, text.size() / 2), text.substr(text.size() / 2)}));
+        states.push_back(
+            svc::PackedState::pack({text.substr(0, text.size() / 2), text.substr(text.size() / 2)}));
         ASSERT_TRUE(states.back());
         plain += (plain.size() > 1 ? "," : "") + text;
     }

@@ -36,7 +36,7 @@ bool AreaMap::parse(const std::string& text, std::string& error) {
                 return false;
             }
             index_[name] = areas_.size();
-            areas_.push_back(Area{name, value, {}, {}});
+            areas_.push_back(Area{name, value, {}, {}, {}});
             continue;
         }
         auto area = index_.find(name);
@@ -48,6 +48,8 @@ bool AreaMap::parse(const std::string& text, std::string& error) {
             areas_[area->second].deps.push_back(value);
         } else if (kind == "file") {
             areas_[area->second].files.push_back(value);
+        } else if (kind == "header") {
+            areas_[area->second].outsideHeaders.push_back(value);
         } else {
             error = where + "unknown record \"" + kind + "\"";
             return false;
@@ -100,6 +102,22 @@ std::vector<std::vector<std::string>> AreaMap::dependencyCycles() const {
 std::string AreaMap::describe(const std::string& name) const {
     const Area* area = find(name);
     return area ? name + " (" + area->dir + ")" : name;
+}
+
+std::vector<std::string> AreaMap::areasIncluding(const std::string& prefix) const {
+    std::vector<std::string> names;
+    for (const Area& area : areas_) {
+        if (std::find(area.outsideHeaders.begin(), area.outsideHeaders.end(), prefix) !=
+            area.outsideHeaders.end())
+            names.push_back(area.name);
+    }
+    return names;
+}
+
+std::set<std::string> AreaMap::guardedPrefixes() const {
+    std::set<std::string> prefixes;
+    for (const Area& area : areas_) prefixes.insert(area.outsideHeaders.begin(), area.outsideHeaders.end());
+    return prefixes;
 }
 
 std::vector<std::vector<std::string>> findCycles(const std::map<std::string, std::set<std::string>>& edges) {

@@ -8,16 +8,19 @@
 namespace layercheck {
 
 // One library folder of the tree: its name (the CMake target), its folder under the source root,
-// the areas it declares it may use, and the files it holds (relative to the source root).
+// the areas it declares it may use, the files it holds (relative to the source root), and the
+// starts of outside header names that it is one of the few areas to include (such as "SDL").
 struct Area {
     std::string name;
     std::string dir;
     std::vector<std::string> deps;
     std::vector<std::string> files;
+    std::vector<std::string> outsideHeaders;
 };
 
 // Every declared area, read from the manifest CMake writes at configure time. Its lines are
-// `area NAME DIR`, `dep NAME OTHER` and `file NAME PATH`; `#` starts a comment line.
+// `area NAME DIR`, `dep NAME OTHER`, `file NAME PATH` and `header NAME PREFIX`; `#` starts a
+// comment line.
 class AreaMap {
 public:
     // Reads the manifest text; on a malformed line returns false and says why in `error`.
@@ -33,6 +36,11 @@ public:
     std::vector<std::vector<std::string>> dependencyCycles() const;
     // "name (dir)", the way messages name an area.
     std::string describe(const std::string& name) const;
+    // The areas that may include outside headers whose names start with prefix; empty when any
+    // area may.
+    std::vector<std::string> areasIncluding(const std::string& prefix) const;
+    // Every prefix of outside header names that only some areas may include.
+    std::set<std::string> guardedPrefixes() const;
 
 private:
     std::vector<Area> areas_;

@@ -1,11 +1,12 @@
 #include "tools/layercheck/LayerCheck.h"
 
-#include "tools/layercheck/IncludeScanner.h"
-
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
+
+#include "tools/layercheck/IncludeScanner.h"
 
 namespace layercheck {
 
@@ -53,12 +54,12 @@ std::map<std::string, std::set<std::string>> graphOf(const std::vector<CrossIncl
     return edges;
 }
 
-}  // namespace
-
-std::vector<CrossInclude> readCrossIncludes(const AreaMap& areas, const fs::path& root,
-                                            std::vector<std::string>& errors) {
+// Calls visit(area, file, include, header) for every include in every area's files; header is the
+// included file relative to the root, or none for an outside header.
+template <class Visit>
+void forEachInclude(const AreaMap& areas, const fs::path& root, std::vector<std::string>& errors,
+                    Visit visit) {
     const fs::path base = root.lexically_normal();
-    std::vector<CrossInclude> found;
     for (const Area& area : areas.areas()) {
         for (const std::string& file : area.files) {
             const std::optional<std::string> text = readFile(base / file);
@@ -66,17 +67,54 @@ std::vector<CrossInclude> readCrossIncludes(const AreaMap& areas, const fs::path
                 errors.push_back(file + ": error: cannot read this file of area " + areas.describe(area.name));
                 continue;
             }
-            for (const Include& include : scanIncludes(*text)) {
-                const std::optional<std::string> header = resolve(base, file, include);
-                if (!header) continue;
-                const Area* owner = areas.owner(*header);
-                if (owner && owner->name != area.name) {
-                    found.push_back(CrossInclude{area.name, owner->name, file, include.line, include.name});
-                }
-            }
+            for (const Include& include : scanIncludes(*text))
+                visit(area, file, include, resolve(base, file, include));
         }
     }
+}
+
+}  // namespace
+
+std::vector<CrossInclude> readCrossIncludes(const AreaMap& areas, const fs::path& root,
+                                            std::vector<std::string>& errors) {
+    std::vector<CrossInclude> found;
+    forEachInclude(
+        areas, root, errors,
+        [&](const Area& area, const std::string& file, const Include& include,
+            const std::optional<std::string>& header) {
+            const Area* owner = header ? areas.owner(*header) : nullptr;
+            if (owner && owner->name != area.name) {
+                found.push_back(CrossInclude{area.name, owner->name, file, include.line, include.name});
+            }
+        });
     return found;
+}
+
+std::vector<std::string> forbiddenOutsideIncludes(const AreaMap& areas, const fs::path& root,
+                                                  std::vector<std::string>& errors) {
+    const std::set<std::string> guarded = areas.guardedPrefixes();
+    std::vector<std::string> messages;
+    forEachInclude(
+        areas, root, errors,
+        [&](const Area& area, const std::string& file, const Include& include,
+            const std::optional<std::string>& header) {
+            if (header) return;
+            for (const std::string& prefix : guarded) {
+                if (include.name.compare(0, prefix.size(), prefix) != 0) continue;
+                const std::vector<std::string> allowed = areas.areasIncluding(prefix);
+                if (std::find(allowed.begin(), allowed.end(), area.name) != allowed.end()) continue;
+                std::vector<std::string> names;
+                for (const std::string& name : allowed) names.push_back(areas.describe(name));
+                const char open = include.quoted ? '"' : '<', close = include.quoted ? '"' : '>';
+                messages.push_back(file + ":" + std::to_string(include.line) + ": error: #include " + open +
+                                   include.name + close + " is an outside header that only " +
+                                   join(names, ", ") + " may include (headers starting with \"" + prefix +
+                                   "\"), not area " + areas.describe(area.name) +
+                                   ". Use what those areas offer, or if this area truly needs it, add " +
+                                   "OUTSIDE_HEADERS " + prefix + " to its snake_area(...).");
+            }
+        });
+    return messages;
 }
 
 std::vector<std::string> forbiddenIncludes(const AreaMap& areas, const std::vector<CrossInclude>& includes) {

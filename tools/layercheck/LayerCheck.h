@@ -27,6 +27,11 @@ std::vector<CrossInclude> readCrossIncludes(const AreaMap& areas, const std::fil
 // dependencies: the file and line, the include, both areas and the areas it may use.
 std::vector<std::string> forbiddenIncludes(const AreaMap& areas, const std::vector<CrossInclude>& includes);
 
+// One message for each include of an outside header (one not found under the root) whose name
+// starts with a guarded prefix, in an area that is not among those allowed to include it.
+std::vector<std::string> forbiddenOutsideIncludes(const AreaMap& areas, const std::filesystem::path& root,
+                                                  std::vector<std::string>& errors);
+
 // One message for each cycle among the declared dependencies.
 std::vector<std::string> dependencyCycles(const AreaMap& areas);
 

@@ -3,7 +3,8 @@
 //   layercheck --root SOURCE_ROOT --manifest build/areas.txt [--include-cycles] [--graph]
 //
 // By default it reports every include of an area that is not a (transitive) dependency of the
-// includer and every cycle among the declared dependencies. --include-cycles instead reports
+// includer, every include of a guarded outside header (such as SDL's) in an area not allowed to
+// include it, and every cycle among the declared dependencies. --include-cycles instead reports
 // cycles in the include graph between areas, declared or not; --graph prints that graph.
 // Exits 1 when it reports anything, 2 on a usage or manifest error.
 #include "tools/layercheck/LayerCheck.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
         found = layercheck::includeCycles(areas, includes);
     } else {
         found = layercheck::forbiddenIncludes(areas, includes);
+        std::vector<std::string> unreadAgain;  // the same files as above
+        for (std::string& outside : layercheck::forbiddenOutsideIncludes(areas, root, unreadAgain))
+            found.push_back(std::move(outside));
         for (std::string& cycle : layercheck::dependencyCycles(areas)) found.push_back(std::move(cycle));
     }
     problems.insert(problems.end(), found.begin(), found.end());
