@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "engine/assets/SpriteFrameCache.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"

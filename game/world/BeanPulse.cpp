@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/Actions.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 
 namespace {
 constexpr float kPulseSeconds = 0.7f;  // one swell or one shrink

@@ -9,8 +9,8 @@
 
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"

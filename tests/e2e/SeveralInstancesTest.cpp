@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <boost/asio/ip/tcp.hpp>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "e2e/support/Process.h"
 #include "e2e/support/TextFile.h"
 #include "service/PkStates.h"
+#include "service/RawConnection.h"
 #include "service/ServiceFixture.h"
 #include "wire/Des.h"
 
@@ -38,15 +38,6 @@ int numberIn(const std::filesystem::path& file) {
     return n;
 }
 
-// True once nothing listens on the loopback port any more. A killed process's sockets close only
-// when its last thread is through exiting, well after its main thread shows as a zombie.
-bool refused(uint16_t port) {
-    boost::asio::io_context io;
-    boost::asio::ip::tcp::socket socket(io);
-    boost::system::error_code error;
-    socket.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
-    return error == boost::asio::error::connection_refused;
-}
 
 std::string upload(Client& client, const wire::AccountRecord& r) {
     std::string cipher = wire::desEncrypt(r.toJson(wire::AccountRecord::Form::UPLOAD), svc::Settings::buildDesKey());
@@ -93,12 +84,15 @@ protected:
     uint16_t instancePort(int k) { return uint16_t(numberIn(dir / ("instance-" + std::to_string(k) + ".port"))); }
 
     // kill returns before the instance is gone, and a request it takes meanwhile may fail (nginx
-    // never sends a POST twice): the requests after this go out once its sockets are closed.
+    // never sends a POST twice): the requests after this go out once its sockets are closed, and
+    // they close only when its last thread is through exiting, well after its main thread shows
+    // as a zombie.
     void killInstance(int k) {
         const uint16_t killed = instancePort(k);
         ::kill(numberIn(dir / ("instance-" + std::to_string(k) + ".pid")), SIGKILL);
-        for (int i = 0; i < 1000 && !refused(killed); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(refused(killed));
+        for (int i = 0; i < 1000 && !RawConnection::refused(killed); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(RawConnection::refused(killed));
     }
 
     TempDir scratch;
