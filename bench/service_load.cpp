@@ -722,7 +722,7 @@ int main(int argc, char** argv) {
             std::vector<double> perReply;
             for (size_t i = kind; i < results.size(); i += 3)
                 if (results[i].ran)
-                    perReply.push_back(perRequest(results[i].cpuUsed, results[i].all.latencyUs.size()));
+                    perReply.push_back(1e6 * perRequest(results[i].cpuUsed, results[i].all.latencyUs.size()));
             std::sort(perReply.begin(), perReply.end());
             return perReply.empty() ? 0.0 : perReply[perReply.size() / 2];
         };
