@@ -1,7 +1,8 @@
 // deploy/run-several as an operator runs it: three instances on one PostgreSQL and one Redis
 // behind nginx. An account written through one instance is read through the others and through
-// nginx; the ten members of a PK room spread over the three see each other's states; and after
-// kill -9 of an instance nginx sends every request to the ones left, the battle going on.
+// nginx; the ten members of a PK room spread over the three see each other's states; after
+// kill -9 of an instance nginx sends every request to the ones left, the battle going on; and a
+// Redis restart ends the battles but never touches an account.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -175,5 +176,45 @@ TEST_F(SeveralInstances, TenMembersOverThreeInstancesSeeEachOtherAndPlayOnWhenOn
     auto rest = othersOf(0);
     rest.erase(uids[1]);
     EXPECT_EQ(uidsIn(post(instances[1], 1, "").body), rest);
+    EXPECT_EQ(set->stop(), 0);
+}
+
+TEST_F(SeveralInstances, ARedisRestartEndsTheBattlesButNeverTheAccounts) {
+    Client balanced(port);
+    wire::AccountRecord alice;
+    alice.uid = "alice";
+    alice.name = "Alice";
+    alice.propList = {2};
+    ASSERT_EQ(upload(balanced, alice), "1");
+    const std::string a = balanced.form("method=battle&uid=a").body, b = balanced.form("method=battle&uid=b").body;
+    auto post = [&](const std::string& uid, const std::string& seat) {
+        return balanced.post(svc::Api::kFormPath.data(), "method=sendInfo&infoStr=" + pkState(uid, seat));
+    };
+    post("a", a);
+    ASSERT_EQ(uidsIn(post("b", b).body), std::set<std::string>{"a"});
+
+    const std::string redisPort = std::to_string(numberIn(dir / "redis.port"));
+    const std::string log = (scratch.path / "redis-again.log").string();
+    ASSERT_EQ(Process::run("/usr/bin/redis-cli", {"-p", redisPort, "shutdown", "nosave"}, log), 0);
+    EXPECT_EQ(balanced.form("method=battle&uid=c").status, 503);
+    EXPECT_EQ(nameOf(balanced, "alice"), "Alice");  // accounts are served on
+
+    Process redis("/usr/bin/redis-server", {"--port", redisPort, "--bind", "127.0.0.1", "--save", "", "--appendonly",
+                                            "no", "--dir", scratch.path.string()},
+                  log);
+    ASSERT_TRUE(redis.started());
+    bool up = false;
+    for (int i = 0; i < 300 && !up; ++i) {  // at most 30 s
+        up = Process::run("/usr/bin/redis-cli", {"-p", redisPort, "ping"}, log) == 0 &&
+             readFile(log).find("PONG") != std::string::npos;
+        if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(up) << readFile(log);
+    EXPECT_EQ(post("a", a).body, "-1");  // the battle went with the server
+    const std::string again = balanced.form("method=battle&uid=a").body;
+    EXPECT_EQ(again.size(), 32u) << again;
+    post("a", again);
+    EXPECT_EQ(uidsIn(post("b", balanced.form("method=battle&uid=b").body).body), std::set<std::string>{"a"});
+    EXPECT_EQ(nameOf(balanced, "alice"), "Alice");
     EXPECT_EQ(set->stop(), 0);
 }
