@@ -2,7 +2,7 @@
 // Shared by the battle benchmarks: a fresh endless battle as the visitor "Bench" (the previous
 // one freed first), started and past its first bean top-up.
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/GameLayer.h"
 #include "game/world/GameScene.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/core/Backend.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Backend.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/base/Clock.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/GameLayer.h"
 #include "game/world/GameScene.h"

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "EngineBenchSupport.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 
 using namespace eng;

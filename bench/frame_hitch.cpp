@@ -22,8 +22,8 @@
 
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/core/Backend.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Backend.h"
+#include "engine/scene/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/profile/MySqlite.h"

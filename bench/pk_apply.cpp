@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/assets/SpriteFrameCache.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "game/online/NetworkUtil.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/GameLayer.h"

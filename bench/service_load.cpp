@@ -8,7 +8,8 @@
 //
 // --compare 1 runs the same load three times in one go, each against a fresh server on the same
 // core: plain relays, relays with gzip asked, and nginx (--nginx PATH, default /usr/sbin/nginx,
-// skipped when missing) answering "-1" to everything, the ceiling of a trivial reply.
+// skipped when missing) answering "-1" to everything, the ceiling of a trivial reply; --rounds N
+// repeats the three N times one after another and compares the medians.
 //
 // --rooms redis keeps the rooms in a Redis the bench starts (redis-server, on the core after the
 // instances'); --instances N starts N instances on cores CORE, CORE+1, ... and, with more than
@@ -22,7 +23,7 @@
 //   service_load [--players 1000] [--rate 33] [--seconds 20] [--warmup 3] [--len 20]
 //                [--threads 4] [--core 0] [--gzip 0|1] [--compare 0|1] [--nginx PATH]
 //                [--rooms local|redis] [--instances N] [--hold 0|1] [--step 250] [--suite 0|1]
-//                [--io-threads 1]
+//                [--io-threads 1] [--rounds 1]
 //                [--service PATH | --connect HOST:PORT]
 #include <sched.h>
 #include <signal.h>
@@ -78,6 +79,7 @@ struct Options {
     int step = 250;
     bool suite = false;
     int ioThreads = 1;  // of each instance, all on its one core
+    int rounds = 1;     // of --compare
     std::string nginx = "/usr/sbin/nginx";
     std::string service;
     std::string connect;
@@ -226,6 +228,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.suite = value == "1";
         else if (key == "--io-threads")
             o.ioThreads = std::stoi(value);
+        else if (key == "--rounds")
+            o.rounds = std::stoi(value);
         else if (key == "--service")
             o.service = value;
         else if (key == "--connect")
@@ -234,7 +238,7 @@ bool parse(int argc, char** argv, Options& o) {
             return false;
     }
     return o.players > 0 && o.rate > 0 && o.seconds > 0 && o.threads > 0 && o.instances > 0 && o.step > 0 &&
-           o.ioThreads > 0;
+           o.ioThreads > 0 && o.rounds > 0;
 }
 
 // Runs program with args pinned to cores (taskset's list), stderr to log.
@@ -502,7 +506,13 @@ private:
         if (pid <= 0) return false;
         watched.nginx.push_back(pid);
         if (!waitForListener(port)) return false;
-        for (pid_t worker : childrenOf(pid)) watched.nginx.push_back(worker);
+        // The workers may be forked a moment after the master listens.
+        std::vector<pid_t> workers;
+        for (int i = 0; i < 100 && workers.empty(); ++i) {
+            workers = childrenOf(pid);
+            if (workers.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        watched.nginx.insert(watched.nginx.end(), workers.begin(), workers.end());
         return true;
     }
 
@@ -681,9 +691,13 @@ int main(int argc, char** argv) {
             return r.players > 0 ? 0 : 1;
         }
         if (o.compare) {
-            results.push_back(runService(o, false, scratch));
-            results.push_back(runService(o, true, scratch));
-            results.push_back(runNginx(o, scratch));
+            // Rounds one after another, so that a change in what else runs on the machine meets
+            // all three alike.
+            for (int round = 0; round < o.rounds; ++round) {
+                results.push_back(runService(o, false, scratch));
+                results.push_back(runService(o, true, scratch));
+                results.push_back(runNginx(o, scratch));
+            }
         } else {
             results.push_back(runSetup(o, asked, scratch));
         }
@@ -709,15 +723,34 @@ int main(int argc, char** argv) {
         failed = failed || r.all.errors > 0;
     }
     if (o.compare && results[0].ran && results[1].ran) {
-        const Tally &plain = results[0].all, &packed = results[1].all;
-        double plainCpu = perRequest(results[0].cpuUsed, plain.latencyUs.size());
-        double packedCpu = perRequest(results[1].cpuUsed, packed.latencyUs.size());
+        // The median of the rounds' CPU per request, and the bytes per reply of all of them.
+        auto median = [&](size_t kind) {
+            std::vector<double> perReply;
+            for (size_t i = kind; i < results.size(); i += 3)
+                if (results[i].ran)
+                    perReply.push_back(1e6 * perRequest(results[i].cpuUsed, results[i].all.latencyUs.size()));
+            std::sort(perReply.begin(), perReply.end());
+            return perReply.empty() ? 0.0 : perReply[perReply.size() / 2];
+        };
+        auto bytesPerReply = [&](size_t kind) {
+            double bytes = 0, replies = 0;
+            for (size_t i = kind; i < results.size(); i += 3) {
+                bytes += double(results[i].all.wireBytes);
+                replies += double(results[i].all.latencyUs.size());
+            }
+            return replies ? bytes / replies : 0.0;
+        };
+        const double plainCpu = median(0), packedCpu = median(1), trivialCpu = median(2);
         // Per reply: a server that falls behind answers fewer replies, which is no saving.
-        std::printf("gzip vs plain: %.2fx fewer bytes per reply on the wire, CPU per relay %+.1f%%\n",
-                    packed.wireBytes ? perRequest(double(plain.wireBytes), plain.latencyUs.size()) /
-                                           perRequest(double(packed.wireBytes), packed.latencyUs.size())
-                                     : 0.0,
-                    plainCpu > 0 ? 100.0 * (packedCpu / plainCpu - 1) : 0.0);
+        std::printf(
+            "gzip vs plain (%d round%s): %.2fx fewer bytes per reply on the wire, CPU per relay %+.1f%% "
+            "(median %.1f vs %.1f us)",
+            o.rounds, o.rounds == 1 ? "" : "s", bytesPerReply(1) ? bytesPerReply(0) / bytesPerReply(1) : 0.0,
+            plainCpu > 0 ? 100.0 * (packedCpu / plainCpu - 1) : 0.0, packedCpu, plainCpu);
+        if (trivialCpu > 0)
+            std::printf("; nginx's trivial reply %.1f us (%.0f req/s on one core)", trivialCpu,
+                        1e6 / trivialCpu);
+        std::printf("\n");
     }
     return failed || results.empty() || !results[0].ran ? 1 : 0;
 }

@@ -23,8 +23,8 @@
 #include <memory>
 
 #include "bench/BattleBenchSupport.h"
-#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"

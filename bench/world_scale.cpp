@@ -21,7 +21,7 @@
 
 #include "bench/BattleBenchSupport.h"
 #include "engine/assets/FileUtils.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "game/common/Global.h"
 #include "game/world/GameLayer.h"
 #include "tests/engine/TempDir.h"

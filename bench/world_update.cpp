@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "game/common/Global.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/GameLayer.h"

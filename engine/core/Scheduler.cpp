@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "engine/base/Ref.h"
-#include "engine/scene/Node.h"
 
 namespace eng {
 namespace {
@@ -58,24 +57,24 @@ void Scheduler::release(TargetState* state) {
 
 // ---------------------------------------------------------------- per-frame updates
 
-void Scheduler::scheduleUpdate(Node* node, bool paused) {
-    if (!node || isUpdateScheduled(node)) return;
-    TargetState* state = stateFor(node, paused);
+void Scheduler::scheduleUpdate(void* target, Callback update, bool paused) {
+    if (!target || !update || isUpdateScheduled(target)) return;
+    TargetState* state = stateFor(target, paused);
     state->updateScheduled = true;
-    UpdateEntry entry{node, state, state->updateGeneration};
-    (updating_ ? newUpdates_ : updates_).push_back(entry);
+    UpdateEntry entry{std::move(update), state, state->updateGeneration};
+    (updating_ ? newUpdates_ : updates_).push_back(std::move(entry));
 }
 
-void Scheduler::unscheduleUpdate(Node* node) {
-    TargetState* state = findState(node);
+void Scheduler::unscheduleUpdate(void* target) {
+    TargetState* state = findState(target);
     if (!state || !state->updateScheduled) return;
     state->updateScheduled = false;
     ++state->updateGeneration;
     needsCompact_ = true;
 }
 
-bool Scheduler::isUpdateScheduled(Node* node) const {
-    TargetState* state = findState(node);
+bool Scheduler::isUpdateScheduled(void* target) const {
+    TargetState* state = findState(target);
     return state && state->updateScheduled;
 }
 
@@ -218,7 +217,7 @@ void Scheduler::update(float dt) {
     for (size_t i = 0; i < updates_.size(); ++i) {
         UpdateEntry& entry = updates_[i];
         if (!entry.live() || entry.state->paused) continue;
-        entry.node->update(dt);
+        entry.update(dt);
     }
     for (size_t i = 0; i < timers_.size(); ++i) {
         TimerEntry& timer = timers_[i];

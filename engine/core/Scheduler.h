@@ -12,8 +12,6 @@
 
 namespace eng {
 
-class Node;
-
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
@@ -25,10 +23,11 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    // Calls node->update(dt) every frame. A second call for the same node changes nothing.
-    void scheduleUpdate(Node* node, bool paused = false);
-    void unscheduleUpdate(Node* node);
-    bool isUpdateScheduled(Node* node) const;
+    // Calls update(dt) every frame (a node passes its own update). A second call for the same
+    // target changes nothing.
+    void scheduleUpdate(void* target, Callback update, bool paused = false);
+    void unscheduleUpdate(void* target);
+    bool isUpdateScheduled(void* target) const;
 
     // Fires callback(interval) after delay seconds and then every interval seconds (interval 0:
     // every frame, with that frame's dt), repeat + 1 times in all (kRepeatForever: until
@@ -71,7 +70,7 @@ private:
         int uses = 0;                   // entries (live or waiting to be swept) pointing here
     };
     struct UpdateEntry {
-        Node* node;
+        Callback update;
         TargetState* state;
         unsigned generation;
         bool live() const {

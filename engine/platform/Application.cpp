@@ -16,11 +16,11 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/WindowBackend.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/ui/TextInput.h"
 #include "wire/JsonParse.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/Backend.h"
+#include "engine/scene/Backend.h"
 
 namespace eng {
 

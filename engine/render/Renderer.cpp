@@ -103,11 +103,11 @@ void Renderer::clear(Color4B color) {
 SDL_Texture* Renderer::textureFor(Texture2D* texture, Sampling sampling) {
     if (!texture) return nullptr;
     if (SDL_Texture* own = texture->getSDLTexture(renderer_, sampling)) return own;
-    auto it = borrowed_.find(texture);
+    auto it = borrowed_.find(texture->getSerial());
     if (it != borrowed_.end()) return it->second.get();
     TexturePtr copy(SDL_CreateTextureFromSurface(renderer_, texture->getSurface()));
     SDL_Texture* raw = copy.get();
-    borrowed_.emplace(texture, std::move(copy));
+    borrowed_.emplace(texture->getSerial(), std::move(copy));
     return raw;
 }
 
@@ -190,7 +190,7 @@ bool Renderer::drawInPieces(Texture2D* texture, const Rect& source, const Transf
 }
 
 SDL_Texture* Renderer::borrowedPiece(Texture2D* texture, const SDL_Rect& piece) {
-    auto key = std::make_tuple(texture, piece.x, piece.y, piece.w, piece.h);
+    auto key = std::make_tuple(texture->getSerial(), piece.x, piece.y, piece.w, piece.h);
     auto it = borrowedPieces_.find(key);
     if (it != borrowedPieces_.end()) return it->second.get();
     SDL_Surface* whole = texture->getSurface();

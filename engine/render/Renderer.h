@@ -123,9 +123,10 @@ private:
     int maxTextureSize_ = 0;
     std::vector<SDL_Vertex> scratch_;
     // Textures that already live on another renderer get a copy here, freed with this renderer.
-    std::unordered_map<Texture2D*, TexturePtr> borrowed_;
-    // The same for one rectangle of such a texture (a sheet's frame), keyed by texture and rectangle.
-    std::map<std::tuple<Texture2D*, int, int, int, int>, TexturePtr> borrowedPieces_;
+    // Keyed by the texture's serial, not its address: a later texture may take a freed one's.
+    std::unordered_map<uint64_t, TexturePtr> borrowed_;
+    // The same for one rectangle of such a texture (a sheet's frame), keyed by serial and rectangle.
+    std::map<std::tuple<uint64_t, int, int, int, int>, TexturePtr> borrowedPieces_;
 };
 
 }  // namespace eng

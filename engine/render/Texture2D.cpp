@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -18,6 +19,11 @@ std::vector<Texture2D*>& liveTextures() {
     // Never destroyed: textures held by other statics may die after it would.
     static auto* textures = new std::vector<Texture2D*>();
     return *textures;
+}
+
+uint64_t nextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
 }
 
 }  // namespace
@@ -72,7 +78,7 @@ RefPtr<Texture2D> Texture2D::createWithImageData(const std::vector<uint8_t>& byt
 }
 
 Texture2D::Texture2D(SurfacePtr surface)
-    : surface_(std::move(surface)), width_(surface_->w), height_(surface_->h) {
+    : surface_(std::move(surface)), serial_(nextSerial()), width_(surface_->w), height_(surface_->h) {
     // Straight alpha everywhere; the renderer picks the blend mode per draw.
     SDL_SetSurfaceBlendMode(surface_.get(), SDL_BLENDMODE_NONE);
     liveTextures().push_back(this);

@@ -44,6 +44,9 @@ public:
     // Drops the SDL textures that belong to `renderer` (it is about to be destroyed).
     static void forgetRenderer(SDL_Renderer* renderer);
 
+    // Unique to this picture for the whole run (an address may be taken again once it is freed).
+    uint64_t getSerial() const { return serial_; }
+
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& path) { path_ = path; }
 
@@ -53,6 +56,7 @@ private:
     explicit Texture2D(SurfacePtr surface);
 
     SurfacePtr surface_;
+    uint64_t serial_;
     int width_;
     int height_;
     SDL_Renderer* owner_ = nullptr;

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Menu.h"
 
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 
 namespace eng {
 

@@ -13,11 +13,11 @@
 #include "engine/base/Log.h"
 #include "engine/core/Action.h"
 #include "engine/core/ActionManager.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 
 namespace eng {
 namespace {
@@ -424,7 +424,7 @@ size_t Node::getNumberOfRunningActions() const {
 // ---------------------------------------------------------------- timers
 
 void Node::scheduleUpdate() {
-    scheduler()->scheduleUpdate(this, !running_ || paused_);
+    scheduler()->scheduleUpdate(this, [this](float dt) { update(dt); }, !running_ || paused_);
 }
 
 void Node::unscheduleUpdate() {

@@ -3,8 +3,8 @@
 
 #include "engine/ui/EditBox.h"
 
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/ui/ClipScope.h"
 #include "engine/ui/TextInput.h"
 

@@ -1,9 +1,9 @@
 #include "game/bridge/DesktopPhotoPicker.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/platform/PlatformCallHost.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "game/bridge/NativeCallbacks.h"
 #include "game/bridge/PlatformBridge.h"
 #include "game/common/Global.h"

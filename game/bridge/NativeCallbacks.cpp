@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/base/MainThreadQueue.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "game/bridge/NativeHandlers.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
-#include "engine/core/Director.h"
 #include "engine/scene/AtlasLabel.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"

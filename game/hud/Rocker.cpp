@@ -1,7 +1,7 @@
 #include "game/hud/Rocker.h"
 
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "game/world/Snake.h"
 #include "game/world/WorldMath.h"
 

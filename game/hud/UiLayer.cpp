@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "engine/actions/Actions.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"

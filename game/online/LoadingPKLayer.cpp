@@ -1,6 +1,6 @@
 #include "game/online/LoadingPKLayer.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
 #include "game/common/SceneTags.h"

@@ -11,7 +11,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Scene.h"

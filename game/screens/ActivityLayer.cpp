@@ -7,7 +7,7 @@
 #include <climits>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "game/common/Global.h"
 #include "game/common/MyButton.h"

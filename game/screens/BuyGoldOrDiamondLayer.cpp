@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/core/Director.h"
 #include "engine/scene/AtlasLabel.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"

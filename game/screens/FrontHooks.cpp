@@ -1,6 +1,6 @@
 #include "game/screens/FrontHooks.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "game/online/NetworkUtil.h"
 #include "game/profile/MySqlite.h"
 #include "game/screens/LoadingScene.h"

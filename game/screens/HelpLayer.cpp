@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerMouse.h"
 #include "engine/core/EventMouse.h"

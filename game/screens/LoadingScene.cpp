@@ -3,7 +3,7 @@
 
 #include "game/screens/LoadingScene.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "game/common/Global.h"
 #include "game/online/LoadingPKLayer.h"

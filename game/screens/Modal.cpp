@@ -1,9 +1,9 @@
 #include "game/screens/Modal.h"
 
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "game/common/Global.h"

@@ -3,8 +3,8 @@
 #include "game/screens/NoticeLayer.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/core/Director.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "game/common/GameSettings.h"

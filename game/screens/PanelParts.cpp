@@ -2,7 +2,7 @@
 
 #include "game/screens/PanelParts.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "game/common/Global.h"

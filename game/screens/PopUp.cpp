@@ -1,7 +1,7 @@
 #include "game/screens/PopUp.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Node.h"

@@ -7,7 +7,8 @@
 #include <cstdlib>
 
 #include "engine/assets/SpriteFrameCache.h"
-#include "engine/core/Director.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
@@ -76,10 +77,17 @@ std::pair<int, int> ShopLayer::skinPrice(int id) {
 }
 
 void ShopLayer::initPropInfo() {
+    // The names as last read, so that a database that cannot be read later leaves the cards named.
+    static std::vector<UserInfo::PropInfo> lastRead;
     MySqlite* db = MySqlite::getInstance();
-    db->openSqlite();
-    propInfos = db->getAllPropInfo();
+    if (!db->openSqlite()) {
+        eng::log("shop: database %s cannot be opened; skin names as last read", MySqlite::kDatabaseName);
+    } else {
+        std::vector<UserInfo::PropInfo> read = db->getAllPropInfo();
+        if (!read.empty()) lastRead = std::move(read);
+    }
     db->closeSqlite();
+    propInfos = lastRead;
 }
 
 // ---- layout

@@ -3,7 +3,7 @@
 #include "game/screens/TipLayer.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "game/bridge/NativeHandlers.h"

@@ -3,9 +3,9 @@
 #include "game/screens/WeiXinLayer.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Menu.h"
 #include "game/bridge/PlatformBridge.h"
 #include "game/common/Global.h"

@@ -1,6 +1,6 @@
 #include "game/world/BattleSound.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "game/profile/EffectSound.h"
 
 namespace {

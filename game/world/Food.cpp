@@ -5,28 +5,13 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "game/common/Global.h"
+#include "game/world/BeanPulse.h"
 
 namespace {
 constexpr float kBeanRadius = 16.5f;  // px
-constexpr float kBeanScale = 0.7f;
 constexpr int kBeanPoints = 1;
 constexpr int kDeadBodyPoints = 3;
-constexpr float kPulseSeconds = 0.7f;  // one swell or one shrink
-constexpr float kPulseGrowth = 0.08f;  // of the bean's scale
 constexpr float kScatterSeconds = 0.35f;
-
-// Beans swell and shrink gently, each at its own phase (from its tile, so runs repeat).
-void startPulse(eng::Sprite* picture, int tileX, int tileY) {
-    auto swell =
-        eng::EaseSineInOut::create(eng::ScaleTo::create(kPulseSeconds, kBeanScale * (1 + kPulseGrowth)));
-    auto shrink =
-        eng::EaseSineInOut::create(eng::ScaleTo::create(kPulseSeconds, kBeanScale * (1 - kPulseGrowth)));
-    auto pulse = eng::RepeatForever::create(eng::Sequence::create(swell, shrink));
-    const float phase = static_cast<float>((tileX * 7 + tileY * 13) % 10) / 10.0f * 2.0f * kPulseSeconds;
-    picture->runAction(
-        eng::Sequence::create(eng::DelayTime::create(phase),
-                              eng::CallFunc::create([picture, pulse] { picture->runAction(pulse); })));
-}
 }  // namespace
 
 eng::RefPtr<Food> Food::createWithBean(FoodType type, int area, int tileX, int tileY) {
@@ -52,12 +37,11 @@ bool Food::initWithBean(FoodType foodType, int beanArea, int x, int y) {
     auto picture = eng::Sprite::createWithSpriteFrameName(frame);
     if (!picture) return false;
     picture->setPosition(0.0f, 0.0f);
-    picture->setScale(kBeanScale);
+    picture->setScale(BeanPulse::kBeanScale);
     addChild(picture);
     sprite = picture.get();
     radius = kBeanRadius;
     eatNum = kBeanPoints;
-    startPulse(sprite, tileX, tileY);
     return true;
 }
 
@@ -73,6 +57,27 @@ bool Food::initWithDeadBody(FoodType foodType, const std::string& frameName, flo
     radius = picture->getBoundingBox().size.width / 2.0f;
     eatNum = kDeadBodyPoints;
     return true;
+}
+
+Food::~Food() {
+    leavePulse();
+}
+
+void Food::joinPulse(const eng::RefPtr<BeanPulse>& beanPulse) {
+    if (!beanPulse || !sprite || pulse) return;
+    pulse = beanPulse;
+    pulse->join(sprite, tileX, tileY);
+}
+
+void Food::leavePulse() {
+    if (!pulse) return;
+    pulse->leave(sprite);
+    pulse = nullptr;
+}
+
+void Food::cleanup() {
+    leavePulse();  // as the picture's own actions stop
+    Node::cleanup();
 }
 
 void Food::pullInto(eng::Vec2 target) {

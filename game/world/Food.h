@@ -5,11 +5,13 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "game/world/BeanPulse.h"
 #include "game/world/SpatialGrid.h"
 
 class Food : public eng::Node {
 public:
     Food() { setCullOffScreen(true); }  // off screen, skipped in one test
+    ~Food() override;
     enum class FoodType { DEAD_BODY = 0, BEAN = 1 };
 
     static eng::RefPtr<Food> createWithBean(FoodType type, int area, int tileX, int tileY);
@@ -23,6 +25,11 @@ public:
     virtual void setRadius(float value) { radius = value; }
     virtual int getEatNum() const { return eatNum; }
     virtual void setEatNum(int value) { eatNum = value; }
+
+    // A bean's picture swells and shrinks with the world's shared pulse until the bean is
+    // removed (a bean no world pulses stays still).
+    void joinPulse(const eng::RefPtr<BeanPulse>& beanPulse);
+    void cleanup() override;
 
     // An eaten item leaves the world's lists at once; only its picture lingers, pulled to
     // `target` (where the eater's head will be) and fading, then it removes itself.
@@ -50,4 +57,6 @@ private:
     int tileX = 0;
     int tileY = 0;
     int area = -1;
+    eng::RefPtr<BeanPulse> pulse;
+    void leavePulse();
 };

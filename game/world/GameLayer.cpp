@@ -9,8 +9,8 @@
 
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
@@ -100,6 +100,7 @@ void GameLayer::addMap() {
     map->setPosition(0.0f, 0.0f);
     addChild(map, kMapZ);
     tiledMap = map.get();
+    beanPulse = BeanPulse::create(tiledMap);
     // The map's tiles are opaque: the backdrop shows only beyond its edges.
     if (backdrop) backdrop->setCoveredBy(map.get());
     eng::Size size = getMapSize();
@@ -376,6 +377,7 @@ void GameLayer::partFood(int area, int xMin, int xMax, int yMin, int yMax, int c
 
 void GameLayer::appendFood(const eng::RefPtr<Food>& food) {
     tiledMap->addChild(food, kFoodZ);
+    if (food->getType() == Food::FoodType::BEAN) food->joinPulse(beanPulse);
     food->seq = nextFoodSeq++;
     food->listSlot = foods.size();
     foods.push_back(food);

@@ -8,6 +8,7 @@
 #include "engine/tiled/TiledMap.h"
 #include "game/online/PkWorldView.h"
 #include "game/world/AI.h"
+#include "game/world/BeanPulse.h"
 #include "game/world/Food.h"
 #include "game/world/PlayerControl.h"
 #include "game/world/RealSnake.h"
@@ -78,6 +79,7 @@ public:
     eng::Vec2 playerPos{0.0f, 0.0f};
     AI* ai = nullptr;
     std::vector<eng::RefPtr<Food>> foods;
+    eng::RefPtr<BeanPulse> beanPulse;                // every bean's swell and shrink, grouped
     std::vector<eng::RefPtr<RealSnake>> realSnakes;  // the remote players' snakes (PK)
     float sendTimer = 0.0f;                          // PK: seconds since the last state send
     bool pkLoading = true;                           // PK: the matchmaking overlay is still up

@@ -48,7 +48,14 @@ FormHandler handlerOf(const Method (&methods)[N], std::string_view name, bool gz
 
 }  // namespace
 
+namespace {
+// Set by storageFailed while a request is handled, so the counters tell a failed store from the
+// other refusals that share its status (a lost rooms server also answers 503).
+thread_local bool storageFailedInThisRequest = false;
+}  // namespace
+
 Reply storageFailed(const char* method) {
+    storageFailedInThisRequest = true;
     // A lost database server is the service's trouble, not the request's: 503, and the pool
     // reconnects on a later request.
     int status = storageLostOnThisThread() ? 503 : 500;
@@ -90,10 +97,9 @@ Reply Api::metrics() {
 
 Reply Api::handle(std::string_view path, std::string_view contentType,
                   std::shared_ptr<const std::string> body) {
+    storageFailedInThisRequest = false;
     Reply reply = route(path, contentType, std::move(body));
-    // Only a failed store answers 500 or 503 here (storageFailed, health): a lost database server
-    // is a storage error too.
-    if ((reply.status == 500 || reply.status == 503) && ctx.metrics) ctx.metrics->storageError();
+    if (storageFailedInThisRequest && ctx.metrics) ctx.metrics->storageError();
     return reply;
 }
 

@@ -42,7 +42,8 @@ commands:
   prize-list --uid ID       the prize ids the account has taken, in order
   migrate                   bring the store's schema up to date (serve does it too) and stop
   copy-store FROM TO        copy everything from one store to another that has no accounts yet
-                            (each sqlite:DIR or a postgresql:// URI), e.g. to move to PostgreSQL
+                            (each sqlite:DIR or a postgresql:// URI), e.g. to move to PostgreSQL;
+                            after a failure, run it again: it goes on where it stopped
   --help                    this text
 
 options of every command:

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "service/http/SharedText.h"
+#include "service/SharedText.h"
 
 namespace svc {
 

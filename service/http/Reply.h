@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "service/http/SharedText.h"
+#include "service/SharedText.h"
 
 namespace svc {
 

@@ -1,22 +1,102 @@
 #include "service/http/Session.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <chrono>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "service/Log.h"
+#include "service/LogThrottle.h"
+#include "service/Metrics.h"
+#include "service/Settings.h"
 #include "service/http/Gzip.h"
 #include "service/http/HttpDate.h"
+#include "service/http/Reply.h"
+#include "service/http/RequestHandler.h"
 
 namespace svc {
 
+namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = boost::beast::http;
+using tcp = asio::ip::tcp;
 
 namespace {
+
 constexpr size_t kHeaderLimitBytes = 16 * 1024;
-}
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(tcp::socket socket, SessionHost& host);
+    ~Session();
+    void run();
+
+private:
+    void readHeader();
+    void parse();
+    // Checks path, method and size once the head is in; false when it answered or waits.
+    bool onHeader();
+    void onBody();
+    // Reads more of the request, within its limits and its head's time-out.
+    void readMore();
+    // Refuses the request and closes the connection after the reply.
+    void fail(http::status status, std::string_view allow = "POST");
+    // Where the head names what this listener serves, the request's body limit; else none,
+    // and the request was refused.
+    std::optional<size_t> route(std::string_view path, http::verb method);
+    // Writes reply (head and body in one gathered write); then reads the next request, or closes
+    // when not kept alive.
+    void send(Reply reply, unsigned version, bool keepAlive);
+    void flush();
+    void consume(size_t sent);
+    // A connection that began no request for a whole idle period is closed.
+    void watchIdle();
+    // A request head that began must be complete within the header time-out.
+    void watchHeader();
+    void stopWatchingHeader();
+    void close();
+    void drainAndClose();
+    void drain(std::shared_ptr<std::array<char, 4096>> scratch);
+
+    tcp::socket stream;
+    asio::steady_timer idleTimer;
+    asio::steady_timer headerTimer;
+    bool headerWatched = false;
+    unsigned headerRound = 0;  // tells a stale expiry from the current one
+    bool firstRequest = true;
+    bool active = true;
+    beast::flat_buffer buffer;
+    std::optional<http::request_parser<http::string_body>> parser;
+    size_t requestBytes = 0;  // of the request being read, taken by the parser so far
+    size_t bodyLimit = 0;     // of the request being read, once its head is in
+    bool headOnly = false;    // a HEAD request: the reply goes without its body
+    Metrics::Method method = Metrics::Method::OTHER;
+    std::optional<std::chrono::steady_clock::time_point> headDone;  // of the request being answered
+    // The reply being written: its head text, the reply that owns the body, what is left to send.
+    std::string replyHead;
+    Reply pending;
+    bool keepAlive = true;
+    std::vector<asio::const_buffer> out;
+    SessionHost& host;
+    const Settings& settings;
+};
+
+}  // namespace
 
 Session::Session(boost::asio::ip::tcp::socket socket, SessionHost& host)
     : stream(std::move(socket)),
@@ -348,6 +428,133 @@ void Session::consume(size_t sent) {
     while (done < out.size() && sent >= out[done].size()) sent -= out[done++].size();
     out.erase(out.begin(), out.begin() + long(done));
     if (!out.empty()) out.front() += sent;
+}
+
+// The accept loop of one address, with what it needs to refuse a connection it cannot hold.
+struct Listener::Loop {
+    Loop(asio::io_context& io, SessionHost& host, std::string logName)
+        : io(io), host(host), logName(std::move(logName)), acceptor(asio::make_strand(io)), retryTimer(io) {}
+    ~Loop() {
+        if (spareFile >= 0) ::close(spareFile);
+    }
+
+    void accept();
+    // Answers a connection beyond the limit 503 at once and closes it.
+    void refuse(tcp::socket socket, const char* why);
+    // Out of descriptors, the connection waiting first is refused with the one kept spare. False
+    // when none was waiting (or no spare is kept).
+    bool refuseWithSpare();
+
+    asio::io_context& io;
+    SessionHost& host;
+    const std::string logName;
+    tcp::acceptor acceptor;
+    asio::steady_timer retryTimer;
+    int maxConnections = 0;  // 0: no limit
+    int spareFile = -1;      // a descriptor held back for refusing when all others are taken
+    LogThrottle acceptFailures{std::chrono::seconds(10)};
+    LogThrottle refusals{std::chrono::seconds(10)};
+};
+
+Listener::Listener(asio::io_context& io, SessionHost& host, std::string logName)
+    : loop(std::make_unique<Loop>(io, host, std::move(logName))) {}
+
+Listener::~Listener() = default;
+
+bool Listener::listen(const std::string& address, uint16_t port, std::string& error) {
+    boost::system::error_code ec;
+    auto ip = asio::ip::make_address(address, ec);
+    if (ec) {
+        error = "bad listen address " + address + ": " + ec.message();
+        return false;
+    }
+    tcp::endpoint endpoint(ip, port);
+    tcp::acceptor& on = loop->acceptor;
+    on.open(endpoint.protocol(), ec);
+    if (!ec) on.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) on.bind(endpoint, ec);
+    if (!ec) on.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+uint16_t Listener::port() const {
+    boost::system::error_code ec;
+    auto endpoint = loop->acceptor.local_endpoint(ec);
+    return ec ? 0 : endpoint.port();
+}
+
+void Listener::accept(int maxConnections) {
+    loop->maxConnections = maxConnections;
+    if (maxConnections > 0) loop->spareFile = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    loop->accept();
+}
+
+void Listener::Loop::accept() {
+    // A session's idle timer and its reads must not run at once: a strand per connection, needless
+    // (and not free) when one thread runs everything.
+    asio::any_io_executor executor = host.settings.threads > 1 ? asio::any_io_executor(asio::make_strand(io))
+                                                               : asio::any_io_executor(io.get_executor());
+    acceptor.async_accept(executor, [this](boost::system::error_code ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted) return;
+        if (!ec) {
+            if (maxConnections > 0 && host.open.load() >= maxConnections)
+                refuse(std::move(socket), "the most connections allowed are open");
+            else
+                std::make_shared<Session>(std::move(socket), host)->run();
+            return accept();
+        }
+        // Out of file descriptors, most likely: retrying at once would spin; sessions that end
+        // meanwhile free some. Logged once per interval, not per retry.
+        long long heldBack = 0;
+        if (acceptFailures.due(heldBack))
+            logError("accept failed%s: %s (%lld more failures since the last line)", logName.c_str(),
+                     ec.message().c_str(), heldBack);
+        if ((ec == asio::error::no_descriptors || ec.value() == ENFILE) && refuseWithSpare()) return accept();
+        retryTimer.expires_after(std::chrono::milliseconds(100));
+        retryTimer.async_wait([this](boost::system::error_code waitError) {
+            if (!waitError) accept();
+        });
+    });
+}
+
+// A client beyond the limit hears at once that the service is busy, rather than waiting on a
+// connection nobody reads; the write is one non-blocking try, and closing frees the descriptor.
+void Listener::Loop::refuse(tcp::socket socket, const char* why) {
+    long long heldBack = 0;
+    if (refusals.due(heldBack))
+        logWarn("connection refused%s: %s (%d allowed; %lld more refused since the last line)", logName.c_str(),
+                why, maxConnections, heldBack);
+    std::string reply = "HTTP/1.1 503 Service Unavailable\r\nDate: ";
+    reply += httpDateNow();
+    reply +=
+        "\r\nServer: snake-service\r\nContent-Type: text/plain; charset=utf-8\r\nRetry-After: 1\r\n"
+        "Content-Length: 2\r\nConnection: close\r\n\r\n-1";
+    boost::system::error_code ignored;
+    socket.non_blocking(true, ignored);
+    socket.write_some(asio::buffer(reply), ignored);
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
+}
+
+bool Listener::Loop::refuseWithSpare() {
+    if (spareFile < 0) return false;
+    ::close(spareFile);
+    int waiting = ::accept4(acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+    if (waiting >= 0) {
+        tcp::socket socket(io);
+        boost::system::error_code ec;
+        socket.assign(acceptor.local_endpoint().protocol(), waiting, ec);
+        if (ec)
+            ::close(waiting);
+        else
+            refuse(std::move(socket), "out of file descriptors");
+    }
+    spareFile = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return waiting >= 0;
 }
 
 }  // namespace svc

@@ -1,31 +1,30 @@
 #pragma once
-// One client connection: reads a request head, answers "Expect: 100-continue", reads the body
-// within the path's limit, hands it to the request handler and writes the reply; repeats while
-// kept alive. Requests for storage, uploads and archives are answered on a storage worker, never
-// on the I/O threads that relay PK states. Only the server's own .cpp files include this.
+// The connections of one listening address: the listener accepts them and serves each with a
+// session, which reads a request head, answers "Expect: 100-continue", reads the body within the
+// path's limit, hands it to the request handler and writes the reply, and repeats while kept
+// alive. Requests for storage, uploads and archives are answered on a storage worker, never on
+// the I/O threads that relay PK states. Only the server's own .cpp files include this; the socket
+// and session types live in Session.cpp, and the server's I/O context and worker pool pass
+// through here as declared names only, so Asio and Beast stay in the .cpp files.
 
-#include <array>
 #include <atomic>
-#include <boost/asio/buffer.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/thread_pool.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
+#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "service/Metrics.h"
-#include "service/Settings.h"
-#include "service/http/Reply.h"
-#include "service/http/RequestHandler.h"
+namespace boost::asio {
+class io_context;
+class thread_pool;
+}  // namespace boost::asio
 
 namespace svc {
 
-// What the sessions of one server share.
+class Metrics;
+class RequestHandler;
+struct Settings;
+
+// What the sessions of one listener share. It outlives the I/O context: sessions still queued
+// in the context when it goes count themselves out of it.
 struct SessionHost {
     const Settings& settings;
     RequestHandler& handler;
@@ -35,60 +34,23 @@ struct SessionHost {
     bool metricsOnly = false;           // the metrics address: GET /metrics and nothing else
 };
 
-class Session : public std::enable_shared_from_this<Session> {
+class Listener {
 public:
-    Session(boost::asio::ip::tcp::socket socket, SessionHost& host);
-    ~Session();
-    void run();
+    // logName tells this address's lines in the log apart ("" for the public address).
+    Listener(boost::asio::io_context& io, SessionHost& host, std::string logName);
+    ~Listener();
+
+    bool listen(const std::string& address, uint16_t port, std::string& error);
+    uint16_t port() const;
+    // Accepts from now on, one session per connection. Beyond maxConnections (0: no limit) a
+    // connection is answered 503 at once; a limited listener also keeps a descriptor spare so
+    // that, out of descriptors, clients still hear "busy" instead of hanging in the backlog. A
+    // failed accept is retried shortly and logged once per interval.
+    void accept(int maxConnections);
 
 private:
-    void readHeader();
-    void parse();
-    // Checks path, method and size once the head is in; false when it answered or waits.
-    bool onHeader();
-    void onBody();
-    // Reads more of the request, within its limits and its head's time-out.
-    void readMore();
-    // Refuses the request and closes the connection after the reply.
-    void fail(boost::beast::http::status status, std::string_view allow = "POST");
-    // Where the head names what this listener serves, the request's body limit; else none,
-    // and the request was refused.
-    std::optional<size_t> route(std::string_view path, boost::beast::http::verb method);
-    // Writes reply (head and body in one gathered write); then reads the next request, or closes
-    // when not kept alive.
-    void send(Reply reply, unsigned version, bool keepAlive);
-    void flush();
-    void consume(size_t sent);
-    // A connection that began no request for a whole idle period is closed.
-    void watchIdle();
-    // A request head that began must be complete within the header time-out.
-    void watchHeader();
-    void stopWatchingHeader();
-    void close();
-    void drainAndClose();
-    void drain(std::shared_ptr<std::array<char, 4096>> scratch);
-
-    boost::asio::ip::tcp::socket stream;
-    boost::asio::steady_timer idleTimer;
-    boost::asio::steady_timer headerTimer;
-    bool headerWatched = false;
-    unsigned headerRound = 0;  // tells a stale expiry from the current one
-    bool firstRequest = true;
-    bool active = true;
-    boost::beast::flat_buffer buffer;
-    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser;
-    size_t requestBytes = 0;  // of the request being read, taken by the parser so far
-    size_t bodyLimit = 0;     // of the request being read, once its head is in
-    bool headOnly = false;    // a HEAD request: the reply goes without its body
-    Metrics::Method method = Metrics::Method::OTHER;
-    std::optional<std::chrono::steady_clock::time_point> headDone;  // of the request being answered
-    // The reply being written: its head text, the reply that owns the body, what is left to send.
-    std::string replyHead;
-    Reply pending;
-    bool keepAlive = true;
-    std::vector<boost::asio::const_buffer> out;
-    SessionHost& host;
-    const Settings& settings;
+    struct Loop;
+    std::unique_ptr<Loop> loop;
 };
 
 }  // namespace svc

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "service/http/SharedText.h"
+#include "service/SharedText.h"
 #include "service/rooms/PackedState.h"
 
 namespace svc {

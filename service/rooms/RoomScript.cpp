@@ -95,12 +95,13 @@ if op == 'post' then
   end
   local tokens = redis.call('ZRANGE', seenKey(n), 0, -1)
   if takesPacked == '1' then
-    local pieces = fieldsOf(n, tokens, token, 'p:')
-    local whole = true
-    for _, p in ipairs(pieces) do
-      if not p or p == '' then whole = false break end
+    -- Who has not spoken yet has no piece and is left out; who spoke unpacked makes it texts.
+    local pieces, whole = {n, 'p'}, true
+    for _, p in ipairs(fieldsOf(n, tokens, token, 'p:')) do
+      if p == '' then whole = false break end
+      if p then pieces[#pieces + 1] = p end
     end
-    if whole then return {n, 'p', unpack(pieces)} end
+    if whole then return pieces end
   end
   local out = {n, 't'}
   for _, s in ipairs(fieldsOf(n, tokens, token, 's:')) do

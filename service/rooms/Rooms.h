@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "service/http/SharedText.h"
+#include "service/SharedText.h"
 #include "service/rooms/PackedState.h"
 
 namespace svc {

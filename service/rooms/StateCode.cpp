@@ -268,17 +268,51 @@ const StateCode& StateCode::instance() {
 // Repeats are looked for only where a number of a list begins (its comma and first digits often
 // repeat those of the number before) and where a key begins (a quote: keys and their
 // punctuation repeat parts of earlier ones). Looking everywhere (a hash of every place) found a
-// few more and took three times as long. The sink gets literals(text, i, n) (write bytes up to
-// the next comma or quote, answer where it stopped) and repeat(at, length, distance, bits,
-// plainBits, lastByteBits, lastComma) for a repeat the code makes shorter than its bytes, with
-// the last comma before it.
+// few more and took three times as long. The sink gets literals(text, i) (write bytes up to
+// the next comma or quote, answer where it stopped) and repeat(at, length, distance, lastComma)
+// for a repeat the code makes shorter than its bytes, with the last comma before it. The text
+// must be followed by kPadding (read, never matched).
+// Where a run of bytes ends: where a repeat may begin (the text's padding begins with a comma, so
+// no run goes past its end).
+constexpr std::array<bool, 256> kStops = [] {
+    std::array<bool, 256> stops{};
+    stops[uint8_t(',')] = stops[uint8_t('"')] = true;
+    return stops;
+}();
+bool stopsLiterals(char c) {
+    return kStops[uint8_t(c)];
+}
+constexpr char kPadding[8] = {',', 0, 0, 0, 0, 0, 0, 0};
+
+// How many bytes at b repeat those at a, at most limit; reads 8 bytes at a time (see scan).
+size_t matchLength(const char* a, const char* b, size_t limit) {
+    size_t length = 0;
+    while (length < limit) {
+        uint64_t x, y;
+        std::memcpy(&x, a + length, 8);
+        std::memcpy(&y, b + length, 8);
+        if (const uint64_t differ = x ^ y) {
+            length += size_t(__builtin_ctzll(differ) / 8);  // little-endian: the first byte is the lowest
+            break;
+        }
+        length += 8;
+    }
+    return std::min(length, limit);
+}
+
+int StateCode::literalBits(const char* bytes, size_t count) const {
+    int bits = 0;
+    for (size_t k = 0; k < count; ++k) bits += lengths[uint8_t(bytes[k])];
+    return bits;
+}
+
 template <class Sink>
 void StateCode::scan(std::string_view text, size_t i, size_t lastComma, Sink& sink) const {
     const size_t n = text.size();
     const char* t = text.data();
     Quotes quotes(t, n, i);
     while (i < n) {
-        i = sink.literals(t, i, n);
+        i = sink.literals(t, i);
         if (i == n) break;
         const size_t commaBefore = lastComma;  // where a scan from i on begins
         size_t from = std::string_view::npos;
@@ -294,18 +328,13 @@ void StateCode::scan(std::string_view text, size_t i, size_t lastComma, Sink& si
                 from = std::string_view::npos;
         }
         if (from != std::string_view::npos) {
-            size_t length = 1;
-            int plain = lengths[uint8_t(t[i])], last = 0;
-            while (length < size_t(kMaxMatch) && i + length < n && t[i + length] == t[from + length]) {
-                last = lengths[uint8_t(t[i + length])];
-                plain += last;
-                ++length;
-            }
+            const size_t length = matchLength(t + from, t + i, std::min<size_t>(n - i, kMaxMatch));
             if (length >= size_t(kMinMatch)) {
                 const size_t distance = i - from;
                 const int packed = lengthPuts[length].count + distancePut(distance).count;
-                if (packed < plain) {
-                    sink.repeat(i, length, distance, packed, plain, last, commaBefore);
+                // Its bytes cost at least the cheapest byte's bits each; summed only when in doubt.
+                if (packed < int(length) * shortestLiteral || packed < literalBits(t + i, length)) {
+                    sink.repeat(i, length, distance, commaBefore);
                     // Every quote counts as a key's start, inside a repeat too.
                     for (size_t k = i + 1; k < i + length; ++k)
                         if (t[k] == '"') quotes.add(t, n, k);
@@ -344,8 +373,8 @@ struct StateCode::Pass {
     static constexpr int kNone = 1 << 20;
     enum Spelling : uint8_t { AS_IS, AS_BYTES, SHORTER };
     struct Repeat {
-        size_t seq = 0, at = 0, lastComma = 0;
-        int extra[3] = {0, kNone, kNone};  // the extra bits of each spelling
+        size_t seq = 0, at = 0, length = 0, distance = 0, lastComma = 0;
+        int extra[3] = {0, kNone, kNone};  // the extra bits of each spelling, worked out when needed
         Spelling spelling = AS_IS;
         Writer before{nullptr};  // the writer as it was before the repeat
     };
@@ -367,9 +396,9 @@ struct StateCode::Pass {
 
     uint64_t bits() const { return uint64_t(out.at - start) * 32 + out.used; }
     void literal(uint8_t c) { out.put(code.literalPuts[c]); }
-    size_t literals(const char* t, size_t i, size_t n) {
+    size_t literals(const char* t, size_t i) {
         Writer w = out;
-        for (; i < n && t[i] != ',' && t[i] != '"'; ++i) w.put(code.literalPuts[uint8_t(t[i])]);
+        for (; !stopsLiterals(t[i]); ++i) w.put(code.literalPuts[uint8_t(t[i])]);
         out = w;
         return i;
     }
@@ -377,19 +406,16 @@ struct StateCode::Pass {
         if (rewriting) return ringFrom;
         return repeats > kKept ? repeats - kKept : 0;
     }
-    void repeat(size_t at, size_t length, size_t distance, int bits, int plainBits, int lastByteBits,
-                size_t lastComma) {
+    void repeat(size_t at, size_t length, size_t distance, size_t lastComma) {
         Spelling spelling = AS_IS;
         const size_t seq = repeats++;
         if (!rewriting) {
             Repeat& r = kept[seq % kKept];
             r.seq = seq;
             r.at = at;
+            r.length = length;
+            r.distance = distance;
             r.lastComma = lastComma;
-            r.extra[AS_BYTES] = plainBits - bits;
-            r.extra[SHORTER] = length > size_t(kMinMatch) ? code.lengthPuts[length - 1].count + lastByteBits -
-                                                                code.lengthPuts[length].count
-                                                          : kNone;
             r.spelling = AS_IS;
             r.before = out;
         } else if (seq >= firstKept()) {
@@ -409,18 +435,26 @@ struct StateCode::Pass {
     // on; none when no choice adds them within limit bits. A spelling that adds a multiple of 8
     // bits is no use.
     const Repeat* respell(int missing, int limit) {
+        // Latest first, so that less is written again; a few repeats past the first choice that
+        // adds the missing bits are enough to find a cheaper one.
         Repeat* candidates[kKept];
-        size_t count = 0;
-        for (size_t seq = firstKept(); seq < repeats; ++seq) {
-            Repeat& r = kept[seq % kKept];
-            if ((r.extra[AS_BYTES] & 7) || (r.extra[SHORTER] != kNone && (r.extra[SHORTER] & 7)))
-                candidates[count++] = &r;
-        }
         int cost[kKept + 1][8];
         Spelling how[kKept + 1][8];
         for (int r = 0; r < 8; ++r) cost[0][r] = r ? kNone : 0;
-        for (size_t j = 0; j < count; ++j) {
-            const Repeat& rep = *candidates[j];
+        size_t count = 0, enough = kKept;
+        for (size_t seq = repeats; seq-- > firstKept() && count < enough;) {
+            Repeat& rep = kept[seq % kKept];
+            const int bits = code.lengthPuts[rep.length].count + code.distancePut(rep.distance).count;
+            rep.extra[AS_BYTES] = code.literalBits(text.data() + rep.at, rep.length) - bits;
+            rep.extra[SHORTER] = rep.length > size_t(kMinMatch)
+                                     ? code.lengthPuts[rep.length - 1].count +
+                                           code.lengths[uint8_t(text[rep.at + rep.length - 1])] -
+                                           code.lengthPuts[rep.length].count
+                                     : kNone;
+            if (!(rep.extra[AS_BYTES] & 7) && (rep.extra[SHORTER] == kNone || !(rep.extra[SHORTER] & 7)))
+                continue;
+            const size_t j = count++;
+            candidates[j] = &rep;
             for (int r = 0; r < 8; ++r) {
                 cost[j + 1][r] = cost[j][r];
                 how[j + 1][r] = AS_IS;
@@ -436,6 +470,7 @@ struct StateCode::Pass {
                     }
                 }
             }
+            if (enough == kKept && cost[j + 1][missing] != kNone) enough = count + 8;
         }
         if (cost[count][missing] > limit) return nullptr;
         const Repeat* earliest = nullptr;
@@ -444,7 +479,7 @@ struct StateCode::Pass {
             rep.spelling = how[j][r];
             if (rep.spelling == AS_IS) continue;
             r = size_t((int(r) - rep.extra[rep.spelling]) & 7);
-            earliest = &rep;
+            if (!earliest || rep.seq < earliest->seq) earliest = &rep;
         }
         out = earliest->before;
         ringFrom = firstKept();
@@ -455,6 +490,9 @@ struct StateCode::Pass {
 };
 
 void StateCode::makePuts() {
+    shortestLiteral = 15;
+    for (size_t c = 0; c < 256; ++c)
+        if (lengths[c]) shortestLiteral = std::min<int>(shortestLiteral, lengths[c]);
     for (size_t c = 0; c < 256; ++c) literalPuts[c] = {codes[c], lengths[c]};
     for (size_t l = kMinMatch; l <= size_t(kMaxMatch); ++l) {
         const size_t code = kLengthCodeOf[l], symbol = 257 + code;
@@ -483,17 +521,18 @@ StateCode::StateCode() {
     struct Counter {
         std::vector<uint64_t>&freqs, &distanceFreqs;
         void literal(uint8_t c) { freqs[c] += 64; }
-        size_t literals(const char* t, size_t i, size_t n) {
-            for (; i < n && t[i] != ',' && t[i] != '"'; ++i) literal(uint8_t(t[i]));
+        size_t literals(const char* t, size_t i) {
+            for (; !stopsLiterals(t[i]); ++i) literal(uint8_t(t[i]));
             return i;
         }
-        void repeat(size_t, size_t length, size_t distance, int, int, int, size_t) {
+        void repeat(size_t, size_t length, size_t distance, size_t) {
             freqs[size_t(257 + kLengthCodeOf[length])] += 64;
             distanceFreqs[size_t(distanceCodeOf(distance))] += 64;
         }
     } counter{freqs, distanceFreqs};
     for (int seed = 0; seed < 48; ++seed) {
-        scan(typicalState(seed), 0, std::string_view::npos, counter);
+        const std::string text = typicalState(seed), padded = text + std::string(kPadding, sizeof kPadding);
+        scan(std::string_view(padded.data(), text.size()), 0, std::string_view::npos, counter);
         freqs[kEndOfBlock] += 1;
     }
     std::vector<uint8_t> litLengths = huffmanLengths(freqs, 15);
@@ -535,10 +574,13 @@ StateCode::StateCode() {
 
 void StateCode::encode(std::initializer_list<std::string_view> parts, std::string& out) const {
     // Repeats may reach back across the parts: they are matched in one text.
-    thread_local std::string text;
+    thread_local std::string joined;
     thread_local std::vector<uint32_t> words;
-    text.clear();
-    for (std::string_view part : parts) text += part;
+    joined.clear();
+    for (std::string_view part : parts) joined += part;
+    const size_t size = joined.size();
+    joined.append(kPadding, sizeof kPadding);  // see scan
+    const std::string_view text(joined.data(), size);
     // A byte takes at most 15 bits; then the restart and the last word.
     words.resize(text.size() / 2 + restart_.size() / 4 + 16);
     Pass pass(*this, text, words.data());

@@ -44,6 +44,7 @@ private:
         uint8_t count;
     };
     void makePuts();
+    int literalBits(const char* bytes, size_t count) const;  // of the bytes as bytes
     Put distancePutOf(size_t distance) const;
     Put distancePut(size_t distance) const {
         return distance < sizeof distancePuts / sizeof distancePuts[0] ? distancePuts[distance]
@@ -55,6 +56,7 @@ private:
     uint16_t distanceCodes[26] = {};
     uint8_t distanceLengths[26] = {};
     Put literalPuts[256] = {};
+    int shortestLiteral = 1;    // the fewest bits of any byte
     Put lengthPuts[259] = {};   // by length, 3 to 258
     Put distancePuts[33] = {};  // by distance, 1 to 32
     std::string opening_, closing_;

@@ -1,11 +1,11 @@
 // deploy/run-several as an operator runs it: three instances on one PostgreSQL and one Redis
 // behind nginx. An account written through one instance is read through the others and through
-// nginx; the ten members of a PK room spread over the three see each other's states; and after
-// kill -9 of an instance nginx sends every request to the ones left, the battle going on.
+// nginx; the ten members of a PK room spread over the three see each other's states; after
+// kill -9 of an instance nginx sends every request to the ones left, the battle going on; and a
+// Redis restart ends the battles but never touches an account.
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <boost/asio/ip/tcp.hpp>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +15,7 @@
 #include "e2e/support/Process.h"
 #include "e2e/support/TextFile.h"
 #include "service/PkStates.h"
+#include "service/RawConnection.h"
 #include "service/ServiceFixture.h"
 #include "wire/Des.h"
 
@@ -38,15 +39,6 @@ int numberIn(const std::filesystem::path& file) {
     return n;
 }
 
-// True once nothing listens on the loopback port any more. A killed process's sockets close only
-// when its last thread is through exiting, well after its main thread shows as a zombie.
-bool refused(uint16_t port) {
-    boost::asio::io_context io;
-    boost::asio::ip::tcp::socket socket(io);
-    boost::system::error_code error;
-    socket.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
-    return error == boost::asio::error::connection_refused;
-}
 
 std::string upload(Client& client, const wire::AccountRecord& r) {
     std::string cipher = wire::desEncrypt(r.toJson(wire::AccountRecord::Form::UPLOAD), svc::Settings::buildDesKey());
@@ -93,12 +85,15 @@ protected:
     uint16_t instancePort(int k) { return uint16_t(numberIn(dir / ("instance-" + std::to_string(k) + ".port"))); }
 
     // kill returns before the instance is gone, and a request it takes meanwhile may fail (nginx
-    // never sends a POST twice): the requests after this go out once its sockets are closed.
+    // never sends a POST twice): the requests after this go out once its sockets are closed, and
+    // they close only when its last thread is through exiting, well after its main thread shows
+    // as a zombie.
     void killInstance(int k) {
         const uint16_t killed = instancePort(k);
         ::kill(numberIn(dir / ("instance-" + std::to_string(k) + ".pid")), SIGKILL);
-        for (int i = 0; i < 1000 && !refused(killed); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(refused(killed));
+        for (int i = 0; i < 1000 && !RawConnection::refused(killed); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(RawConnection::refused(killed));
     }
 
     TempDir scratch;
@@ -181,5 +176,45 @@ TEST_F(SeveralInstances, TenMembersOverThreeInstancesSeeEachOtherAndPlayOnWhenOn
     auto rest = othersOf(0);
     rest.erase(uids[1]);
     EXPECT_EQ(uidsIn(post(instances[1], 1, "").body), rest);
+    EXPECT_EQ(set->stop(), 0);
+}
+
+TEST_F(SeveralInstances, ARedisRestartEndsTheBattlesButNeverTheAccounts) {
+    Client balanced(port);
+    wire::AccountRecord alice;
+    alice.uid = "alice";
+    alice.name = "Alice";
+    alice.propList = {2};
+    ASSERT_EQ(upload(balanced, alice), "1");
+    const std::string a = balanced.form("method=battle&uid=a").body, b = balanced.form("method=battle&uid=b").body;
+    auto post = [&](const std::string& uid, const std::string& seat) {
+        return balanced.post(svc::Api::kFormPath.data(), "method=sendInfo&infoStr=" + pkState(uid, seat));
+    };
+    post("a", a);
+    ASSERT_EQ(uidsIn(post("b", b).body), std::set<std::string>{"a"});
+
+    const std::string redisPort = std::to_string(numberIn(dir / "redis.port"));
+    const std::string log = (scratch.path / "redis-again.log").string();
+    ASSERT_EQ(Process::run("/usr/bin/redis-cli", {"-p", redisPort, "shutdown", "nosave"}, log), 0);
+    EXPECT_EQ(balanced.form("method=battle&uid=c").status, 503);
+    EXPECT_EQ(nameOf(balanced, "alice"), "Alice");  // accounts are served on
+
+    Process redis("/usr/bin/redis-server", {"--port", redisPort, "--bind", "127.0.0.1", "--save", "", "--appendonly",
+                                            "no", "--dir", scratch.path.string()},
+                  log);
+    ASSERT_TRUE(redis.started());
+    bool up = false;
+    for (int i = 0; i < 300 && !up; ++i) {  // at most 30 s
+        up = Process::run("/usr/bin/redis-cli", {"-p", redisPort, "ping"}, log) == 0 &&
+             readFile(log).find("PONG") != std::string::npos;
+        if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(up) << readFile(log);
+    EXPECT_EQ(post("a", a).body, "-1");  // the battle went with the server
+    const std::string again = balanced.form("method=battle&uid=a").body;
+    EXPECT_EQ(again.size(), 32u) << again;
+    post("a", again);
+    EXPECT_EQ(uidsIn(post("b", balanced.form("method=battle&uid=b").body).body), std::set<std::string>{"a"});
+    EXPECT_EQ(nameOf(balanced, "alice"), "Alice");
     EXPECT_EQ(set->stop(), 0);
 }

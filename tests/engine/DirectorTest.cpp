@@ -5,7 +5,7 @@
 #include "EngineTestSupport.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/base/MainThreadQueue.h"
-#include "engine/core/Backend.h"
+#include "engine/scene/Backend.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ToggleMenuItem.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/TextInput.h"

@@ -1,6 +1,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <vector>
+
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
@@ -164,4 +168,65 @@ TEST(Texture2DSampling, ExactDrawsSampleTexelForPixelWhateverTheRendererDoesByDe
         Texture2D::forgetRenderer(sdl.get());
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+}
+
+TEST_F(RendererTest, APictureFromAnotherRendererIsNeverConfusedWithOneFreedBeforeItAtTheSameAddress) {
+    // Pictures that live on a second renderer (an offscreen composite's) get a copy here. Once
+    // one is freed, the next picture made may take its address; it must show its own pixels.
+    SurfacePtr homeSurface(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32));
+    RendererPtr home(SDL_CreateSoftwareRenderer(homeSurface.get()));
+    ASSERT_TRUE(home);
+    auto atHome = [&](RefPtr<Texture2D> texture) {
+        EXPECT_TRUE(texture->getSDLTexture(home.get()));
+        return texture;
+    };
+    auto whiteSurface = [] {
+        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_FillRect(s.get(), nullptr, kWhite);
+        return s;
+    };
+    // Upright quads are copied a piece at a time; triangles take the whole picture.
+    auto drawUpright = [&](Texture2D* t) {
+        renderer->drawQuad(t, Rect(0, 0, 4, 4), Transform::IDENTITY, Rect(0, 0, 40, 20), Color4B::WHITE,
+                           BlendFunc::DISABLE);
+    };
+    auto drawTriangles = [&](Texture2D* t) {
+        const Renderer::Vertex v[4] = {{{0, 0}, Color4B::WHITE, {0, 1}},
+                                       {{40, 0}, Color4B::WHITE, {1, 1}},
+                                       {{40, 20}, Color4B::WHITE, {1, 0}},
+                                       {{0, 20}, Color4B::WHITE, {0, 0}}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        renderer->drawTriangles(t, v, 4, indices, 6, BlendFunc::DISABLE);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Texture2D*)> draw;
+    } cases[] = {{"triangles", drawTriangles}, {"upright", drawUpright}};
+    for (const Case& c : cases) {
+        // Many pictures drawn and freed, then as many made: an allocator hands some of the freed
+        // addresses out again (one that keeps freed memory aside, as the address sanitizer's
+        // does, may not: nothing to confuse then).
+        std::set<const Texture2D*> freed;
+        {
+            std::vector<RefPtr<Texture2D>> reds;
+            for (int i = 0; i < 32; ++i) {
+                reds.push_back(atHome(solid(kRed)));
+                c.draw(reds.back().get());
+                freed.insert(reds.back().get());
+            }
+            ASSERT_EQ(pixel(40, 20), kRed) << c.what;
+        }
+        std::vector<SurfacePtr> pixels;  // made first, so that only pictures take the freed places
+        for (size_t i = 0; i < freed.size(); ++i) pixels.push_back(whiteSurface());
+        std::vector<RefPtr<Texture2D>> whites;
+        for (SurfacePtr& p : pixels) whites.push_back(atHome(Texture2D::createWithSurface(std::move(p))));
+        int stale = 0;
+        for (const auto& white : whites) {
+            if (!freed.count(white.get())) continue;
+            c.draw(white.get());
+            if (pixel(40, 20) != kWhite) ++stale;
+        }
+        EXPECT_EQ(stale, 0) << c.what;
+    }
+    Texture2D::forgetRenderer(home.get());
 }

@@ -4,10 +4,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/WindowBackend.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 
 using namespace eng;
 

@@ -3,8 +3,8 @@
 #include "../engine/TempDir.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "game/app/AppShell.h"
 #include "game/profile/UserInfo.h"
 

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "../engine/ImageFixture.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/platform/PlatformCallHost.h"
+#include "engine/scene/EventDispatcher.h"
 #include "game/bridge/DesktopPhotoPicker.h"
 #include "game/profile/ImagePicker.h"
 #include "game/screens/LoadingScene.h"

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "engine/assets/FileUtils.h"
-#include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene/Director.h"
 #include "game/common/GameSettings.h"
 #include "game/online/NetworkUtil.h"
 #include "game/profile/MySqlite.h"

@@ -2,9 +2,9 @@
 // platform half, the saved-picture event reaches the listener, and closing removes it.
 
 #include "WidgetFixture.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/platform/PlatformCallHost.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "game/bridge/NativeCallbacks.h"

@@ -1,6 +1,6 @@
 // The boot and loading screens: their dot rows, their delays, and the back key during boot.
 
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "game/screens/LoadingScene.h"
 #include "game/screens/LoginScene.h"
 #include "game/screens/LogoScene.h"

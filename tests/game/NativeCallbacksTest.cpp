@@ -5,8 +5,8 @@
 
 #include "engine/base/MainThreadQueue.h"
 #include "engine/core/EventCustom.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene/EventDispatcher.h"
 #include "game/bridge/NativeCallbacks.h"
 #include "game/online/NetworkUtil.h"
 #include "game/support/LoopbackServer.h"

@@ -14,10 +14,10 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/PlatformCallHost.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppShell.h"
 #include "game/common/GameSettings.h"

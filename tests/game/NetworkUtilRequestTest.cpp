@@ -13,8 +13,8 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene/Director.h"
 #include "game/common/GameSettings.h"
 #include "game/online/NetworkUtil.h"
 #include "game/online/ServiceRequest.h"

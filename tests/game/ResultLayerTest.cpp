@@ -2,9 +2,9 @@
 // equal values are left alone, and a new day starts a new daily best. The database follows in the
 // next frames, or at once when the game closes right after the death.
 
-#include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/EventDispatcher.h"
 #include "game/app/AppShell.h"
 #include "game/common/Global.h"
 #include "game/hud/ResultLayer.h"

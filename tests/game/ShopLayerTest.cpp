@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -266,6 +267,34 @@ TEST_F(ShopLayerTest, APurchaseTheDatabaseRefusesShowsATipAndChangesNothing) {
     EXPECT_EQ(storedGold(), 25);  // the balance went back with the refused skin
     EXPECT_EQ(shop->getGold(), 25);
     EXPECT_NE(dynamic_cast<MyButton*>(cardItem(shop, 8)), nullptr);
+}
+
+TEST_F(ShopLayerTest, SkinNamesStayWhenTheDatabaseCannotBeReadAtALaterOpening) {
+    const std::string firstName = sql("select name from t_props where id=1");
+    ASSERT_FALSE(firstName.empty());
+    ShopLayer* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getPropName(1), firstName);
+    struct Case {
+        const char* what;
+        bool folderInTheWay;  // where the database file should be
+    } cases[] = {
+        {"cannot be opened", true},
+        {"opens empty, without the prop table", false},
+    };
+    for (const Case& c : cases) {
+        tap(kShopClose);
+        frames(30);
+        ASSERT_EQ(ShopLayer::findInRunningScene(), nullptr) << c.what;
+        const std::filesystem::path elsewhere = writable / (c.folderInTheWay ? "blocked" : "empty");
+        std::filesystem::create_directories(c.folderInTheWay ? elsewhere / MySqlite::kDatabaseName : elsewhere);
+        eng::FileUtils::getInstance().setWritablePath(elsewhere.string() + "/");
+        shop = openShop();
+        eng::FileUtils::getInstance().setWritablePath(writable.string());
+        ASSERT_NE(shop, nullptr) << c.what;
+        EXPECT_EQ(shop->getPropName(1), firstName) << c.what;
+        EXPECT_EQ(shop->getPropName(99), " ") << c.what;  // a skin without a name still shows none
+    }
 }
 
 TEST_F(ShopLayerTest, PaymentResultReachesTheShopWhenItIsOpen) {

@@ -13,8 +13,8 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrame.h"
 #include "engine/assets/SpriteFrameCache.h"
-#include "engine/core/Director.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
 class WidgetTest : public ::testing::Test {

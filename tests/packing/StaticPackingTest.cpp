@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "engine/assets/SpriteFrameCache.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/common/Global.h"
 #include "game/common/SceneTags.h"

@@ -32,6 +32,14 @@ RawConnection::RawConnection(uint16_t port) : socket(std::make_unique<Socket>())
 
 RawConnection::~RawConnection() = default;
 
+bool RawConnection::refused(uint16_t port) {
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    boost::system::error_code error;
+    socket.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), error);
+    return error == asio::error::connection_refused;
+}
+
 bool RawConnection::send(const std::string& bytes) {
     boost::system::error_code ec;
     asio::write(socket->socket, asio::buffer(bytes), ec);

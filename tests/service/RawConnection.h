@@ -12,6 +12,8 @@ namespace testing_service {
 class RawConnection {
 public:
     explicit RawConnection(uint16_t port);
+    // True when a connection to the loopback port is refused: nothing listens there.
+    static bool refused(uint16_t port);
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;

@@ -129,6 +129,19 @@ TEST(SeatToken, TokensAreFreshHexOf128Bits) {
     EXPECT_EQ(seen.size(), 2000u);
 }
 
+// A seat whose player has not posted yet holds no state: the others' relays stay packed.
+TEST_P(RoomTest, ASeatWithoutAStateLeavesTheRelaysPacked) {
+    std::string a = join("a"), b = join("b");
+    join("c");
+    auto post = [this](const std::string& uid, const std::string& seat) {
+        return client->post(svc::Api::kFormPath.data(), "method=sendInfo&infoStr=" + pkState(uid, seat), "", "gzip");
+    };
+    post("a", a);
+    auto relay = post("b", b);
+    EXPECT_EQ(relay.header("Content-Encoding"), "gzip");
+    EXPECT_EQ(post("a", a).header("Content-Encoding"), "gzip");
+}
+
 // A form read without an owner keeps a copy of the state: the relay still finds the room id in it.
 TEST_P(RoomTest, AStateKeptAsACopyRelaysLikeOne) {
     std::string a = join("a"), b = join("b");

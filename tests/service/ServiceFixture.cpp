@@ -13,9 +13,6 @@ extern char** environ;
 
 namespace testing_service {
 
-namespace {
-
-// Runs sql on a database file through a connection of its own.
 void execOn(const std::filesystem::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -26,8 +23,6 @@ void execOn(const std::filesystem::path& file, const std::string& sql) {
     sqlite3_free(message);
     sqlite3_close(db);
 }
-
-}  // namespace
 
 void breakTable(const std::filesystem::path& file, const std::string& table) {
     execOn(file, "ALTER TABLE " + table + " RENAME TO hidden_" + table + "; CREATE VIEW " + table +

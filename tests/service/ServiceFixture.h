@@ -49,6 +49,9 @@ public:
     uint16_t port = 0;
 };
 
+// Runs sql on a database file through a connection of its own (behind the service's back).
+void execOn(const std::filesystem::path& file, const std::string& sql);
+
 // The table of the database file is swapped for a view that fails at its first step ("integer
 // overflow"), the way a read error of the file shows up: a step that ends in an error instead of
 // a row or the end. Done for real, from a second SQLite connection; repairTable undoes it.

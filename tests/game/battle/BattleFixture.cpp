@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "game/profile/UserInfo.h"
 #include "tests/game/battle/BattleProcess.h"
 

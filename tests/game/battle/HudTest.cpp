@@ -1,8 +1,8 @@
 // Joystick, speed-up button, mini-map and the live ranking, driven through real touches.
 
 #include "BattleFixture.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "game/hud/Rocker.h"
 #include "game/profile/UserInfo.h"
 

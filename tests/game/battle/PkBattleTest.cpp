@@ -15,7 +15,7 @@
 
 #include "BattleFixture.h"
 #include "engine/assets/SpriteFrameCache.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Label.h"
 #include "game/app/AppShell.h"

@@ -2,7 +2,7 @@
 // without it ends in exactly the same state.
 
 #include "BattleFixture.h"
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 #include "game/common/Global.h"
 #include "game/profile/UserInfo.h"
 #include "game/world/BattleDump.h"

@@ -1,7 +1,7 @@
 // The help pages: turned by swipes inside the picture area, the arrow keys and the wheel, the dot over
 // the current page, and the read mark on the last page.
 
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "game/common/MyDialogBox.h"
 #include "game/screens/HelpLayer.h"
 #include "game/support/MenuScreenFixture.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "game/screens/LoginScene.h"
 #include "game/screens/SettingLayer.h"
 #include "game/support/MenuScreenFixture.h"

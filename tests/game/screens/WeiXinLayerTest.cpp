@@ -1,7 +1,7 @@
 // Share and about: pressing a share icon hands the request to the platform half, and the reward
 // the platform's report pays by target.
 
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/platform/PlatformCallHost.h"
 #include "game/bridge/PlatformBridge.h"
 #include "game/online/NetworkUtil.h"

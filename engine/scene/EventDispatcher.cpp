@@ -1,13 +1,13 @@
 // EventDispatcher: listener registry, ordering by drawing order, touch claiming and
 // swallowing, keys, wheel turns, custom events, and keys that stand in for touches.
 
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/EventKeyboard.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 

@@ -1,13 +1,13 @@
 // Director: the frame's fixed order of steps and the scene changes between frames.
 
-#include "engine/core/Director.h"
+#include "engine/scene/Director.h"
 
 #include "engine/assets/TextureCache.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/core/ActionManager.h"
-#include "engine/core/Backend.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Backend.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
