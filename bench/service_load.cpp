@@ -506,7 +506,13 @@ private:
         if (pid <= 0) return false;
         watched.nginx.push_back(pid);
         if (!waitForListener(port)) return false;
-        for (pid_t worker : childrenOf(pid)) watched.nginx.push_back(worker);
+        // The workers may be forked a moment after the master listens.
+        std::vector<pid_t> workers;
+        for (int i = 0; i < 100 && workers.empty(); ++i) {
+            workers = childrenOf(pid);
+            if (workers.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        watched.nginx.insert(watched.nginx.end(), workers.begin(), workers.end());
         return true;
     }
 
