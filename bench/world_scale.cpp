@@ -4,14 +4,16 @@
 // grows with the population, the game's map repeated, so snakes and beans are as dense as in the
 // game and meet, die and are replaced as often. map_grows=0 packs them all onto the game's map,
 // where crowding alone makes deaths and replacements grow faster than the population. A world
-// that scales costs the same per snake segment at every size: the counter seg_ns (frame time over
-// live segments) should stay flat; map_w and map_h give the map's size in pixels.
+// that scales costs the same per snake segment at every size: the counter seg_ns (the frame's CPU
+// time on the main thread over live segments) should stay flat; map_w and map_h give the map's
+// size in pixels. The added snakes start short, so a bigger world holds more beans per segment
+// than the game's: item_ns counts segments and beans alike.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -31,6 +33,13 @@ constexpr int kGameAi = 20;
 constexpr int kGameBeans = 375;
 constexpr int kFramesPerWorld = 120;
 const char* const kMapFile = "map/map.tmx";
+
+// The main thread's CPU time: what the frame costs, whatever else the machine runs meanwhile.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // The value of `name="..."` in `tag`.
 int attribute(const std::string& tag, const std::string& name) {
@@ -140,7 +149,7 @@ void BM_WorldScale(benchmark::State& state) {
     eng::Director* director = eng::Director::getInstance();
     GameLayer* layer = nullptr;
     double seconds = 0;
-    long segmentFrames = 0;
+    long segmentFrames = 0, itemFrames = 0;
     int frame = 0;
     for (auto _ : state) {
         if (frame++ % kFramesPerWorld == 0) layer = startWorld(scale, mapGrows);
@@ -150,15 +159,16 @@ void BM_WorldScale(benchmark::State& state) {
         }
         if (Snake* player = layer->player.get()) player->setNextDir(player->getCurDir().rotateByAngle(0.1f));
         const long segments = liveSegments(layer);
-        auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         director->mainLoop(kDt);
-        auto end = std::chrono::steady_clock::now();
-        double took = std::chrono::duration<double>(end - start).count();
+        const double took = threadSeconds() - start;
         state.SetIterationTime(took);
         seconds += took;
         segmentFrames += segments;
+        itemFrames += segments + static_cast<long>(layer->foods.size());
     }
     state.counters["seg_ns"] = segmentFrames > 0 ? seconds * 1e9 / static_cast<double>(segmentFrames) : 0;
+    state.counters["item_ns"] = itemFrames > 0 ? seconds * 1e9 / static_cast<double>(itemFrames) : 0;
     state.counters["snakes"] = static_cast<double>(layer->ai->enemies.size() + (layer->player ? 1 : 0));
     state.counters["segments"] = static_cast<double>(liveSegments(layer));
     state.counters["food"] = static_cast<double>(layer->foods.size());

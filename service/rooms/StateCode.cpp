@@ -272,6 +272,8 @@ const StateCode& StateCode::instance() {
 // the next comma or quote, answer where it stopped) and repeat(at, length, distance, lastComma)
 // for a repeat the code makes shorter than its bytes, with the last comma before it. The text
 // must be followed by kPadding (read, never matched).
+namespace {
+
 // Where a run of bytes ends: where a repeat may begin (the text's padding begins with a comma, so
 // no run goes past its end).
 constexpr std::array<bool, 256> kStops = [] {
@@ -279,13 +281,13 @@ constexpr std::array<bool, 256> kStops = [] {
     stops[uint8_t(',')] = stops[uint8_t('"')] = true;
     return stops;
 }();
-bool stopsLiterals(char c) {
+inline bool stopsLiterals(char c) {
     return kStops[uint8_t(c)];
 }
 constexpr char kPadding[8] = {',', 0, 0, 0, 0, 0, 0, 0};
 
 // How many bytes at b repeat those at a, at most limit; reads 8 bytes at a time (see scan).
-size_t matchLength(const char* a, const char* b, size_t limit) {
+inline size_t matchLength(const char* a, const char* b, size_t limit) {
     size_t length = 0;
     while (length < limit) {
         uint64_t x, y;
@@ -299,6 +301,8 @@ size_t matchLength(const char* a, const char* b, size_t limit) {
     }
     return std::min(length, limit);
 }
+
+}  // namespace
 
 int StateCode::literalBits(const char* bytes, size_t count) const {
     int bits = 0;

@@ -29,13 +29,16 @@ cleanup() {
     for mounted in "$root/dev/pts" "$root/dev" "$root/proc"; do
         mountpoint -q "$mounted" 2> /dev/null && umount "$mounted"
     done
-    rm -rf "$scratch"
+    # Never into the host's /proc or /dev should one of them still be mounted there.
+    rm -rf --one-file-system "$scratch"
 }
 trap cleanup EXIT
 
 (cd "$build" && cpack -G DEB -B "$scratch/out" > "$scratch/cpack.log" 2>&1) ||
     { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
-debootstrap --variant=minbase "$suite" "$root" "$mirror" > "$scratch/debootstrap.log" 2>&1 ||
+# Signatures checked (the download runs as root), and every step ends well inside ctest's
+# time-out, so that this script, not a kill, unmounts what it mounted.
+timeout 420 debootstrap --force-check-gpg --variant=minbase "$suite" "$root" "$mirror" > "$scratch/debootstrap.log" 2>&1 ||
     { tail -20 "$scratch/debootstrap.log" >&2; fail "debootstrap failed"; }
 mount --bind /proc "$root/proc"
 mount --bind /dev "$root/dev"
@@ -43,7 +46,7 @@ mount --bind /dev/pts "$root/dev/pts"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$scratch"/out/snake_*.deb "$root/tmp/snake.deb"
 cp "$scratch"/out/snake-service_*.deb "$root/tmp/snake-service.deb"
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
+in_root() { timeout 180 chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
 { in_root apt-get update && in_root apt-get install -y --no-install-recommends /tmp/snake-service.deb /tmp/snake.deb; } \
     > "$scratch/install.log" 2>&1 || { tail -30 "$scratch/install.log" >&2; fail "the packages did not install"; }
 
@@ -65,10 +68,10 @@ chroot --userspec="$user:$user" "$root" env -i HOME=/var/lib/snake-service PATH=
     $exec_start --listen "127.0.0.1:$port" > "$scratch/service.log" 2>&1 &
 service_pid=$!
 health=""
-for _ in $(seq 300); do
-    health=$(curl -sf "http://127.0.0.1:$port/health" 2> /dev/null) && break
+for _ in $(seq 150); do
+    health=$(curl -sf --max-time 1 "http://127.0.0.1:$port/health" 2> /dev/null) && break
     kill -0 "$service_pid" 2> /dev/null || { cat "$scratch/service.log" >&2; fail "the installed service stopped"; }
-    sleep 0.1
+    sleep 0.2
 done
 [[ "$health" == *'"storage":"ok"'* ]] || { cat "$scratch/service.log" >&2; fail "/health answered '$health'"; }
 uid=$(in_root id -u "$user")
