@@ -1,6 +1,6 @@
 #pragma once
-// What the service client needs of the battle's HUD (the battle scene's child with tag 2): the
-// best record line, from the service's reply or invented when there is none.
+// What the service client needs of the battle's HUD (the battle scene's child tagged
+// SceneTags::kHud): the best record line, from the service's reply or invented when there is none.
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the service client needs of the battle's world layer (the battle scene's child with tag
-// 1) in PK mode: the relayed states, the end of matchmaking, the room's first state and leaving
-// the room when a post is lost.
+// What the service client needs of the battle's world layer (the battle scene's child tagged
+// SceneTags::kWorld) in PK mode: the relayed states, the end of matchmaking, the room's first
+// state and leaving the room when a post is lost.
 
 #include "game/profile/UserInfo.h"
 

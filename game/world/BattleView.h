@@ -31,7 +31,7 @@ public:
 
     virtual ~BattleView() = default;
 
-    // The running scene's view (child tag 2), or null.
+    // The running scene's view (its child tagged SceneTags::kHud), or null.
     static BattleView* current();
     // The view's maker, offered once by the view's own code; make() answers null without one.
     static void setMaker(Maker maker);

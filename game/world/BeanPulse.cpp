@@ -80,8 +80,9 @@ void BeanPulse::leave(eng::Node* picture) {
 void BeanPulse::tick(float dt) {
     for (auto& group : groups_) {
         Group& g = *group;
-        // In the order and with the timing of the actions each bean used to run: the wait first,
-        // and the pulse it starts (in the wait's last step) steps from the next frame on.
+        // In the order and with the timing the action manager gives a wait that starts a pulse:
+        // the wait first, and the pulse it starts (in the wait's last step) steps from the next
+        // frame on.
         if (g.delay) {
             g.delay->step(dt);
             if (g.delay->isDone()) {

@@ -1,5 +1,5 @@
 // The beans' shared pulse: every bean's picture takes, frame by frame, exactly the scale its own
-// swell-and-shrink actions would give it (so dumps and captures stay as they were), and beans
+// swell-and-shrink actions would give it (so dumps and captures cannot tell them apart), and beans
 // that leave stop pulsing and take their group with them.
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace {
 
 using enginetest::EngineTest;
 
-// What each bean ran before the pulse was shared: a wait for its phase, then the pulse for ever.
+// A bean pulsing on actions of its own: a wait for its phase, then the pulse for ever.
 void runOwnPulse(eng::Node* picture, int tileX, int tileY) {
     const float s = BeanPulse::kBeanScale;
     auto pulse = eng::RepeatForever::create(
