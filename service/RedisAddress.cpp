@@ -28,7 +28,9 @@ std::optional<RedisAddress> parseRedisAddress(const std::string& uri) {
     RedisAddress a;
     if (size_t at = rest.rfind('@'); at != std::string::npos) {
         std::string credentials = rest.substr(0, at);
+        // As redis-cli reads it: USER:PASSWORD, :PASSWORD, or a bare PASSWORD.
         size_t colon = credentials.find(':');
+        if (colon != std::string::npos) a.user = credentials.substr(0, colon);
         a.password = colon == std::string::npos ? credentials : credentials.substr(colon + 1);
         rest = rest.substr(at + 1);
     }

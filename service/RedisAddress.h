@@ -11,6 +11,7 @@ struct RedisAddress {
     std::string host;
     int port = 6379;
     int db = 0;
+    std::string user;      // empty: the server's default user
     std::string password;  // empty: none
 };
 

@@ -66,8 +66,8 @@ settings (file key / environment variable SNAKE_SERVICE_<KEY in capitals>):
   for more CPU per state; 0: relays always plain), store (sqlite:DIR, the default with the
   data directory, or postgresql://USER:PASSWORD@HOST:PORT/DATABASE shared by several
   instances), store_connections (connections to PostgreSQL per instance, 4), rooms (local, the
-  default: PK rooms in this process; or redis://[:PASSWORD@]HOST:PORT/DB, a Redis server whose
-  rooms several instances share, so that the members of a room may use any of them),
+  default: PK rooms in this process; or redis://[[USER]:PASSWORD@]HOST:PORT/DB, a Redis server
+  whose rooms several instances share, so that the members of a room may use any of them),
   metrics_listen (HOST:PORT where GET /metrics answers in the Prometheus text format; off by
   default: keep it off public addresses)
 

@@ -29,7 +29,8 @@ bool simpleCommand(redisContext* conn, const std::vector<std::string>& words, st
         argv.push_back(w.data());
         lengths.push_back(w.size());
     }
-    auto* reply = static_cast<redisReply*>(redisCommandArgv(conn, int(argv.size()), argv.data(), lengths.data()));
+    auto* reply =
+        static_cast<redisReply*>(redisCommandArgv(conn, int(argv.size()), argv.data(), lengths.data()));
     if (!reply) {
         error = conn->errstr;
         return false;
@@ -82,7 +83,8 @@ std::unique_ptr<RedisPool> RedisPool::open(const std::string& uri, size_t connec
 }
 
 redisContext* RedisPool::connect(std::string& error) {
-    redisContext* conn = redisConnectWithTimeout(address.host.c_str(), address.port, toTimeval(kConnectTimeout));
+    redisContext* conn =
+        redisConnectWithTimeout(address.host.c_str(), address.port, toTimeval(kConnectTimeout));
     if (!conn || conn->err) {
         error = "cannot reach the rooms server " + shownUri + ": " + (conn ? conn->errstr : "out of memory");
         if (conn) redisFree(conn);
@@ -91,7 +93,10 @@ redisContext* RedisPool::connect(std::string& error) {
     redisSetTimeout(conn, toTimeval(kCommandTimeout));
     redisEnableKeepAlive(conn);
     std::string why;
-    if ((!address.password.empty() && !simpleCommand(conn, {"AUTH", address.password}, why)) ||
+    // A named user signs in as that user (Redis 6 ACLs); a password alone, as the default user.
+    std::vector<std::string> auth{"AUTH", address.password};
+    if (!address.user.empty()) auth.insert(auth.begin() + 1, address.user);
+    if ((!address.password.empty() && !simpleCommand(conn, auth, why)) ||
         (address.db != 0 && !simpleCommand(conn, {"SELECT", std::to_string(address.db)}, why))) {
         error = "the rooms server " + shownUri + " refused the connection: " + why;
         redisFree(conn);
@@ -150,7 +155,8 @@ RedisPool::Reply RedisPool::call(redisContext* conn, const std::vector<std::stri
         argv.push_back(arg.data());
         lengths.push_back(arg.size());
     }
-    auto* reply = static_cast<redisReply*>(redisCommandArgv(conn, int(argv.size()), argv.data(), lengths.data()));
+    auto* reply =
+        static_cast<redisReply*>(redisCommandArgv(conn, int(argv.size()), argv.data(), lengths.data()));
     return Reply(reply, freeReply);
 }
 

@@ -22,23 +22,35 @@ protected:
     }
     static RedisServer& server() { return RedisServer::shared(); }
 
-    HttpReply join(Client& through, const std::string& uid) { return through.form("method=battle&uid=" + uid); }
+    HttpReply join(Client& through, const std::string& uid) {
+        return through.form("method=battle&uid=" + uid);
+    }
     HttpReply send(Client& through, const std::string& uid, const std::string& seat, int status = 0,
                    const std::string& acceptEncoding = "") {
-        return through.post(svc::Api::kFormPath.data(), "method=sendInfo&infoStr=" + pkState(uid, seat, status), "",
-                            acceptEncoding);
+        return through.post(svc::Api::kFormPath.data(),
+                            "method=sendInfo&infoStr=" + pkState(uid, seat, status), "", acceptEncoding);
+    }
+
+    // A connection of the test's own to this test's database; null when the server does not answer.
+    redisContext* connectToServer() {
+        timeval tv{2, 0};
+        redisContext* conn = redisConnectWithTimeout("127.0.0.1", server().port(), tv);
+        if (!conn || conn->err) {
+            if (conn) redisFree(conn);
+            return nullptr;
+        }
+        redisSetTimeout(conn, tv);
+        const std::string db = roomsUri.substr(roomsUri.rfind('/') + 1);
+        freeReplyObject(redisCommand(conn, "SELECT %s", db.c_str()));
+        return conn;
     }
 
     // Every key of this test's database with how long it has left, in milliseconds (-1: never
     // runs out).
     std::map<std::string, long long> keysWithTimeLeft() {
         std::map<std::string, long long> left;
-        timeval tv{2, 0};
-        redisContext* conn = redisConnectWithTimeout("127.0.0.1", server().port(), tv);
-        if (!conn || conn->err) return left;
-        redisSetTimeout(conn, tv);
-        const std::string db = roomsUri.substr(roomsUri.rfind('/') + 1);
-        freeReplyObject(redisCommand(conn, "SELECT %s", db.c_str()));
+        redisContext* conn = connectToServer();
+        if (!conn) return left;
         auto* keys = static_cast<redisReply*>(redisCommand(conn, "KEYS *"));
         for (size_t i = 0; keys && i < keys->elements; ++i) {
             std::string key(keys->element[i]->str, keys->element[i]->len);
@@ -95,8 +107,38 @@ TEST_F(RedisRoomsTest, AnUnreachableServerAtStartIsAnErrorNamingItWithoutItsPass
     svc::Service other(s);
     std::string error;
     ASSERT_FALSE(other.start(error));
-    EXPECT_NE(error.find("cannot reach the rooms server redis://:***@127.0.0.1:"), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot reach the rooms server redis://:***@127.0.0.1:"), std::string::npos)
+        << error;
     EXPECT_EQ(error.find("hunter2"), std::string::npos) << error;
+}
+
+// A user named in the address signs in as that user (Redis ACLs), not as the default one.
+TEST_F(RedisRoomsTest, ANamedUserSignsInWithItsPassword) {
+    redisContext* conn = connectToServer();
+    ASSERT_TRUE(conn);
+    auto* made =
+        static_cast<redisReply*>(redisCommand(conn, "ACL SETUSER rooms-user on >hunter2 ~* &* +@all"));
+    ASSERT_TRUE(made && made->type == REDIS_REPLY_STATUS) << (made ? made->str : conn->errstr);
+    freeReplyObject(made);
+    redisFree(conn);
+
+    const std::string at = "@" + roomsUri.substr(std::string("redis://").size());  // this test's database
+    for (const std::string password : {"hunter2", "wrong"}) {
+        svc::Settings s = settings;
+        s.port = 0;
+        s.roomsUri = "redis://rooms-user:" + password + at;
+        svc::Service other(s);
+        std::string error;
+        const bool started = other.start(error);
+        EXPECT_EQ(started, password == "hunter2") << password << ": " << error;
+        if (!started) {
+            EXPECT_NE(error.find("the rooms server redis://rooms-user:***" + at + " refused the connection"),
+                      std::string::npos)
+                << error;
+            continue;
+        }
+        EXPECT_EQ(Client(other.port()).form("method=battle&uid=a").body.size(), 32u);
+    }
 }
 
 TEST_F(RedisRoomsTest, ALostServerAnswers503AndARestartLosesTheRoomsButNeverTheAccounts) {
