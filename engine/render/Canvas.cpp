@@ -1,7 +1,6 @@
 #include "engine/render/Canvas.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -35,17 +34,8 @@ Canvas Canvas::ofText(TTF_Font* font, const std::string& line, int outline) {
 
 Canvas Canvas::decode(const std::vector<uint8_t>& bytes, const char* type, int width, int height,
                       std::string& why) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SurfacePtr decoded(rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr);
-    if (!decoded || decoded->w != width || decoded->h != height) {
-        why = decoded ? "size differs" : IMG_GetError();
-        return Canvas(nullptr);
-    }
-    // A picture of 8192 a side is 256 MB as RGBA: converted only when it comes in another format.
-    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) return Canvas(std::move(decoded));
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) why = SDL_GetError();
-    return Canvas(std::move(rgba));
+    Texture2D::DecodeFailure failure = Texture2D::DecodeFailure::NONE;
+    return Canvas(Texture2D::decodeDeclared(bytes, type, width, height, failure, why));
 }
 
 int Canvas::getPitch() const {

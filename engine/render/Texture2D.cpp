@@ -45,16 +45,35 @@ SurfacePtr Texture2D::decodeImage(const std::vector<uint8_t>& bytes, const std::
             height, kMaxImageSide);
         return nullptr;
     }
+    DecodeFailure failure = DecodeFailure::NONE;
+    std::string why;
+    SurfacePtr rgba = decodeDeclared(bytes, type, width, height, failure, why);
+    if (failure == DecodeFailure::NOT_RGBA) {
+        log("Texture: cannot convert %s to RGBA (%s)", source.c_str(), why.c_str());
+    } else if (failure != DecodeFailure::NONE) {
+        log("Texture: %s is not a readable picture (%s)", source.c_str(),
+            failure == DecodeFailure::SIZE_DIFFERS ? "its size differs from its header" : why.c_str());
+    }
+    return rgba;
+}
+
+SurfacePtr Texture2D::decodeDeclared(const std::vector<uint8_t>& bytes, const char* type, int width,
+                                     int height, DecodeFailure& failure, std::string& why) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SurfacePtr decoded(rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr);
     if (!decoded || decoded->w != width || decoded->h != height) {
-        log("Texture: %s is not a readable picture (%s)", source.c_str(),
-            decoded ? "its size differs from its header" : IMG_GetError());
+        failure = decoded ? DecodeFailure::SIZE_DIFFERS : DecodeFailure::UNREADABLE;
+        why = decoded ? "size differs" : IMG_GetError();
         return nullptr;
     }
+    failure = DecodeFailure::NONE;
+    // A picture of 8192 a side is 256 MB as RGBA: converted only when it comes in another format.
     if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) return decoded;
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) log("Texture: cannot convert %s to RGBA (%s)", source.c_str(), SDL_GetError());
+    if (!rgba) {
+        failure = DecodeFailure::NOT_RGBA;
+        why = SDL_GetError();
+    }
     return rgba;
 }
 

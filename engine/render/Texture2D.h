@@ -20,6 +20,14 @@ public:
     // not a PNG or JPEG picture or declare more than kMaxImageSide pixels a side. Safe on any
     // thread: it touches no renderer.
     static SurfacePtr decodeImage(const std::vector<uint8_t>& bytes, const std::string& source);
+    // How decoding bytes that declare their size can fail.
+    enum class DecodeFailure { NONE, UNREADABLE, SIZE_DIFFERS, NOT_RGBA };
+    // The RGBA32 pixels of PNG or JPEG `bytes` of `type` (the name ImageHeader gives), which
+    // declare width x height pixels; null with the failure, and SDL's reason in `why` when it gives
+    // one, when they do not decode to that size or cannot be turned into RGBA. Logs nothing; safe
+    // on any thread. The caller bounds the declared size first.
+    static SurfacePtr decodeDeclared(const std::vector<uint8_t>& bytes, const char* type, int width,
+                                     int height, DecodeFailure& failure, std::string& why);
     // Takes the surface (any format; converted to RGBA). Null for a null surface.
     static RefPtr<Texture2D> createWithSurface(SurfacePtr surface);
     static RefPtr<Texture2D> createWithImageData(const std::vector<uint8_t>& bytes,
