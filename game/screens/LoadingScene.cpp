@@ -23,7 +23,7 @@ const eng::Color3B kGrey(150, 150, 150);
 
 // The service client and the PK overlay sit below the screens: the loading screen offers them
 // the way to the main menu and its picture.
-const bool kOffered = [] {
+const bool kMenuOpenerAndPictureOffered = [] {
     NetworkUtil::setMainMenuOpener([] {
         eng::Director::getInstance()->replaceScene(LoadingScene::create(LoadingScene::LOAD_TYPE::START));
     });

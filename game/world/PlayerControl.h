@@ -1,7 +1,7 @@
 #pragma once
 // The player's controls as the world reads them every frame. The battle's controls (the HUD's
-// speed-up button) write it and the world layer reads it; both hold a reference, so neither
-// outlives the other's copy.
+// speed-up button) write it and the world layer reads it; both hold a reference, so it lives as
+// long as the longer-lived of the two, whichever leaves the scene first.
 
 #include "engine/base/Ref.h"
 
