@@ -35,8 +35,12 @@ end
 -- Drops room n's members last heard from before oldest; true when the room is then gone.
 local function dropSilent(n, oldest)
   local silent = redis.call('ZRANGEBYSCORE', seenKey(n), '-inf', '(' .. oldest)
-  if #silent == 0 then return redis.call('EXISTS', seenKey(n)) == 0 end
-  return leave(n, silent)
+  if #silent > 0 then return leave(n, silent) end
+  if redis.call('EXISTS', seenKey(n)) == 1 then return false end
+  -- The members' times ran out or were evicted: the room goes, not to be walked by every join.
+  redis.call('DEL', roomKey(n))
+  redis.call('ZREM', ROOMS, n)
+  return true
 end
 
 -- The values of room n's fields prefix .. token for every token but one.

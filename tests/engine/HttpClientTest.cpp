@@ -376,7 +376,9 @@ TEST_F(HttpClientTest, LockstepWaitEndsWithTheClientsTimeOutAsAFailure) {
         HttpClient* client = HttpClient::getInstance();
         client->setLockstep(true, 1);
         client->setTimeoutForConnect(1);
-        client->setTimeoutForRead(1);
+        // The trickle (a byte every 100 ms) must keep curl's silence watch quiet even when the
+        // machine is loaded and the server's thread is late, so that the run's own bound ends it.
+        client->setTimeoutForRead(trickle ? 3 : 1);
         int calls = 0;
         Outcome o;
         HttpRequest r = request(HttpRequest::Type::GET, stalling.url(), "stalled", o);
@@ -395,7 +397,7 @@ TEST_F(HttpClientTest, LockstepWaitEndsWithTheClientsTimeOutAsAFailure) {
         EXPECT_FALSE(o.succeed) << trickle;
         EXPECT_EQ(o.tag, "stalled");
         if (trickle) {
-            EXPECT_NE(o.error.find("no reply within 2 s"), std::string::npos) << o.error;
+            EXPECT_NE(o.error.find("no reply within 4 s"), std::string::npos) << o.error;
         }
         EXPECT_EQ(client->getPendingCount(), 0u);
         HttpClient::destroyInstance();

@@ -176,6 +176,27 @@ TEST_F(RedisRoomsTest, EveryKeyRunsOutOnItsOwn) {
     }
 }
 
+// A room whose members' times are gone from the server (run out, or evicted under a memory
+// limit) leaves the index of open rooms too, rather than being walked by every join.
+TEST_F(RedisRoomsTest, ARoomWhoseTimesAreGoneLeavesTheIndex) {
+    const std::string a = join(*client, "a").body;
+    const long long room = service->rooms().roomOf(a).value_or(-1);
+    redisContext* conn = connectToServer();
+    ASSERT_TRUE(conn);
+    freeReplyObject(redisCommand(conn, "DEL snake:seen:%lld", room));
+    service->rooms().sweep();
+    auto* open = static_cast<redisReply*>(redisCommand(conn, "ZRANGE snake:rooms 0 -1"));
+    ASSERT_TRUE(open && open->type == REDIS_REPLY_ARRAY);
+    EXPECT_EQ(open->elements, 0u);
+    freeReplyObject(open);
+    auto* hash = static_cast<redisReply*>(redisCommand(conn, "EXISTS snake:room:%lld", room));
+    ASSERT_TRUE(hash);
+    EXPECT_EQ(hash->integer, 0);
+    freeReplyObject(hash);
+    redisFree(conn);
+    EXPECT_EQ(join(*client, "a").body.size(), 32u);  // a seat again, in a new room
+}
+
 // The members of one room posting through two instances see each other, gzipped where they
 // take it: the packed pieces are kept beside the states on the server.
 TEST_F(RedisRoomsTest, TwoInstancesSeatAndRelayOneRoom) {
