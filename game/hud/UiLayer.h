@@ -23,7 +23,7 @@ class UiLayer : public eng::Layer,
 public:
     static eng::RefPtr<UiLayer> create();
     bool init() override;
-    // The running scene's HUD (child tag 2), or null.
+    // The running scene's HUD (its child tagged SceneTags::kHud), or null.
     static UiLayer* current();
 
     void addUi();

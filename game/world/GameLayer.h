@@ -22,7 +22,7 @@ public:
     bool initWithEndless();
     bool initWithPk();
 
-    // The running scene's world layer (child tag 1), or null.
+    // The running scene's world layer (its child tagged SceneTags::kWorld), or null.
     static GameLayer* current();
 
     void addMap();

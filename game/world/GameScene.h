@@ -1,6 +1,6 @@
 #pragma once
-// The battle scene: the world layer (tag 1), the HUD (tag 2) and, in PK mode, the matchmaking
-// overlay (tag 4). Built fresh for every battle.
+// The battle scene: the world layer (SceneTags::kWorld), the HUD (kHud) and, in PK mode, the
+// matchmaking overlay (kPkOverlay). Built fresh for every battle.
 
 #include "engine/scene/Scene.h"
 
