@@ -3,8 +3,11 @@
 namespace eng {
 
 MainThreadQueue& MainThreadQueue::getInstance() {
-    static MainThreadQueue queue;
-    return queue;
+    // Never destroyed: a loader thread joined by a cache's destructor at exit may still post its
+    // result, and static objects die in the reverse order of their making (the queue is often
+    // made after the cache).
+    static MainThreadQueue* queue = new MainThreadQueue;
+    return *queue;
 }
 
 void MainThreadQueue::post(std::function<void()> task) {
