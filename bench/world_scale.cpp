@@ -13,7 +13,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
+#include <sys/resource.h>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -36,9 +36,10 @@ const char* const kMapFile = "map/map.tmx";
 
 // The main thread's CPU time: what the frame costs, whatever else the machine runs meanwhile.
 double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    rusage used{};
+    getrusage(RUSAGE_THREAD, &used);
+    const timeval total{used.ru_utime.tv_sec + used.ru_stime.tv_sec, used.ru_utime.tv_usec + used.ru_stime.tv_usec};
+    return static_cast<double>(total.tv_sec) + static_cast<double>(total.tv_usec) * 1e-6;
 }
 
 // The value of `name="..."` in `tag`.
