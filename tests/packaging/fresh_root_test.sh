@@ -64,7 +64,7 @@ exec_start=$(sed -n 's/^ExecStart=//p' "$unit")
 install -d -m 0750 -o "$(in_root id -u "$user")" -g "$(in_root id -g "$user")" "$root/var/lib/snake-service"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 # shellcheck disable=SC2086  # the unit's command line is split into words, as systemd splits it
-chroot --userspec="$user:$user" "$root" env -i HOME=/var/lib/snake-service PATH=/usr/bin:/bin \
+chroot "$root" setpriv --reuid="$user" --regid="$user" --init-groups env -i HOME=/var/lib/snake-service PATH=/usr/bin:/bin \
     $exec_start --listen "127.0.0.1:$port" > "$scratch/service.log" 2>&1 &
 service_pid=$!
 health=""
